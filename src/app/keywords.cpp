@@ -1,0 +1,44 @@
+#include "app/keywords.h"
+
+#include <string>
+
+#include "app/memory.h"
+#include "app/probes.h"
+#include "app/uptime.h"
+#include "data/data.h"
+#include "sys/io.h"
+#include "sys/text.h"
+#include "utils/printing/printer.h"
+
+namespace app {
+
+namespace {
+
+struct Keyword {
+  std::string_view name;
+  std::string (*probe)();
+};
+
+std::string uptimeText() { return formatTime(sys::parseDecimal(getUptime())); }
+std::string memoryUsed() { return getMemory(true); }
+std::string memoryAll() { return getMemory(false); }
+
+constexpr Keyword kKeywords[] = {
+    {"username", getUsername}, {"hostname", getHostname}, {"uptime", uptimeText},
+    {"shell", getShell},       {"distro", data::GetDistro}, {"terminal", getTerminal},
+    {"memoryUsed", memoryUsed}, {"memoryAll", memoryAll},   {"GPU", getGPU},
+};
+
+}  // namespace
+
+void printInfo(std::string_view format, std::string_view keyword) {
+  for (const Keyword& k : kKeywords) {
+    if (k.name == keyword) {
+      utils::printing::CutePrint(k.probe(), format);
+      return;
+    }
+  }
+  sys::err("{UNKNOWN KEYWORD}");
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#include "app/memory.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "sys/io.h"
+#include "sys/text.h"
+
+namespace app {
+
+namespace {
+
+// The value with blanks, then "kB", then blanks again removed.
+std::string valueOf(std::string_view raw) {
+  std::string s;
+  sys::appendReplaced(s, sys::trimSpace(raw), "kB", "");
+  return std::string(sys::trimSpace(s));
+}
+
+}  // namespace
+
+MemoryInfo parseMeminfo(std::string_view text) {
+  MemoryInfo info;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    std::string_view key = sys::trimSpace(line.substr(0, colon));
+    bool total = key == "MemTotal";
+    if (!total && key != "MemFree") return;
+    std::string_view second = line.substr(colon + 1);
+    second = second.substr(0, second.find(':'));
+    int64_t value = sys::parseDecimal(valueOf(second));
+    (total ? info.totalKiB : info.freeKiB) = value;
+  });
+  return info;
+}
+
+std::string formatMemory(const MemoryInfo& info, bool used) {
+  // Unsigned wrap-around would be wrong for odd files where free exceeds total; keep it signed.
+  int64_t kib = used ? info.totalKiB - info.freeKiB : info.totalKiB;
+  return std::to_string(kib / 1024);
+}
+
+std::string getMemory(bool used) {
+  static constexpr char kPath[] = "/proc/meminfo";
+  int fd;
+  do {
+    fd = ::open(kPath, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    sys::out(sys::describeError("open", kPath, errno) + "\n");
+    std::exit(0);
+  }
+  // One read: the keys this probe needs are the first lines of the file.
+  char buf[1024] = {};
+  while (::read(fd, buf, sizeof buf) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  return formatMemory(parseMeminfo(std::string_view(buf, sizeof buf)), used);
+}
+
+}  // namespace app

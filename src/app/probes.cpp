@@ -1,0 +1,53 @@
+#include "app/probes.h"
+
+#include <cstdlib>
+
+#include "sys/spawn.h"
+#include "sys/text.h"
+
+namespace app {
+
+std::string withoutLineFeeds(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text)
+    if (c != '\n') s.push_back(c);
+  return s;
+}
+
+std::string getUsername() { return withoutLineFeeds(sys::captureOutput({"whoami"})); }
+
+std::string getHostname() { return withoutLineFeeds(sys::captureOutput({"uname", "-n"})); }
+
+namespace {
+std::string envOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+}  // namespace
+
+std::string getShell() { return envOrEmpty("SHELL"); }
+
+std::string getTerminal() {
+  // Set but empty still wins over TERM.
+  if (std::getenv("TERM_PROGRAM") != nullptr) return envOrEmpty("TERM_PROGRAM");
+  return envOrEmpty("TERM");
+}
+
+std::string parseGPUs(std::string_view lspci) {
+  if (lspci.ends_with('\n')) lspci.remove_suffix(1);
+  std::string result;
+  sys::forEachSplit(lspci, '\n', [&](std::string_view line) {
+    if (line.find("VGA") == std::string_view::npos) return;
+    size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) return;
+    size_t start = colon + 2;
+    size_t paren = line.find(" (", start);
+    result.append(line.substr(start, paren == std::string_view::npos ? std::string_view::npos : paren - start));
+  });
+  return result;
+}
+
+std::string getGPU() { return parseGPUs(sys::captureOutput({"lspci", "-v"})); }
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#include "app/uptime.h"
+
+#include "sys/io.h"
+
+namespace app {
+
+std::string_view parseUptime(std::string_view text) {
+  size_t dot = text.find('.');
+  return dot == std::string_view::npos ? std::string_view() : text.substr(0, dot);
+}
+
+std::string getUptime() { return std::string(parseUptime(sys::readFileOrEmpty("/proc/uptime"))); }
+
+std::string formatTime(int64_t seconds) {
+  int64_t minutes = seconds / 60;
+  int64_t secs = seconds - minutes * 60;
+  int64_t hours = minutes / 60;
+  int64_t mins = minutes - hours * 60;
+  return std::to_string(hours) + "h " + std::to_string(mins) + "m " + std::to_string(secs) + "s";
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+// Uptime probe and duration text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+/// The whole seconds of /proc/uptime text: everything before its first ".", empty when there is none.
+std::string_view parseUptime(std::string_view text);
+
+/// Whole seconds since boot as decimal text, from /proc/uptime.
+std::string getUptime();
+
+/// "Hh Mm Ss", with hours growing past a day.
+std::string formatTime(int64_t seconds);
+
+}  // namespace app

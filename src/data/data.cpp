@@ -1,0 +1,32 @@
+#include "data/data.h"
+
+#include <cstdlib>
+
+#include "sys/io.h"
+#include "sys/text.h"
+
+namespace data {
+
+std::string_view parseOsReleaseVariable(std::string_view text, std::string_view varname) {
+  std::string_view value;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return;
+    if (sys::trimSpace(line.substr(0, eq)) == varname) value = sys::trimSpace(line.substr(eq + 1));
+  });
+  return sys::trimChar(value, '"');
+}
+
+std::string GetDistroVariable(std::string_view varname) {
+  static constexpr char kPath[] = "/etc/os-release";
+  sys::ReadResult r = sys::readFile(kPath);
+  if (!r.ok()) {
+    sys::out("Error: " + sys::describeError(r.failedOp, kPath, r.error) + "\n");
+    std::exit(0);
+  }
+  return std::string(parseOsReleaseVariable(r.data, varname));
+}
+
+std::string GetDistro() { return GetDistroVariable("PRETTY_NAME"); }
+
+}  // namespace data

@@ -1,0 +1,14 @@
+// Running outside programs and capturing what they print.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sys {
+
+/// Runs argv[0] found through PATH, without a shell, with standard input and standard error on the
+/// null device; waits for it and returns everything it wrote to standard output (empty when it
+/// could not be started).
+std::string captureOutput(const std::vector<const char*>& argv);
+
+}  // namespace sys

@@ -1,0 +1,51 @@
+#include "sys/text.h"
+
+#include <charconv>
+
+namespace sys {
+
+namespace {
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+}  // namespace
+
+std::string_view trimSpace(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && isSpace(text[b])) ++b;
+  while (e > b && isSpace(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+std::string_view trimChar(std::string_view text, char c) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == c) ++b;
+  while (e > b && text[e - 1] == c) --e;
+  return text.substr(b, e - b);
+}
+
+int64_t parseDecimal(std::string_view text) {
+  // from_chars takes no "+", and must not be handed a second sign after one we strip.
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() <= digits || text[digits] < '0' || text[digits] > '9') return 0;
+  int64_t value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return 0;
+  return value;
+}
+
+void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) {
+    out.append(text);
+    return;
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t hit = text.find(from, start);
+    if (hit == std::string_view::npos) break;
+    out.append(text, start, hit - start).append(to);
+    start = hit + from.size();
+  }
+  out.append(text, start);
+}
+
+}  // namespace sys

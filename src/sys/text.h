@@ -1,0 +1,37 @@
+// Small string helpers shared by the parsers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+/// Calls fn(piece) for every piece of text between separators; n separators give n + 1 pieces.
+template <typename Fn>
+void forEachSplit(std::string_view text, char sep, Fn&& fn) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(sep, start);
+    if (end == std::string_view::npos) {
+      fn(text.substr(start));
+      return;
+    }
+    fn(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+/// text without leading and trailing ASCII white space.
+std::string_view trimSpace(std::string_view text);
+
+/// text with leading and trailing characters c removed.
+std::string_view trimChar(std::string_view text, char c);
+
+/// An optional sign followed by decimal digits, as a 64-bit integer; anything else, or out of range, gives 0.
+int64_t parseDecimal(std::string_view text);
+
+/// Appends text to out with every occurrence of from replaced by to.
+void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace sys

@@ -1,0 +1,69 @@
+#include "utils/printing/colors.h"
+
+#include <cstdlib>
+
+#include "app/layout.h"
+#include "sys/io.h"
+#include "sys/text.h"
+
+namespace utils::printing {
+
+const std::string_view kDefaultColors =
+    "red 255 0 0\n"
+    "green 0 255 0\n"
+    "blue 0 0 255\n"
+    "white 255 255 255";
+
+std::string rgb(int64_t r, int64_t g, int64_t b) {
+  std::string s = "\x1b[38:2::";
+  s.append(std::to_string(r)).append(":").append(std::to_string(g)).append(":").append(std::to_string(b));
+  s.append("m");
+  return s;
+}
+
+std::optional<ColorEntry> parseColorLine(std::string_view line) {
+  std::string_view fields[4];
+  size_t count = 0;
+  sys::forEachSplit(line, ' ', [&](std::string_view field) {
+    if (count < 4) fields[count] = field;
+    ++count;
+  });
+  if (count < 4) return std::nullopt;
+  return ColorEntry{fields[0], rgb(sys::parseDecimal(fields[1]), sys::parseDecimal(fields[2]),
+                                   sys::parseDecimal(fields[3]))};
+}
+
+void parseColorTable(std::string_view text, args::ColorTable& table) {
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    if (auto entry = parseColorLine(line)) {
+      auto it = table.find(entry->name);
+      if (it != table.end()) {
+        it->second = std::move(entry->escape);
+      } else {
+        table.emplace(std::string(entry->name), std::move(entry->escape));
+      }
+    }
+  });
+}
+
+std::string getColorFile() { return app::getHome() + "/.config/fluffyscan/colors"; }
+
+void Initcolor() {
+  const std::string path = getColorFile();
+  const std::string dir = app::parentDir(path);
+  const bool fileExists = sys::pathExists(path);
+  const bool dirExists = sys::pathExists(dir);
+  if (!dirExists) sys::makeDirs(dir);
+  if (!fileExists) {
+    if (int error = sys::createNewFile(path, kDefaultColors); error == 0) {
+      sys::err("color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. "
+               "rerun the program\n");
+    } else {
+      sys::err(app::defaultFileFailure(path, error));
+    }
+    std::exit(0);
+  }
+  parseColorTable(sys::readFileOrEmpty(path), args::colors);
+}
+
+}  // namespace utils::printing

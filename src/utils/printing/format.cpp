@@ -1,0 +1,44 @@
+#include "utils/printing/format.h"
+
+#include "sys/io.h"
+#include "sys/text.h"
+
+namespace utils::printing {
+
+Format parseFormatWith(std::string_view format, const args::ColorTable& table, bool hascolor,
+                       std::vector<std::string_view>& unknown) {
+  Format f;
+  sys::forEachSplit(format, '|', [&](std::string_view token) {
+    // The colour table comes first, so an entry named like a built-in token takes its place.
+    if (hascolor) {
+      if (auto it = table.find(token); it != table.end()) {
+        f.colorFormat += it->second;
+        return;
+      }
+    }
+    if (token == "*") return;
+    if (token == "bold") {
+      f.colorFormat += "\x1b[1m";
+    } else if (token == "nouwu") {
+      f.noUwuOverride = true;
+    } else if (token == "italic") {
+      f.colorFormat += "\x1b[3m";
+    } else if (hascolor) {
+      unknown.push_back(token);
+    }
+  });
+  return f;
+}
+
+Format parseFormat(std::string_view format) {
+  std::vector<std::string_view> unknown;
+  Format f = parseFormatWith(format, args::colors, args::hascolor, unknown);
+  for (std::string_view token : unknown) {
+    std::string line = "Unknown format code:  ";
+    line.append(token).append("\n");
+    sys::err(line);
+  }
+  return f;
+}
+
+}  // namespace utils::printing

@@ -1,0 +1,25 @@
+// Format specifications: which escape texts style a piece, and whether it is exempt from uwu.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "utils/args/args.h"
+
+namespace utils::printing {
+
+struct Format {
+  bool noUwuOverride = false;  ///< the piece is printed as written
+  std::string colorFormat;     ///< escape texts to write before the piece
+};
+
+/// Parses "token|token|..." against a colour table; while colour is on, tokens it does not know are
+/// collected in unknown, in order.
+Format parseFormatWith(std::string_view format, const args::ColorTable& table, bool hascolor,
+                       std::vector<std::string_view>& unknown);
+
+/// parseFormat against the run's colour table, reporting unknown tokens on standard error.
+Format parseFormat(std::string_view format);
+
+}  // namespace utils::printing

@@ -1,0 +1,44 @@
+#include "utils/printing/logo.h"
+
+#include <algorithm>
+
+#include "asciiarts/asciiart.h"
+#include "data/data.h"
+#include "sys/io.h"
+#include "sys/text.h"
+#include "sys/utf8.h"
+#include "utils/args/args.h"
+#include "utils/printing/state.h"
+
+namespace utils::printing {
+
+std::vector<std::string> splitLogo(std::string_view logo) {
+  std::vector<std::string> rows;
+  sys::forEachSplit(logo, '\n', [&](std::string_view row) { rows.emplace_back(row); });
+  return rows;
+}
+
+int64_t measureLogo(const std::vector<std::string>& rows) {
+  int64_t width = 0;
+  for (const std::string& row : rows) width = std::max(width, static_cast<int64_t>(sys::codePointCount(row)) + 2);
+  return width;
+}
+
+std::string pictureArea() {
+  std::string area(pngWidth + 1, ' ');
+  area.append(pngHeight, '\n');
+  return area;
+}
+
+void CutePrintInit() {
+  // Read even when an id is forced: an unreadable os-release ends every run here.
+  std::string dist = data::GetDistroVariable("ID");
+  std::string logo = args::asciiforced ? asciiarts::GetAscii(args::forceddistro) : asciiarts::GetAscii(dist);
+  if (args::noascii) logo.clear();
+  if (args::usepng) logo = pictureArea();
+  if (args::Customascii) logo = sys::readFileOrEmpty(args::asciidir);
+  logoLines = splitLogo(logo);
+  logoWidth = measureLogo(logoLines);
+}
+
+}  // namespace utils::printing
