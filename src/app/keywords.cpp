@@ -24,9 +24,9 @@ std::string memoryUsed() { return getMemory(true); }
 std::string memoryAll() { return getMemory(false); }
 
 constexpr Keyword kKeywords[] = {
-    {"username", getUsername}, {"hostname", getHostname}, {"uptime", uptimeText},
-    {"shell", getShell},       {"distro", data::GetDistro}, {"terminal", getTerminal},
-    {"memoryUsed", memoryUsed}, {"memoryAll", memoryAll},   {"GPU", getGPU},
+    {"username", getUsername},  {"hostname", getHostname},   {"uptime", uptimeText},
+    {"shell", getShell},        {"distro", data::GetDistro}, {"terminal", getTerminal},
+    {"memoryUsed", memoryUsed}, {"memoryAll", memoryAll},    {"GPU", getGPU},
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "app/memory.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include "sys/io.h"
 #include "sys/text.h"

@@ -1,14 +1,19 @@
 #include "images/images.h"
 
 // The picture files are assembled into read-only data; FLUFFYSCAN_IMAGES_DIR names their folder.
-#define FLUFFYSCAN_INCBIN(sym, file)                                     \
-  __asm__(".section .rodata\n"                                           \
-          ".global " #sym "_start\n"                                     \
-          ".balign 16\n" #sym "_start:\n"                                \
-          ".incbin \"" FLUFFYSCAN_IMAGES_DIR "/" file "\"\n"             \
-          ".global " #sym "_end\n" #sym "_end:\n"                        \
-          ".previous\n");                                                \
-  extern "C" const unsigned char sym##_start[];                          \
+#define FLUFFYSCAN_INCBIN(sym, file)              \
+  __asm__(                                        \
+      ".section .rodata\n"                        \
+      ".global " #sym                             \
+      "_start\n"                                  \
+      ".balign 16\n" #sym                         \
+      "_start:\n"                                 \
+      ".incbin \"" FLUFFYSCAN_IMAGES_DIR "/" file \
+      "\"\n"                                      \
+      ".global " #sym "_end\n" #sym               \
+      "_end:\n"                                   \
+      ".previous\n");                             \
+  extern "C" const unsigned char sym##_start[];   \
   extern "C" const unsigned char sym##_end[];
 
 FLUFFYSCAN_INCBIN(fluffyscan_arch_png, "arch.png")

@@ -29,7 +29,8 @@ std::string readFileOrEmpty(const std::string& path);
 /// False only when the path is absent (ENOENT, or a leading component that is not a directory).
 bool pathExists(const std::string& path);
 
-/// Creates every missing directory of path, each with mode 0777 before the umask; failures are left to the caller to notice.
+/// Creates every missing directory of path, each with mode 0777 before the umask; failures are left to the caller to
+/// notice.
 void makeDirs(const std::string& path);
 
 /// Creates path (which must not exist yet) with mode 0666 before the umask and writes content in one write.

@@ -29,8 +29,8 @@ std::optional<ColorEntry> parseColorLine(std::string_view line) {
     ++count;
   });
   if (count < 4) return std::nullopt;
-  return ColorEntry{fields[0], rgb(sys::parseDecimal(fields[1]), sys::parseDecimal(fields[2]),
-                                   sys::parseDecimal(fields[3]))};
+  return ColorEntry{fields[0],
+                    rgb(sys::parseDecimal(fields[1]), sys::parseDecimal(fields[2]), sys::parseDecimal(fields[3]))};
 }
 
 void parseColorTable(std::string_view text, args::ColorTable& table) {
@@ -56,8 +56,9 @@ void Initcolor() {
   if (!dirExists) sys::makeDirs(dir);
   if (!fileExists) {
     if (int error = sys::createNewFile(path, kDefaultColors); error == 0) {
-      sys::err("color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. "
-               "rerun the program\n");
+      sys::err(
+          "color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. "
+          "rerun the program\n");
     } else {
       sys::err(app::defaultFileFailure(path, error));
     }

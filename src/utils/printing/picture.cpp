@@ -9,9 +9,7 @@
 
 namespace utils::printing {
 
-std::string getcustomizeddistro() {
-  return args::asciiforced ? args::forceddistro : data::GetDistroVariable("ID");
-}
+std::string getcustomizeddistro() { return args::asciiforced ? args::forceddistro : data::GetDistroVariable("ID"); }
 
 void printPicture() {
   sys::out("\x1b[" + std::to_string(logoIndex) + "A");

@@ -1,0 +1,184 @@
+# End-to-end harness: sourced by every case script. Runs the real binary with a temporary HOME, stub
+# programs on PATH, a controlled environment, and fixture files in place of /etc/os-release,
+# /proc/meminfo and /proc/uptime (a private mount namespace), then compares outputs byte for byte.
+#
+# A case script calls:  fs_begin NAME  ... set up ...  fs_run ARGS  ... expectations ...  and finally fs_end.
+set -u
+
+BIN=${FLUFFYSCAN_BIN:?set FLUFFYSCAN_BIN to the binary under test}
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ESC=$'\x1b'
+RST="$ESC[0m"
+FS_FAILED=0
+FS_CHECKS=0
+
+# How to get a private mount namespace here: as root a plain one, otherwise inside a user namespace.
+if /usr/bin/unshare -m --propagation private /bin/true 2>/dev/null; then
+  FS_UNSHARE=(/usr/bin/unshare -m --propagation private)
+elif /usr/bin/unshare -rm --propagation private /bin/true 2>/dev/null; then
+  FS_UNSHARE=(/usr/bin/unshare -rm --propagation private)
+else
+  echo "SKIPPED: no private mount namespace available (need root or user namespaces); end-to-end tests cannot run" >&2
+  echo "SKIPPED: no private mount namespace available; end-to-end tests cannot run"
+  exit 77
+fi
+
+# sgr R G B: the escape text the colour table makes for one colour.
+sgr() { printf '%s[38:2::%s:%s:%sm' "$ESC" "$1" "$2" "$3"; }
+RED=$(sgr 255 0 0)
+GREEN=$(sgr 0 255 0)
+BLUE=$(sgr 0 0 255)
+WHITE=$(sgr 255 255 255)
+
+DEFAULT_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255'
+DEFAULT_LAYOUT='println green fluffyscan 🔥
+info magenta username
+print blue @
+infoln blue hostname
+print white uptime:     
+infoln red uptime
+print white shell:      
+infoln blue shell
+print white distro:     
+infoln blue distro
+print white terminal:   
+infoln blue terminal
+print white memory:     
+info blue memoryUsed
+print white /
+infoln blue memoryAll'
+
+# Fresh temporary world for one scenario. Everything the run may touch lives under $T: the run sees a
+# root of its own (see ns-exec.sh), so even a run without HOME writes only there.
+fs_begin() {
+  FS_NAME=$1
+  T=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-e2e.XXXXXX")
+  HOMEDIR=$T/home
+  STUBS=$T/bin
+  FIX=$T/fix
+  mkdir -p "$HOMEDIR" "$STUBS" "$FIX"
+  FS_ENV=(HOME="$HOMEDIR" PATH="$STUBS" SHELL=/bin/zsh TERM=xterm-256color)
+  fs_stub whoami $'ann\n'
+  fs_stub uname $'box\n'
+  fs_stub lspci ''
+  fs_osrelease $'NAME="Test Linux"\nID=testos\nPRETTY_NAME="Test Linux 1.0"\n'
+  fs_meminfo $'MemTotal:       16303488 kB\nMemFree:         8000000 kB\nMemAvailable:   12000000 kB\n'
+  fs_uptime $'12345.67 54321.00\n'
+}
+
+# fs_end: removes the temporary world and ends the case with its verdict.
+fs_end() {
+  rm -rf "$T" 2>/dev/null || { chmod -R u+rwx "$T" && rm -rf "$T"; }
+  if [ "$FS_FAILED" -ne 0 ]; then
+    echo "FAILED: $FS_NAME ($FS_FAILED of $FS_CHECKS checks)"
+    exit 1
+  fi
+  echo "ok: $FS_NAME ($FS_CHECKS checks)"
+  exit 0
+}
+
+# fs_stub NAME OUTPUT [EXIT]: a program on PATH that prints OUTPUT exactly and exits with EXIT.
+fs_stub() {
+  printf '%s' "$2" >"$STUBS/$1.out"
+  printf '#!/bin/sh\n/bin/cat "%s"\nexit %s\n' "$STUBS/$1.out" "${3:-0}" >"$STUBS/$1"
+  chmod +x "$STUBS/$1"
+}
+fs_nostub() { rm -f "$STUBS/$1" "$STUBS/$1.out"; }
+
+# fs_env VAR=VALUE...: set variables for the run;  fs_unenv VAR...: leave them unset.
+fs_env() {
+  local kv
+  for kv in "$@"; do
+    fs_unenv "${kv%%=*}"
+    FS_ENV+=("$kv")
+  done
+}
+fs_unenv() {
+  local v keep=() e
+  for e in "${FS_ENV[@]}"; do
+    keep+=("$e")
+    for v in "$@"; do
+      [ "${e%%=*}" = "$v" ] && unset 'keep[-1]' && break
+    done
+  done
+  FS_ENV=("${keep[@]}")
+}
+
+CONFDIR_REL=.config/fluffyscan
+confdir() { echo "$HOMEDIR/$CONFDIR_REL"; }
+# fs_colors TEXT / fs_conf TEXT: the two configuration files, written exactly.
+fs_colors() { mkdir -p "$(confdir)" && printf '%s' "$1" >"$(confdir)/colors"; }
+fs_conf() { mkdir -p "$(confdir)" && printf '%s' "$1" >"$(confdir)/conf"; }
+# Fixture files in place of the system's; fs_nofix NAME leaves that file absent.
+fs_osrelease() { rm -rf "$FIX/os-release" && printf '%s' "$1" >"$FIX/os-release"; }
+fs_meminfo() { printf '%s' "$1" >"$FIX/meminfo"; }
+fs_uptime() { printf '%s' "$1" >"$FIX/uptime"; }
+fs_nofix() { rm -rf "${FIX:?}/$1"; }
+# fs_rootfile PATH CONTENT: a file at PATH in the run's root (outside HOME), for example under /home.
+fs_rootfile() { mkdir -p "$FIX/rootfs$(dirname "$1")" && printf '%s' "$2" >"$FIX/rootfs$1"; }
+
+# fs_run ARGS...: runs the binary twice, once with stdout and stderr apart and once interleaved on one
+# file; results in $OUT, $ERR, $BOTH (file paths) and $RC.
+fs_run() {
+  OUT=$T/stdout ERR=$T/stderr BOTH=$T/both
+  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" \
+    </dev/null >"$OUT" 2>"$ERR"
+  RC=$?
+  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" \
+    </dev/null >"$BOTH" 2>&1
+}
+# fs_run_once ARGS...: a single run with stdout and stderr apart, for runs that change files.
+fs_run_once() {
+  OUT=$T/stdout ERR=$T/stderr BOTH=
+  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" \
+    </dev/null >"$OUT" 2>"$ERR"
+  RC=$?
+}
+
+fs_fail() {
+  FS_FAILED=$((FS_FAILED + 1))
+  echo "--- FAIL [$FS_NAME] $1"
+}
+
+# expect_file WHAT FILE EXPECTED: FILE must hold exactly EXPECTED.
+expect_file() {
+  FS_CHECKS=$((FS_CHECKS + 1))
+  printf '%s' "$3" >"$T/expected"
+  if ! cmp -s "$T/expected" "$2"; then
+    fs_fail "$1 differs (expected, then actual; escapes shown as \\e):"
+    sed 's/\x1b/\\e/g' "$T/expected" | cat -A | sed 's/^/  exp| /'
+    sed 's/\x1b/\\e/g' "$2" | cat -A | sed 's/^/  got| /'
+  fi
+}
+expect_stdout() { expect_file stdout "$OUT" "$1"; }
+expect_stderr() { expect_file stderr "$ERR" "$1"; }
+expect_both() { expect_file "stdout+stderr" "$BOTH" "$1"; }
+expect_rc() {
+  FS_CHECKS=$((FS_CHECKS + 1))
+  [ "$RC" = "$1" ] || fs_fail "exit status $RC, expected $1"
+}
+# expect_true DESCRIPTION COMMAND...: a free-form check.
+expect_true() {
+  local what=$1
+  shift
+  FS_CHECKS=$((FS_CHECKS + 1))
+  "$@" || fs_fail "$what"
+}
+
+# The default logo (the cat) as its rows, and a row's logo cell.
+CAT_ROWS=(
+  '  /\_____/\    '
+  ' (  o   o  )   '
+  ' (    ^    )   '
+  "  \\  '-'  /  "
+  '  /  ???  \  '
+  ' (  |   |  )  '
+  '  \_|___|_/  '
+  ''
+)
+CAT_WIDTH=17
+# cell I: logo row I of the cat widened to the cell; past the last row, a blank cell.
+cell() {
+  local row=${CAT_ROWS[$1]-}
+  printf '%s%*s' "$row" $((CAT_WIDTH - ${#row})) ''
+}
