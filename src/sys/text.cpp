@@ -24,8 +24,12 @@ std::string_view trimChar(std::string_view text, char c) {
 
 int64_t parseDecimal(std::string_view text) {
   // from_chars takes no "+", and must not be handed a second sign after one we strip.
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  size_t digits = 0;
+  if (!text.empty() && text[0] == '+') {
+    text.remove_prefix(1);
+  } else if (!text.empty() && text[0] == '-') {
+    digits = 1;
+  }
   if (text.size() <= digits || text[digits] < '0' || text[digits] > '9') return 0;
   int64_t value = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -1,0 +1,37 @@
+#include "app/probes.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(ParseGPUs, NamesBetweenColonAndParenthesis) {
+  struct Case {
+    const char* lspci;
+    const char* gpus;
+  } cases[] = {
+      {"00:02.0 VGA compatible controller: Intel Corporation HD Graphics 620 (rev 02) (prog-if 00 [VGA "
+       "controller])\n",
+       "Intel Corporation HD Graphics 620"},
+      {"00:02.0 VGA compatible controller: Intel Corporation HD Graphics 620 (rev 02)\n"
+       "\tSubsystem: Dell Device 07a0\n"
+       "01:00.0 VGA compatible controller: NVIDIA Corporation GP107M (rev a1)\n",
+       "Intel Corporation HD Graphics 620NVIDIA Corporation GP107M"},
+      {"00:1f.3 Audio device: Intel (rev 21)\n", ""},
+      {"", ""},
+      {"00:02.0 VGA controller: Name without revision\n", "Name without revision"},
+      {"VGA with no colon (x)\n", ""},
+      {"00:02.0 VGA (x): Name (rev 1)\n", "Name"},  // the " (" is looked for after the ": "
+      {"VGA: ", ""},
+      {"\tKernel driver in use: i915 (VGA)\n", "i915"},  // "VGA" anywhere in the line counts
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseGPUs(c.lspci), c.gpus) << c.lspci;
+}
+
+TEST(WithoutLineFeeds, RemovesEveryLineFeed) {
+  EXPECT_EQ(withoutLineFeeds("box\n"), "box");
+  EXPECT_EQ(withoutLineFeeds("a\nb\r\n"), "ab\r");
+}
+
+}  // namespace
+}  // namespace app

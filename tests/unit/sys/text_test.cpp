@@ -1,0 +1,71 @@
+#include "sys/text.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sys/utf8.h"
+
+namespace sys {
+namespace {
+
+TEST(ParseDecimal, SignAndDigitsOnly) {
+  struct Case {
+    const char* text;
+    int64_t value;
+  } cases[] = {
+      {"255", 255},
+      {"-5", -5},
+      {"+7", 7},
+      {"007", 7},
+      {"", 0},
+      {"+", 0},
+      {"-", 0},
+      {"+-5", 0},
+      {"--5", 0},
+      {"5\r", 0},
+      {" 5", 0},
+      {"5 ", 0},
+      {"0x10", 0},
+      {"1e3", 0},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << "\"" << c.text << "\"";
+}
+
+TEST(ForEachSplit, EverySeparatorMakesAPiece) {
+  std::vector<std::string> pieces;
+  forEachSplit(" a  b ", ' ', [&](std::string_view p) { pieces.emplace_back(p); });
+  EXPECT_EQ(pieces, (std::vector<std::string>{"", "a", "", "b", ""}));
+}
+
+TEST(AppendReplaced, AllOccurrences) {
+  std::string out;
+  appendReplaced(out, "uuxu", "u", "UwU");
+  EXPECT_EQ(out, "UwUUwUxUwU");
+}
+
+TEST(CodePointCount, ValidAndInvalidUtf8) {
+  struct Case {
+    const char* text;
+    size_t count;
+  } cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"\xC3\xA4", 1},
+      {"\xF0\x9F\x94\xA5", 1},
+      {"\xE2\x82\xAC!", 2},
+      {"\x80", 1},              // stray continuation byte
+      {"\xC3", 1},              // truncated sequence
+      {"\xC0\x80", 2},          // overlong
+      {"\xED\xA0\x80", 3},      // surrogate
+      {"\xF4\x90\x80\x80", 4},  // beyond U+10FFFF
+      {"\xE2\x82", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(codePointCount(c.text), c.count) << c.text;
+}
+
+}  // namespace
+}  // namespace sys

@@ -1,0 +1,60 @@
+#include "utils/printing/colors.h"
+
+#include <gtest/gtest.h>
+
+namespace utils::printing {
+namespace {
+
+TEST(Rgb, DirectColourInColonForm) {
+  EXPECT_EQ(rgb(255, 0, 0), "\x1b[38:2::255:0:0m");
+  EXPECT_EQ(rgb(300, -5, 7), "\x1b[38:2::300:-5:7m");  // no range test
+}
+
+struct LineCase {
+  const char* line;
+  bool defines;
+  const char* name;
+  const char* escape;
+};
+
+TEST(ParseColorLine, FieldsSplitAtEverySingleBlank) {
+  const LineCase cases[] = {
+      {"red 255 0 0", true, "red", "\x1b[38:2::255:0:0m"},
+      {"orange 255 165 0 bright", true, "orange", "\x1b[38:2::255:165:0m"},
+      {"red 255 0 0\r", true, "red", "\x1b[38:2::255:0:0m"},  // "0\r" is not a number
+      {"blue 0 0 255\r", true, "blue", "\x1b[38:2::0:0:0m"},
+      {" red 1 2 3", true, "", "\x1b[38:2::0:1:2m"},  // empty name; "red" becomes field 2
+      {"x +7 -3 abc", true, "x", "\x1b[38:2::7:-3:0m"},
+      {"x 99999999999999999999 1 2", true, "x", "\x1b[38:2::0:1:2m"},  // out of range gives 0
+      {"x  1 2", true, "x", "\x1b[38:2::0:1:2m"},                      // two blanks: empty field 2
+      {"red 255 0", false, "", ""},
+      {"", false, "", ""},
+      {"red", false, "", ""},
+  };
+  for (const LineCase& c : cases) {
+    auto e = parseColorLine(c.line);
+    ASSERT_EQ(e.has_value(), c.defines) << "line \"" << c.line << "\"";
+    if (!e) continue;
+    EXPECT_EQ(e->name, c.name) << "line \"" << c.line << "\"";
+    EXPECT_EQ(e->escape, c.escape) << "line \"" << c.line << "\"";
+  }
+}
+
+TEST(ParseColorTable, LaterLinesWinAndShortLinesAreSkipped) {
+  args::ColorTable t;
+  parseColorTable("red 255 0 0\ngreen 0 255 0\nred 0 0 255\n\nbad 1\n", t);
+  EXPECT_EQ(t.size(), 2u);
+  EXPECT_EQ(t["red"], rgb(0, 0, 255));
+  EXPECT_EQ(t["green"], rgb(0, 255, 0));
+}
+
+TEST(ParseColorTable, DefaultFileDefinesFourColours) {
+  args::ColorTable t;
+  parseColorTable(kDefaultColors, t);
+  EXPECT_EQ(t.size(), 4u);
+  EXPECT_EQ(t["white"], rgb(255, 255, 255));
+  EXPECT_FALSE(kDefaultColors.ends_with('\n'));
+}
+
+}  // namespace
+}  // namespace utils::printing

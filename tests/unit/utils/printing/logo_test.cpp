@@ -1,0 +1,29 @@
+#include "utils/printing/logo.h"
+
+#include <gtest/gtest.h>
+
+namespace utils::printing {
+namespace {
+
+TEST(SplitLogo, EveryLineFeedSplitsAndNothingElse) {
+  EXPECT_EQ(splitLogo(""), std::vector<std::string>{""});
+  EXPECT_EQ(splitLogo("a\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(splitLogo("a\r\nb"), (std::vector<std::string>{"a\r", "b"}));
+}
+
+TEST(MeasureLogo, TwoMoreThanTheWidestRowInCodePoints) {
+  EXPECT_EQ(measureLogo(splitLogo("")), 2);
+  EXPECT_EQ(measureLogo(splitLogo("abc\n\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F")), 6);  // 4 code points, 8 bytes
+  EXPECT_EQ(measureLogo(splitLogo("\xF0\x9F\x94\xA5")), 3);
+}
+
+TEST(PictureArea, ThirteenBlanksThenTwelveEmptyRows) {
+  std::vector<std::string> rows = splitLogo(pictureArea());
+  ASSERT_EQ(rows.size(), 13u);
+  EXPECT_EQ(rows[0], std::string(13, ' '));
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i], "");
+  EXPECT_EQ(measureLogo(rows), 15);
+}
+
+}  // namespace
+}  // namespace utils::printing
