@@ -66,16 +66,33 @@ fs_begin() {
   fs_uptime $'12345.67 54321.00\n'
 }
 
-# fs_end: removes the temporary world and ends the case with its verdict.
+# fs_end: removes the temporary world and reports the scenario; a script may hold several scenarios.
 fs_end() {
   rm -rf "$T" 2>/dev/null || { chmod -R u+rwx "$T" && rm -rf "$T"; }
   if [ "$FS_FAILED" -ne 0 ]; then
     echo "FAILED: $FS_NAME ($FS_FAILED of $FS_CHECKS checks)"
+    FS_FAILED_SCENARIOS=$((FS_FAILED_SCENARIOS + 1))
+  else
+    echo "ok: $FS_NAME ($FS_CHECKS checks)"
+  fi
+  FS_TOTAL_CHECKS=$((FS_TOTAL_CHECKS + FS_CHECKS))
+  FS_FAILED=0 FS_CHECKS=0
+}
+
+# The script's verdict: a failed scenario, a script error, or a script that checked nothing fails it.
+fs_verdict() {
+  local rc=$1
+  [ "$rc" -ne 0 ] && exit "$rc"
+  [ "$FS_FAILED_SCENARIOS" -ne 0 ] && exit 1
+  if [ "$FS_TOTAL_CHECKS" -eq 0 ]; then
+    echo "FAILED: no checks ran (missing fs_end?)"
     exit 1
   fi
-  echo "ok: $FS_NAME ($FS_CHECKS checks)"
   exit 0
 }
+FS_FAILED_SCENARIOS=0
+FS_TOTAL_CHECKS=0
+trap 'fs_verdict $?' EXIT
 
 # fs_stub NAME OUTPUT [EXIT]: a program on PATH that prints OUTPUT exactly and exits with EXIT.
 fs_stub() {

@@ -8,8 +8,8 @@ logo_only() {
   printf '%s' "$s"
 }
 
+# No ~/.config at all: every missing level is created.
 fs_begin fresh-home
-mkdir -p "$HOMEDIR/.config"
 fs_run_once
 expect_rc 0
 expect_stdout ''
@@ -26,4 +26,35 @@ fs_run
 expect_rc 0
 expect_stderr $'Unknown format code:  magenta\n'
 expect_true "third run shows the summary" grep -q 'box' "$OUT"
+expect_file "colour table untouched" "$(confdir)/colors" "$DEFAULT_COLORS"
+expect_file "layout file untouched" "$(confdir)/conf" "$DEFAULT_LAYOUT"
+
+# HOME is a regular file: nothing can be created, and the run says so instead of claiming success.
+printf 'not a directory' >"$T/homefile"
+fs_env HOME="$T/homefile"
+fs_run_once
+expect_rc 0
+expect_stdout ''
+expect_stderr "could not create the default config file: open $T/homefile/.config/fluffyscan/colors: Not a directory"$'\n'
+expect_file "HOME file untouched" "$T/homefile" 'not a directory'
+
+# HOME unset: both files live under /.config/fluffyscan of the run's root.
+fs_unenv HOME
+fs_run_once
+expect_rc 0
+expect_file "colour table under /.config" "$T/.root/.config/fluffyscan/colors" "$DEFAULT_COLORS"
+fs_run_once
+expect_stdout "$(logo_only)"$'\n'
+expect_file "layout file under /.config" "$T/.root/.config/fluffyscan/conf" "$DEFAULT_LAYOUT"
+
+# A colour table but no layout file, in a home whose configuration directory cannot take one.
+fs_env HOME="$HOMEDIR"
+rm -f "$(confdir)/conf"
+chmod 555 "$(confdir)"
+if [ "$(id -u)" != 0 ]; then
+  fs_run_once
+  expect_stderr "could not create the default config file: open $(confdir)/conf: Permission denied"$'\n'
+  expect_stdout "$(logo_only)"$'\n'
+fi
+chmod 755 "$(confdir)"
 fs_end
