@@ -5,8 +5,7 @@
 namespace app {
 
 std::string_view parseUptime(std::string_view text) {
-  size_t dot = text.find('.');
-  return dot == std::string_view::npos ? std::string_view() : text.substr(0, dot);
+  return text.substr(0, text.find('.'));
 }
 
 std::string getUptime() { return std::string(parseUptime(sys::readFileOrEmpty("/proc/uptime"))); }

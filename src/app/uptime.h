@@ -7,7 +7,7 @@
 
 namespace app {
 
-/// The whole seconds of /proc/uptime text: everything before its first ".", empty when there is none.
+/// The whole seconds of /proc/uptime text: everything before its first "." (all of it when there is none).
 std::string_view parseUptime(std::string_view text);
 
 /// Whole seconds since boot as decimal text, from /proc/uptime.

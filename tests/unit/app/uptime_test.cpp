@@ -21,7 +21,8 @@ TEST(FormatTime, HoursMinutesSecondsWithoutDays) {
 TEST(ParseUptime, WholeSecondsBeforeTheFirstDot) {
   EXPECT_EQ(parseUptime("12345.67 54321.00\n"), "12345");
   EXPECT_EQ(formatTime(sys::parseDecimal(parseUptime("12345.67 54321.00\n"))), "3h 25m 45s");
-  EXPECT_EQ(parseUptime("12345\n"), "");
+  EXPECT_EQ(parseUptime("12345"), "12345");
+  EXPECT_EQ(parseUptime("12345\n"), "12345\n");  // not a plain number: the keyword shows 0 seconds
   EXPECT_EQ(parseUptime(""), "");
 }
 
