@@ -9,19 +9,28 @@
 
 namespace sys {
 
-void writeAll(int fd, std::string_view text) {
+namespace {
+
+// Writes all of text, looping over short writes and EINTR; returns 0 or the errno that stopped it.
+int writeFully(int fd, std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;  // a full disk or a closed descriptor loses the display, nothing more
+      return errno;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
+  return 0;
 }
+
+}  // namespace
+
+// A full disk or a closed descriptor loses the display, nothing more.
+void writeAll(int fd, std::string_view text) { writeFully(fd, text); }
 
 void out(std::string_view text) { writeAll(STDOUT_FILENO, text); }
 void err(std::string_view text) { writeAll(STDERR_FILENO, text); }
@@ -94,19 +103,7 @@ int createNewFile(const std::string& path, std::string_view content) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  int result = 0;
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result = errno;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  int result = writeFully(fd, content);
   if (::close(fd) != 0 && result == 0 && errno != EINTR) result = errno;
   return result;
 }
