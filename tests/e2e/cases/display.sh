@@ -1,0 +1,78 @@
+# The whole default display, byte for byte: the default colour table and layout on the default fixtures,
+# with the uwu transform and colours on and off, and where the one diagnostic lands inside the display.
+. "$(dirname "$0")/../harness.sh"
+
+# default_rows UWU COLOUR: the eight display rows of the default layout beside the cat, as separate words
+# in ROWS; ROW1_CELL is where row 2 is split around the "magenta" diagnostic.
+default_rows() {
+  local g= b= w= r=
+  if [ "$2" = colour ]; then g=$GREEN b=$BLUE w=$WHITE r=$RED; fi
+  local title='fluffyscan 🔥' up='uptime:     ' sh='shell:      ' di='distro:     ' pretty='Test Linux 1.0'
+  local te='terminal:   ' term=xterm-256color me='memory:     '
+  if [ "$1" = uwu ]; then
+    title='flUwUffyscan 🔥' up='UwUptime:     ' di='distwo:     ' pretty='Test LinUwUx 1.0'
+    te='tewminal:   ' term=xtewm-256colow me='memowy:     '
+  fi
+  ROW1_CELL="$(cell 1)"
+  ROW1_REST="ann${RST}${b}@${RST}${b}box${RST}"$'\n'
+  ROWS=(
+    "$(cell 0)${g}${title}${RST}"$'\n'
+    "$ROW1_CELL$ROW1_REST"
+    "$(cell 2)${w}${up}${RST}${r}3h 25m 45s${RST}"$'\n'
+    "$(cell 3)${w}${sh}${RST}${b}/bin/zsh${RST}"$'\n'
+    "$(cell 4)${w}${di}${RST}${b}${pretty}${RST}"$'\n'
+    "$(cell 5)${w}${te}${RST}${b}${term}${RST}"$'\n'
+    "$(cell 6)${w}${me}${RST}${b}8108${RST}${w}/${RST}${b}15921${RST}"$'\n'
+    "$(cell 7)"$'\n'
+  )
+}
+# joined [FROM]: the rows from FROM on as one text, in ALL (a variable keeps the final line feed).
+joined() { local IFS=; ALL="${ROWS[*]:${1:-0}}"; }
+
+fs_begin default-display
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+fs_run
+default_rows uwu colour
+expect_rc 0
+joined
+expect_stdout "$ALL"
+expect_stderr $'Unknown format code:  magenta\n'
+# The diagnostic is written after row 2's logo cell and before the user name it styles.
+joined 2
+expect_both "${ROWS[0]}${ROW1_CELL}Unknown format code:  magenta"$'\n'"${ROW1_REST}${ALL}"
+fs_end
+
+fs_begin default-display-variants
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+fs_run --nouwu
+default_rows plain colour
+joined
+expect_stdout "$ALL"
+expect_stderr $'Unknown format code:  magenta\n'
+# Colour off: no colour escapes and no diagnostic, but every piece still ends in the reset.
+fs_run --nocolor
+default_rows uwu plain
+joined
+expect_stdout "$ALL"
+expect_stderr ''
+expect_both "$ALL"
+fs_run --nocolor --nouwu
+default_rows plain plain
+joined
+expect_stdout "$ALL"
+expect_stderr ''
+fs_end
+
+fs_begin display-follows-the-colour-table
+# "magenta" defined, "white" redefined: the table decides every escape, and nothing is reported.
+fs_colors "$DEFAULT_COLORS"$'\nmagenta 255 0 255\nwhite 1 2 3'
+fs_conf "$DEFAULT_LAYOUT"
+fs_run --nouwu
+WHITE=$(sgr 1 2 3) default_rows plain colour
+ROWS[1]="$(cell 1)$(sgr 255 0 255)$ROW1_REST"
+joined
+expect_stdout "$ALL"
+expect_stderr ''
+fs_end
