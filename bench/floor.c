@@ -1,0 +1,249 @@
+/* The cost floor of the default display: the same system work fluffyscan does with the default colour table
+ * and layout file, and nothing general. It reads the same files (the colour table, os-release twice, the layout
+ * file, /proc/uptime, /proc/meminfo twice), looks up the same paths first, runs whoami and uname -n one after
+ * the other, and makes the same number of write(2) calls in the same order, on standard output and standard
+ * error alike. Nothing is parsed beyond what the figures printed need, nothing is styled or transformed.
+ *
+ * "floor --png" is picture mode (fluffyscan --usepng --distro=arch): a blank logo area of 13 rows and then the
+ * Base64 text of the same embedded picture, written in the same pieces. The picture is assembled into the
+ * program the way fluffyscan embeds it; FLOOR_PICTURE names the file.
+ *
+ * Build: cc -O2 -static -DFLOOR_PICTURE='"src/images/arch.png"' bench/floor.c -o floor
+ * -DFLOOR_FORK swaps posix_spawnp for fork and execvp, to weigh that lever. */
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef FLOOR_PICTURE
+#error "define FLOOR_PICTURE as the path of the picture to embed"
+#endif
+
+__asm__(
+    ".section .rodata\n"
+    ".global floor_picture_start\n"
+    ".balign 16\n"
+    "floor_picture_start:\n"
+    ".incbin \"" FLOOR_PICTURE
+    "\"\n"
+    ".global floor_picture_end\n"
+    "floor_picture_end:\n"
+    ".previous\n");
+extern const unsigned char floor_picture_start[];
+extern const unsigned char floor_picture_end[];
+
+extern char** environ;
+
+static void put(int fd, const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, s, n);
+    if (w <= 0) return;
+    s += w;
+    n -= (size_t)w;
+  }
+}
+
+static void out(const char* s) { put(1, s, strlen(s)); }
+
+/* One open, one read, one close; the files here are all far below the buffer size. */
+static size_t slurp(const char* path, char* buf, size_t size) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  ssize_t n = read(fd, buf, size - 1);
+  close(fd);
+  if (n < 0) n = 0;
+  buf[n] = '\0';
+  return (size_t)n;
+}
+
+static int exists(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0;
+}
+
+/* Standard output of argv[0] found on PATH, line feeds dropped. */
+static void capture(char* const argv[], char* buf, size_t size) {
+  int fds[2];
+  size_t used = 0;
+  buf[0] = '\0';
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+#ifdef FLOOR_FORK
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    execvp(argv[0], argv);
+    _exit(127);
+  }
+  int rc = pid < 0;
+#else
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0], &actions, NULL, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+#endif
+  close(fds[1]);
+  if (rc == 0) {
+    ssize_t n;
+    while (used + 1 < size && (n = read(fds[0], buf + used, size - 1 - used)) > 0) used += (size_t)n;
+  }
+  close(fds[0]);
+  if (rc == 0) waitpid(pid, NULL, 0);
+  size_t k = 0;
+  for (size_t i = 0; i < used; ++i)
+    if (buf[i] != '\n') buf[k++] = buf[i];
+  buf[k] = '\0';
+}
+
+/* The text after "key" up to the end of its line, outer quotes dropped. */
+static void field(const char* text, const char* key, char* value, size_t size) {
+  const char* p = strstr(text, key);
+  value[0] = '\0';
+  if (!p) return;
+  p += strlen(key);
+  if (*p == '"') ++p;
+  size_t n = strcspn(p, "\"\n");
+  if (n >= size) n = size - 1;
+  memcpy(value, p, n);
+  value[n] = '\0';
+}
+
+/* One read of /proc/meminfo: MemTotal in *total and MemFree in *free, in KiB. */
+static void meminfo(long* total, long* free) {
+  char buf[1024];
+  slurp("/proc/meminfo", buf, sizeof buf);
+  const char* t = strstr(buf, "MemTotal:");
+  const char* f = strstr(buf, "MemFree:");
+  *total = t ? strtol(t + 9, NULL, 10) : 0;
+  *free = f ? strtol(f + 8, NULL, 10) : 0;
+}
+
+static void base64(const unsigned char* in, size_t n) {
+  static const char abc[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  enum { kChunk = 48 * 1024 }; /* the same pieces, so the same number of writes */
+  static char text[kChunk / 3 * 4];
+  for (size_t pos = 0; pos < n; pos += kChunk) {
+    size_t len = n - pos < kChunk ? n - pos : kChunk;
+    const unsigned char* s = in + pos;
+    char* o = text;
+    size_t i = 0;
+    for (; i + 3 <= len; i += 3) {
+      unsigned v = (unsigned)s[i] << 16 | (unsigned)s[i + 1] << 8 | s[i + 2];
+      *o++ = abc[v >> 18];
+      *o++ = abc[v >> 12 & 63];
+      *o++ = abc[v >> 6 & 63];
+      *o++ = abc[v & 63];
+    }
+    if (i < len) {
+      unsigned v = (unsigned)s[i] << 16 | (i + 1 < len ? (unsigned)s[i + 1] << 8 : 0);
+      *o++ = abc[v >> 18];
+      *o++ = abc[v >> 12 & 63];
+      *o++ = i + 1 < len ? abc[v >> 6 & 63] : '=';
+      *o++ = '=';
+    }
+    put(1, text, (size_t)(o - text));
+  }
+}
+
+int main(int argc, char** argv) {
+  const int png = argc > 1 && strcmp(argv[1], "--png") == 0;
+  const char* home = getenv("HOME");
+  char dir[4000], colors[4096], conf[4096];
+  snprintf(dir, sizeof dir, "%s/.config/fluffyscan", home ? home : "");
+  snprintf(colors, sizeof colors, "%s/colors", dir);
+  snprintf(conf, sizeof conf, "%s/conf", dir);
+  static char buf[65536];
+
+  exists(colors);
+  exists(dir);
+  slurp(colors, buf, sizeof buf);
+  slurp("/etc/os-release", buf, sizeof buf);
+  exists(dir);
+  exists(conf);
+  slurp(conf, buf, sizeof buf);
+
+  /* The default logo is 8 rows 17 cells wide; picture mode reserves 13 rows 15 cells wide. */
+  const char* cell = png ? "               " : "                 ";
+  const int rows = png ? 13 : 8;
+  char user[256], host[256], text[512];
+
+  out(cell);
+  out("\x1b[38:2::0:255:0mfluffyscan\x1b[0m");
+  out("\n");
+
+  char* whoami[] = {"whoami", NULL};
+  capture(whoami, user, sizeof user);
+  out(cell);
+  put(2, "Unknown format code:  magenta\n", 30);
+  snprintf(text, sizeof text, "%s\x1b[0m", user);
+  out(text);
+  out("\x1b[38:2::0:0:255m@\x1b[0m");
+  char* uname[] = {"uname", "-n", NULL};
+  capture(uname, host, sizeof host);
+  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", host);
+  out(text);
+  out("\n");
+
+  out(cell);
+  out("\x1b[38:2::255:255:255muptime:     \x1b[0m");
+  slurp("/proc/uptime", buf, sizeof buf);
+  long up = strtol(buf, NULL, 10);
+  snprintf(text, sizeof text, "\x1b[38:2::255:0:0m%ldh %ldm %lds\x1b[0m", up / 3600, up / 60 % 60, up % 60);
+  out(text);
+  out("\n");
+
+  out(cell);
+  out("\x1b[38:2::255:255:255mshell:      \x1b[0m");
+  const char* shell = getenv("SHELL");
+  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", shell ? shell : "");
+  out(text);
+  out("\n");
+
+  out(cell);
+  out("\x1b[38:2::255:255:255mdistro:     \x1b[0m");
+  slurp("/etc/os-release", buf, sizeof buf);
+  char distro[256];
+  field(buf, "PRETTY_NAME=", distro, sizeof distro);
+  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", distro);
+  out(text);
+  out("\n");
+
+  out(cell);
+  out("\x1b[38:2::255:255:255mterminal:   \x1b[0m");
+  const char* term = getenv("TERM_PROGRAM");
+  if (!term) term = getenv("TERM");
+  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", term ? term : "");
+  out(text);
+  out("\n");
+
+  out(cell);
+  out("\x1b[38:2::255:255:255mmemory:     \x1b[0m");
+  long total, free;
+  meminfo(&total, &free);
+  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%ld\x1b[0m", (total - free) / 1024);
+  out(text);
+  out("\x1b[38:2::255:255:255m/\x1b[0m");
+  meminfo(&total, &free); /* read again: each figure reads the file afresh */
+  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%ld\x1b[0m", total / 1024);
+  out(text);
+  out("\n");
+
+  for (int row = 7; row < rows; ++row) {
+    out(cell);
+    out("\n");
+  }
+  if (png) {
+    snprintf(text, sizeof text, "\x1b[%dA", rows);
+    out(text);
+    out("\x1b]1337;File=inline=1;width=12;height=12:");
+    base64(floor_picture_start, (size_t)(floor_picture_end - floor_picture_start));
+    out("\a\n");
+  }
+  return 0;
+}
