@@ -1,0 +1,233 @@
+# The info keywords and their probes: each keyword's value, unknown and misspelt keywords, the
+# environment, lspci text, the outside programs (missing, failing, noisy, large), os-release values,
+# memory and uptime fixtures.
+. "$(dirname "$0")/../harness.sh"
+
+# rows VALUE...: the display of one "infoln * KEYWORD" row per value, with --noascii.
+rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "$s"; }
+
+fs_begin every-keyword
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * username
+infoln * hostname
+infoln * uptime
+infoln * shell
+infoln * distro
+infoln * terminal
+infoln * memoryUsed
+infoln * memoryAll
+infoln * GPU'
+fs_stub lspci $'00:02.0 VGA compatible controller: Intel Corporation HD Graphics 620 (rev 02) (prog-if 00 [VGA controller])\n'
+fs_run --noascii --nouwu
+expect_stdout "$(rows ann box '3h 25m 45s' /bin/zsh 'Test Linux 1.0' xterm-256color 8108 15921 \
+  'Intel Corporation HD Graphics 620')"$'\n'
+expect_stderr ''
+expect_rc 0
+# Every value is a piece like any other: styled and, unless exempt, transformed.
+fs_conf $'info red|bold distro\nprint * /\ninfoln nouwu distro'
+fs_run --noascii
+expect_stdout "  ${RED}${ESC}[1mTest LinUwUx 1.0${RST}/${RST}Test Linux 1.0${RST}"$'\n'
+fs_end
+
+fs_begin unknown-keywords
+fs_colors "$DEFAULT_COLORS"
+# Not keywords: another word, another case, a leading blank (two blanks after the format), a trailing one.
+fs_conf 'println * a
+info blue memory
+info red Hostname
+info red  hostname
+info red hostname 
+print * b
+info * USERNAME
+println * c
+infoln blue nosuch
+println * d'
+fs_run --noascii --nouwu
+U='{UNKNOWN KEYWORD}'
+expect_stdout "  a${RST}"$'\n'"  b${RST}c${RST}"$'\n'"  "$'\n'"  d${RST}"$'\n'
+expect_stderr "$U$U$U$U$U$U"
+# Unknown info keywords write nothing to the display, not even a logo cell; infoln still ends the row.
+expect_both "  a${RST}"$'\n'"$U$U$U$U  b${RST}${U}c${RST}"$'\n'"${U}  "$'\n'"  d${RST}"$'\n'
+fs_end
+
+fs_begin terminal-and-shell
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * terminal\ninfoln * shell'
+# TERM_PROGRAM wins whenever it is set, even to empty text.
+while read -r term shell env; do
+  fs_begin_env=("${FS_ENV[@]}")
+  fs_unenv TERM TERM_PROGRAM SHELL
+  for kv in $env; do fs_env "$kv"; done
+  fs_run --noascii --nouwu
+  FS_NAME="terminal-and-shell: ${env:-(none set)}"
+  [ "$term" = - ] && term=
+  [ "$shell" = - ] && shell=
+  expect_stdout "$(rows "$term" "$shell")"$'\n'
+  FS_ENV=("${fs_begin_env[@]}")
+done <<'CASES'
+-              -         TERM_PROGRAM= TERM=xterm
+xterm-256color -         TERM=xterm-256color
+iTerm.app      /bin/sh   TERM_PROGRAM=iTerm.app TERM=xterm SHELL=/bin/sh
+-              -
+-              /bin/fish TERM= SHELL=/bin/fish
+CASES
+FS_NAME=terminal-and-shell
+fs_end
+
+fs_begin host-named-router
+fs_colors "$DEFAULT_COLORS"
+fs_stub uname $'router\n'
+fs_conf $'infoln blue hostname\ninfoln nouwu hostname\ninfoln blue|nouwu hostname'
+fs_run --noascii
+expect_stdout "  ${BLUE}woUwUtew${RST}"$'\n'"  router${RST}"$'\n'"  ${BLUE}router${RST}"$'\n'
+fs_run --noascii --nouwu
+expect_stdout "  ${BLUE}router${RST}"$'\n'"  router${RST}"$'\n'"  ${BLUE}router${RST}"$'\n'
+fs_end
+
+fs_begin lspci-text
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * GPU'
+VGA1='00:02.0 VGA compatible controller: Intel Corporation HD Graphics 620 (rev 02) (prog-if 00 [VGA controller])'
+VGA2='01:00.0 VGA compatible controller: NVIDIA Corporation GP107M (rev a1) (prog-if 00 [VGA controller])'
+while IFS='|' read -r want text; do
+  printf -v text '%b' "$text"
+  fs_stub lspci "$text"
+  fs_run --noascii --nouwu
+  FS_NAME="lspci-text: $text"
+  expect_stdout "$(rows "$want")"$'\n'
+  expect_stderr ''
+done <<CASES
+Intel Corporation HD Graphics 620NVIDIA Corporation GP107M|$VGA1\n\tSubsystem: Dell\n\n00:1f.3 Audio device: Intel (rev 21)\n$VGA2\n
+Intel Corporation HD Graphics 620|00:00.0 Host bridge: Intel Corporation (rev 02)\n$VGA1
+|00:00.0 Host bridge: Intel Corporation Host Bridge (rev 02)\n\tFlags: bus master\n
+Matrox G200|VGA: Matrox G200\n
+|VGA compatible controller without a name\n
+Name|x (y) VGA: Name (rev 1)\n
+Two  blanks|VGA: Two  blanks (rev 1)
+CASES
+FS_NAME=lspci-text
+fs_end
+
+fs_begin outside-programs
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * username\ninfoln * hostname\ninfoln * GPU'
+fs_stub lspci "$VGA1"
+# Arguments reach the program as given: whoami none, uname "-n", lspci "-v".
+for p in whoami uname lspci; do
+  printf '#!/bin/sh\nprintf "%%s:%%s:%%s VGA: x (\\n" %s "$#" "$*"\n' "$p" >"$STUBS/$p"
+  chmod +x "$STUBS/$p"
+done
+fs_run --noascii --nouwu
+expect_stdout "$(rows 'whoami:0: VGA: x (' 'uname:1:-n VGA: x (' 'x')"$'\n'
+# Missing programs give empty values and no message.
+fs_nostub whoami
+fs_nostub uname
+fs_nostub lspci
+fs_run --noascii --nouwu
+expect_stdout "$(rows '' '' '')"$'\n'
+expect_stderr ''
+# A failing exit, even by a signal, keeps what the program wrote; its standard error stays off the display.
+fs_stub whoami $'ann\n' 1
+printf '#!/bin/sh\necho box\necho noise >&2\nkill -9 $$\n' >"$STUBS/uname"
+fs_stub lspci "$VGA1" 3
+chmod +x "$STUBS/uname"
+fs_run --noascii --nouwu
+expect_stdout "$(rows ann box 'Intel Corporation HD Graphics 620')"$'\n'
+expect_stderr ''
+expect_both "$(rows ann box 'Intel Corporation HD Graphics 620')"$'\n'
+# A program that cannot be run, a directory on PATH before the stubs, and output read to its end.
+chmod -x "$STUBS/whoami"
+mkdir "$T/bin2" && printf '#!/bin/sh\necho found\n' >"$T/bin2/uname" && chmod +x "$T/bin2/uname"
+fs_env PATH="/nonexistent:$T/bin2:$STUBS"
+{ for i in $(seq 1 40000); do printf '00:%05d.0 Serial bus controller: filler line (rev 01)\n' "$i"; done
+  printf '%s\n' "$VGA2"; } >"$STUBS/lspci.out"
+fs_run --noascii --nouwu
+expect_stdout "$(rows '' found 'NVIDIA Corporation GP107M')"$'\n'
+fs_end
+
+fs_begin each-statement-probes-again
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * hostname\ninfoln * hostname\ninfoln * hostname'
+printf '#!/bin/sh\necho x >>"%s"\n/usr/bin/wc -l <"%s"\n' "$T/runs" "$T/runs" >"$STUBS/uname"
+chmod +x "$STUBS/uname"
+fs_run_once --noascii --nouwu
+expect_stdout "$(rows 1 2 3)"$'\n'
+fs_end
+
+fs_begin os-release-values
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * distro'
+while IFS='|' read -r want text; do
+  printf -v text '%b' "$text"
+  fs_osrelease "$text"
+  fs_run --noascii --nouwu
+  FS_NAME="os-release-values: $text"
+  expect_stdout "$(rows "$want")"$'\n'
+done <<'CASES'
+Arch Linux|ID=arch\nPRETTY_NAME="Arch Linux"\n
+'Arch Linux'|PRETTY_NAME='Arch Linux'
+Arch Linux|  PRETTY_NAME  =  "Arch Linux"  \n
+x|PRETTY_NAME=""x""
+a=b|PRETTY_NAME="a=b"
+https://x.org/?a=b|PRETTY_NAME=https://x.org/?a=b
+second|PRETTY_NAME=first\nPRETTY_NAME=second\n
+|NAME=x\nID=y\n
+|
+Carriage|PRETTY_NAME="Carriage"\r\n
+|pretty_name=lower\nPRETTY_NAME\n
+CASES
+FS_NAME=os-release-values
+fs_end
+
+fs_begin meminfo-values
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'print * u\ninfo * memoryUsed\nprint * a\ninfoln * memoryAll'
+# FILLER stands for 1700 bytes of lines the probe does not ask for: only the first 1024 bytes are read.
+# A last line without a line feed runs into the buffer's zero bytes, so its value is not a number.
+filler=$(for i in $(seq 1 100); do printf 'Filler%03d:  1 kB\\n' "$i"; done)
+while IFS='|' read -r used all text; do
+  FS_NAME="meminfo-values: $text"
+  printf -v text '%b' "${text//FILLER/$filler}"
+  fs_meminfo "$text"
+  fs_run --noascii --nouwu
+  expect_stdout "  u${RST}$used${RST}a${RST}$all${RST}"$'\n'
+  expect_stderr ''
+done <<'CASES'
+8108|15921|MemTotal:       16303488 kB\nMemFree:         8000000 kB\n
+2|2|MemTotal: 2048 kB\n
+0|0|memtotal: 2048 kB\nmemfree: 1024 kB\n
+4|4|MemTotal:\t4096\n
+1|2|MemFree: 1024 kB\nMemTotal: 3072 kB\nMemTotal: 2048 kB\n
+0|0|MemTotal: abc kB\nMemFree: 1 kB\n
+-3|1|MemTotal: 1024 kB\nMemFree: 4096 kB\n
+0|0|FILLERMemTotal: 2048 kB\nMemFree: 1024 kB\n
+1|2|MemTotal: 2048 kB\nMemFree: 1024 kB\nFILLER
+0|0|
+0|0|MemTotal: 2048 kB
+CASES
+FS_NAME=meminfo-values
+fs_end
+
+fs_begin uptime-values
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * uptime'
+while IFS='|' read -r want text; do
+  printf -v text '%b' "$text"
+  fs_uptime "$text"
+  fs_run --noascii --nouwu
+  FS_NAME="uptime-values: $text"
+  expect_stdout "$(rows "$want")"$'\n'
+done <<'CASES'
+1h 2m 5s|3725.00 1.00\n
+0h 0m 59s|59.99 0.00\n
+1h 0m 0s|3600.10 1.00\n
+25h 1m 1s|90061.50 1.00\n
+0h 0m 0s|0.00 0.00\n
+0h 0m 0s|up.5 1.00\n
+CASES
+fs_nofix uptime
+fs_run --noascii --nouwu
+FS_NAME="uptime-values: no /proc/uptime"
+expect_stdout "$(rows '0h 0m 0s')"$'\n'
+FS_NAME=uptime-values
+fs_end
