@@ -1,5 +1,7 @@
 #include "utils/printing/colors.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "app/layout.h"
@@ -15,10 +17,15 @@ const std::string_view kDefaultColors =
     "white 255 255 255";
 
 std::string rgb(int64_t r, int64_t g, int64_t b) {
-  std::string s = "\x1b[38:2::";
-  s.append(std::to_string(r)).append(":").append(std::to_string(g)).append(":").append(std::to_string(b));
-  s.append("m");
-  return s;
+  // Built in place: a large colour table calls this once per line.
+  static constexpr std::string_view kIntro = "\x1b[38:2::";
+  char buf[kIntro.size() + 3 * 21];  // 20 characters hold any 64-bit value, sign included
+  char* p = std::copy(kIntro.begin(), kIntro.end(), buf);
+  for (auto [value, after] : {std::pair{r, ':'}, std::pair{g, ':'}, std::pair{b, 'm'}}) {
+    p = std::to_chars(p, buf + sizeof buf - 1, value).ptr;
+    *p++ = after;
+  }
+  return std::string(buf, p);
 }
 
 std::optional<ColorEntry> parseColorLine(std::string_view line) {
@@ -34,14 +41,13 @@ std::optional<ColorEntry> parseColorLine(std::string_view line) {
 }
 
 void parseColorTable(std::string_view text, args::ColorTable& table) {
+  // One bucket array sized for every line up front: rehashing a large table walks all of its nodes again.
+  table.reserve(table.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   sys::forEachSplit(text, '\n', [&](std::string_view line) {
     if (auto entry = parseColorLine(line)) {
-      auto it = table.find(entry->name);
-      if (it != table.end()) {
-        it->second = std::move(entry->escape);
-      } else {
-        table.emplace(std::string(entry->name), std::move(entry->escape));
-      }
+      // try_emplace leaves the escape alone when the name is taken, so a later line can still replace it.
+      auto [it, inserted] = table.try_emplace(std::string(entry->name), std::move(entry->escape));
+      if (!inserted) it->second = std::move(entry->escape);
     }
   });
 }
