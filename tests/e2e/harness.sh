@@ -199,3 +199,17 @@ cell() {
   local row=${CAT_ROWS[$1]-}
   printf '%s%*s' "$row" $((CAT_WIDTH - ${#row})) ''
 }
+
+# The Alpine art as its rows, and the blanks that widen each to its 19-column cell. Row 5 holds two letters
+# of two bytes each: 16 code points but 18 bytes, so it gets 3 blanks, not 1.
+ALPINE_ROWS=(
+  ''
+  '     /\     '
+  '    /  \/\  '
+  '   / /\ \  \'
+  '  / /  \ \/\ \   '
+  $' /_/ \xc3\x84lp\xc3\xa9 \\_\\_\\ '
+  '' '' ''
+)
+ALPINE_PADS=(19 7 7 7 2 3 19 19 19)
+alpine_cell() { printf '%s%*s' "${ALPINE_ROWS[$1]}" "${ALPINE_PADS[$1]}" ''; }

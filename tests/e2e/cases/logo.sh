@@ -2,20 +2,6 @@
 # files and "~" expansion, and the area --usepng reserves for the picture.
 . "$(dirname "$0")/../harness.sh"
 
-# The Alpine art and the blanks that widen each row to its 19-column cell. Row 5 holds two letters of two
-# bytes each: 16 code points but 18 bytes, so it gets 3 blanks, not 1.
-ALPINE_ROWS=(
-  ''
-  '     /\     '
-  '    /  \/\  '
-  '   / /\ \  \'
-  '  / /  \ \/\ \   '
-  $' /_/ \xc3\x84lp\xc3\xa9 \\_\\_\\ '
-  '' '' ''
-)
-ALPINE_PADS=(19 7 7 7 2 3 19 19 19)
-alpine_cell() { printf '%s%*s' "${ALPINE_ROWS[$1]}" "${ALPINE_PADS[$1]}" ''; }
-
 SIX_ROWS=$'println * a\nprintln * b\nprintln * c\nprintln * d\nprintln * e\nprintln * f'
 # six_rows CELLFN ROWS: the display of SIX_ROWS beside a logo of ROWS rows drawn by CELLFN, into SHOWN.
 six_rows() {
