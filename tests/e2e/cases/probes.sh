@@ -139,10 +139,15 @@ expect_both "$(rows ann box 'Intel Corporation HD Graphics 620')"$'\n'
 chmod -x "$STUBS/whoami"
 mkdir "$T/bin2" && printf '#!/bin/sh\necho found\n' >"$T/bin2/uname" && chmod +x "$T/bin2/uname"
 fs_env PATH="/nonexistent:$T/bin2:$STUBS"
-{ for i in $(seq 1 40000); do printf '00:%05d.0 Serial bus controller: filler line (rev 01)\n' "$i"; done
-  printf '%s\n' "$VGA2"; } >"$STUBS/lspci.out"
+{ seq -f '00:%05g.0 Serial bus controller: filler line (rev 01)' 1 40000; printf '%s\n' "$VGA2"; } >"$STUBS/lspci.out"
 fs_run --noascii --nouwu
 expect_stdout "$(rows '' found 'NVIDIA Corporation GP107M')"$'\n'
+# The programs read the null device, not the program's own standard input.
+printf '#!/bin/sh\nread -r line\necho "read:$line"\n' >"$T/bin2/uname"
+printf 'secret\n' >"$T/stdin"
+"${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii \
+  <"$T/stdin" >"$T/stdout" 2>"$T/stderr"
+expect_file "stdout with a readable stdin" "$T/stdout" "$(rows '' 'wead:' 'NVIDIA Cowpowation GP107M')"$'\n'
 fs_end
 
 fs_begin each-statement-probes-again
