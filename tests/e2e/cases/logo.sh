@@ -129,4 +129,7 @@ FS_NAME=picture-area
 fs_rootfile /art.txt 'xy'
 fs_run --usepng --ascii=/art.txt
 expect_stdout "xy  a${RST}"$'\n'"    b${RST}${ESC}[2A${ESC}]1337;File=inline=1;width=12;height=12:"$'\a\n'
+# So does one that cannot be read: the logo is then one empty row, not the reserved area.
+fs_run --usepng --ascii=/missing
+expect_stdout "  a${RST}"$'\n'"  b${RST}${ESC}[2A${ESC}]1337;File=inline=1;width=12;height=12:"$'\a\n'
 fs_end
