@@ -1,14 +1,17 @@
 /* Times whole-process runs of a few commands, interleaved: A B C A B C ...
  *
- *   runner [-n ROUNDS] [-w WARMUP] [-t TSV] NAME CMD [ARG...] [:: NAME CMD [ARG...]]...
+ *   runner [-n ROUNDS] [-w WARMUP] [-t TSV] NAME [VAR=VALUE...] CMD [ARG...] [:: NAME ...]...
  *
+ * VAR=VALUE words before a command set its environment, as env(1) would, without the cost of running env.
  * Each round runs every command once, in the order given, after WARMUP rounds that are not counted. A run's
  * time is from posix_spawn to wait4, with standard input, output and error on /dev/null; its peak resident
  * memory is wait4's ru_maxrss, which covers the process and the children it waited for. The first command is
  * the reference: each round gives one paired ratio per other command (its time over the reference's time in
  * that round), and the table shows the median of those ratios, which is steadier on a noisy machine than the
- * ratio of the medians. With -t, one line per command is appended to TSV: name, median ms, paired ratio, peak
- * RSS in KiB. A command that cannot be started or exits non-zero stops the runner with status 2. */
+ * ratio of the medians. The last column is the median count of minor page faults (ru_minflt), which explains
+ * the resident memory and, unlike time, hardly varies from run to run. With -t, one line per command is appended to
+ * TSV: name, median ms, paired ratio, peak RSS in KiB. A command that cannot be started or exits non-zero stops the
+ * runner with status 2. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,9 +30,11 @@ enum { kMaxCommands = 16 };
 struct command {
   const char* name;
   char** argv;
-  double* ms;    /* one per counted round */
-  double* ratio; /* against the reference, one per counted round */
-  long maxrss;   /* KiB, the largest over all runs */
+  char** envp;
+  double* ms;     /* one per counted round */
+  double* ratio;  /* against the reference, one per counted round */
+  double* faults; /* minor page faults, one per counted round */
+  long maxrss;    /* KiB, the largest over all runs */
 };
 
 static double now_ms(void) {
@@ -38,7 +43,7 @@ static double now_ms(void) {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-static double run_once(struct command* c) {
+static double run_once(struct command* c, double* faults) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
@@ -46,7 +51,7 @@ static double run_once(struct command* c) {
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid;
   double start = now_ms();
-  int rc = posix_spawnp(&pid, c->argv[0], &fa, NULL, c->argv, environ);
+  int rc = posix_spawnp(&pid, c->argv[0], &fa, NULL, c->argv, c->envp);
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) {
     fprintf(stderr, "runner: cannot start %s: %s\n", c->argv[0], strerror(rc));
@@ -64,6 +69,7 @@ static double run_once(struct command* c) {
     exit(2);
   }
   if (ru.ru_maxrss > c->maxrss) c->maxrss = ru.ru_maxrss;
+  *faults = (double)ru.ru_minflt;
   return ms;
 }
 
@@ -78,8 +84,36 @@ static double median(double* v, int n) {
 }
 
 static void usage(void) {
-  fprintf(stderr, "usage: runner [-n ROUNDS] [-w WARMUP] [-t TSV] NAME CMD [ARG...] [:: NAME CMD [ARG...]]...\n");
+  fprintf(stderr, "usage: runner [-n ROUNDS] [-w WARMUP] [-t TSV] NAME [VAR=VALUE...] CMD [ARG...] [:: NAME ...]...\n");
   exit(2);
+}
+
+/* Length of the name in a VAR=VALUE word, or 0 when the word is not one. */
+static size_t assignment(const char* word) {
+  size_t n = 0;
+  while (word[n] == '_' || (word[n] >= 'A' && word[n] <= 'Z') || (word[n] >= 'a' && word[n] <= 'z') ||
+         (n > 0 && word[n] >= '0' && word[n] <= '9'))
+    ++n;
+  return n > 0 && word[n] == '=' ? n : 0;
+}
+
+/* environ with the assignments in words[0..count) put in place of, or after, the variables they name. */
+static char** environment(char** words, int count) {
+  size_t size = 0;
+  while (environ[size]) ++size;
+  char** env = calloc(size + (size_t)count + 1, sizeof(char*));
+  if (!env) exit(2);
+  size_t used = 0;
+  for (size_t i = 0; i < size; ++i) {
+    int replaced = 0;
+    for (int k = 0; k < count && !replaced; ++k) {
+      size_t n = assignment(words[k]);
+      replaced = strncmp(environ[i], words[k], n + 1) == 0;
+    }
+    if (!replaced) env[used++] = environ[i];
+  }
+  for (int k = 0; k < count; ++k) env[used++] = words[k];
+  return env;
 }
 
 int main(int argc, char** argv) {
@@ -105,32 +139,36 @@ int main(int argc, char** argv) {
     struct command* c = &cmds[count++];
     memset(c, 0, sizeof *c);
     c->name = argv[i];
-    c->argv = &argv[i + 1];
-    int j = i + 1;
+    int first = i + 1;
+    while (first < argc && assignment(argv[first]) > 0) ++first;
+    c->envp = environment(&argv[i + 1], first - (i + 1));
+    c->argv = &argv[first];
+    int j = first;
     while (j < argc && strcmp(argv[j], "::") != 0) ++j;
-    if (j == i + 1) usage();
+    if (j == first) usage();
     argv[j < argc ? j : argc] = NULL; /* ends this command's argument list */
     c->ms = calloc((size_t)rounds, sizeof(double));
     c->ratio = calloc((size_t)rounds, sizeof(double));
-    if (!c->ms || !c->ratio) return 2;
+    c->faults = calloc((size_t)rounds, sizeof(double));
+    if (!c->ms || !c->ratio || !c->faults) return 2;
     i = j + 1;
   }
   if (count == 0) usage();
 
   for (int r = 0; r < warmup; ++r)
-    for (int k = 0; k < count; ++k) run_once(&cmds[k]);
+    for (int k = 0; k < count; ++k) run_once(&cmds[k], &cmds[k].faults[0]);
   for (int r = 0; r < rounds; ++r) {
-    for (int k = 0; k < count; ++k) cmds[k].ms[r] = run_once(&cmds[k]);
+    for (int k = 0; k < count; ++k) cmds[k].ms[r] = run_once(&cmds[k], &cmds[k].faults[r]);
     for (int k = 0; k < count; ++k) cmds[k].ratio[r] = cmds[k].ms[r] / cmds[0].ms[r];
   }
 
   FILE* t = tsv ? fopen(tsv, "a") : NULL;
-  printf("  %-34s %12s %14s %14s\n", "command", "median ms", "x / first", "peak RSS KiB");
+  printf("  %-34s %10s %10s %13s %11s\n", "command", "median ms", "x / first", "peak RSS KiB", "minor flt");
   for (int k = 0; k < count; ++k) {
     struct command* c = &cmds[k];
     double ms = median(c->ms, rounds);
     double ratio = median(c->ratio, rounds);
-    printf("  %-34s %12.3f %14.3f %14ld\n", c->name, ms, ratio, c->maxrss);
+    printf("  %-34s %10.3f %10.3f %13ld %11.0f\n", c->name, ms, ratio, c->maxrss, median(c->faults, rounds));
     if (t) fprintf(t, "%s\t%.4f\t%.4f\t%ld\n", c->name, ms, ratio, c->maxrss);
   }
   if (t) fclose(t);

@@ -1,0 +1,207 @@
+#!/bin/bash
+# Speed and memory benchmark: fluffyscan against its cost floor (and peers that happen to be installed),
+# peak memory, and scaling runs at 1x and 10x input size. Prints the tables and the budget.
+#
+#   bench/run.sh [--quick] [--strict] [--levers] [--rounds N] [--bin PATH]
+#
+# --quick   few rounds, for CI: checks that everything runs, the figures mean little
+# --strict  exit 1 when a budget is missed (by default the figures gate nothing)
+# --levers  also build and time variants of the program (dynamic, LTO, iostream, fork) against the floor
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${FLUFFYSCAN_BIN:-$root/build/src/fluffyscan}
+rounds=100 warmup=10 scale_rounds=15 strict=0 levers=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) rounds=10 warmup=2 scale_rounds=3 ;;
+    --strict) strict=1 ;;
+    --levers) levers=1 ;;
+    --rounds) rounds=$2; shift ;;
+    --bin) bin=$2; shift ;;
+    *) echo "usage: bench/run.sh [--quick] [--strict] [--levers] [--rounds N] [--bin PATH]" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ -x "$bin" ] || { echo "bench: no program at $bin (run make build first)" >&2; exit 2; }
+bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cc=${CC:-cc}
+command -v "$cc" >/dev/null || cc=gcc
+picture=$root/src/images/arch.png
+"$cc" -O2 -static -o "$work/floor" -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
+"$cc" -O2 -static -o "$work/runner" "$root/bench/runner.c"
+floor=$work/floor
+runner=$work/runner
+
+# home DIR [LAYOUT] [COLOURS]: a home with the default files, which the program writes on its first two runs;
+# a given layout or colour table then replaces the default.
+home() {
+  mkdir -p "$1"
+  HOME=$1 "$bin" >/dev/null 2>&1
+  HOME=$1 "$bin" >/dev/null 2>&1
+  [ -f "$1/.config/fluffyscan/conf" ] || { echo "bench: $bin did not create its default files" >&2; exit 2; }
+  if [ -n "${2:-}" ]; then cp "$2" "$1/.config/fluffyscan/conf"; fi
+  if [ -n "${3:-}" ]; then cp "$3" "$1/.config/fluffyscan/colors"; fi
+}
+
+# time TSV [RUNNER OPTIONS] NAME CMD... [:: NAME CMD...]: one runner table, also kept in TSV.
+time_runs() {
+  local tsv=$1
+  shift
+  : >"$tsv"
+  "$runner" -t "$tsv" "$@"
+}
+
+# field TSV ROW COLUMN: a figure from a runner table (row and column count from 1).
+field() { awk -F'\t' -v r="$2" -v c="$3" 'NR == r { print $c }' "$1"; }
+
+home "$work/default"
+echo "fluffyscan benchmark: $rounds rounds after $warmup warm-up rounds; $(nproc) CPUs; $(uname -sr)"
+echo "program: $bin"
+echo
+
+echo "== Default display (default colour table and layout file), against the floor"
+peers=()
+if command -v neofetch >/dev/null; then
+  peers+=(:: neofetch neofetch --config "$root/bench/neofetch.conf")
+fi
+HOME=$work/default time_runs "$work/default.tsv" -n "$rounds" -w "$warmup" \
+  floor "$floor" :: fluffyscan "$bin" "${peers[@]}"
+command -v neofetch >/dev/null || printf '  %-34s %12s\n' neofetch "not installed"
+echo
+
+echo "== Picture mode (--usepng --distro=arch), against the floor writing the same Base64 text"
+HOME=$work/default time_runs "$work/picture.tsv" -n "$rounds" -w "$warmup" \
+  "floor --png" "$floor" --png :: "fluffyscan --usepng --distro=arch" "$bin" --usepng --distro=arch
+echo
+
+echo "== Peak memory, a layout without user or host keywords (no child processes)"
+grep -v -e ' username$' -e ' hostname$' -e '^print blue @$' "$work/default/.config/fluffyscan/conf" >"$work/nokeywords.conf"
+home "$work/nokeywords" "$work/nokeywords.conf"
+HOME=$work/nokeywords time_runs "$work/memory.tsv" -n "$((rounds / 10 + 1))" -w 1 \
+  floor "$floor" :: fluffyscan "$bin"
+echo
+
+# Scaling inputs. Every case but the lspci one uses a layout without child processes, so the fixed cost of a run
+# hides as little of the scaled work as possible.
+printf 'println green scaling\ninfoln blue distro\n' >"$work/small.conf"
+gen_layout() {
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++)
+    if (i % 4 == 3) print "println white a row of four pieces"; else print "print blue hello our world " }'
+}
+gen_logo() { awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "  /\\_%06d_/\\  \n", i }'; }
+gen_lspci() {
+  awk -v bytes="$1" 'BEGIN {
+    block = "00:02.0 VGA compatible controller: Example Graphics Adapter 7 (rev 0c) (prog-if 00 [VGA controller])\n" \
+      "\tSubsystem: Example Corporation Device 3c1f\n\tFlags: bus master, fast devsel, latency 0, IRQ 16\n" \
+      "\tMemory at 6000000000 (64-bit, non-prefetchable) [size=16M]\n\tKernel driver in use: example\n\n" \
+      "00:14.0 USB controller: Example USB 3.2 xHCI Host Controller (rev 20) (prog-if 30 [XHCI])\n" \
+      "\tFlags: bus master, medium devsel, latency 0, IRQ 145\n\tKernel driver in use: xhci_hcd\n\n"
+    for (n = 0; n < bytes; n += length(block)) printf "%s", block }'
+}
+gen_colors() {
+  awk -v n="$1" 'BEGIN { print "green 0 255 0"; print "blue 0 0 255"
+    for (i = 0; i < n - 2; i++) printf "colour%d %d %d %d\n", i, i % 256, (i * 7) % 256, (i * 13) % 256 }'
+}
+gen_piece() {
+  awk -v bytes="$1" 'BEGIN { printf "println white "
+    w = "hello our world uwu owo router furry turtle "
+    for (n = 0; n < bytes; n += length(w)) printf "%s", w; printf "\n" }'
+}
+
+echo "== Scaling, 1x and 10x input; the ratio is the 10x run time over the 1x run time"
+: >"$work/scaling.tsv"
+# scale ID LABEL SIZE1 SIZE10 SETUP: SETUP SIZE DIR writes one size's inputs under DIR and sets run, the
+# environment assignments and command line that show them.
+scale() {
+  local id=$1 label=$2 one ten
+  "$5" "$3" "$work/$id-1"
+  one=("${run[@]}")
+  "$5" "$4" "$work/$id-10"
+  ten=("${run[@]}")
+  echo "-- $label"
+  "$runner" -t "$work/$id.tsv" -n "$scale_rounds" -w 1 1x "${one[@]}" :: 10x "${ten[@]}"
+  printf '%s\t%s\n' "$label" "$(field "$work/$id.tsv" 2 3)" >>"$work/scaling.tsv"
+}
+setup_layout() {
+  gen_layout "$1" >"$2.conf"
+  home "$2" "$2.conf"
+  run=("HOME=$2" "$bin")
+}
+setup_logo() {
+  gen_logo "$1" >"$2.txt"
+  home "$2" "$work/small.conf"
+  run=("HOME=$2" "$bin" "--ascii=$2.txt")
+}
+setup_lspci() {
+  mkdir -p "$2.path"
+  gen_lspci "$1" >"$2.txt"
+  printf '#!/bin/sh\nexec cat %s\n' "$2.txt" >"$2.path/lspci"
+  chmod +x "$2.path/lspci"
+  printf 'println green scaling\ninfo blue GPU\n' >"$2.conf"
+  home "$2" "$2.conf"
+  run=("HOME=$2" "PATH=$2.path:$PATH" "$bin")
+}
+setup_colors() {
+  gen_colors "$1" >"$2.colors"
+  home "$2" "$work/small.conf" "$2.colors"
+  run=("HOME=$2" "$bin")
+}
+setup_piece() {
+  gen_piece "$1" >"$2.conf"
+  home "$2" "$2.conf"
+  run=("HOME=$2" "$bin")
+}
+scale layout "layout, 10000 / 100000 print statements" 10000 100000 setup_layout
+scale logo "custom logo, 10000 / 100000 rows" 10000 100000 setup_logo
+scale lspci "lspci output, 1 MB / 10 MB" 1000000 10000000 setup_lspci
+scale colors "colour table, 10000 / 100000 entries" 10000 100000 setup_colors
+scale piece "uwu transform, one piece of 100 kB / 1 MB" 100000 1000000 setup_piece
+echo
+if [ "$levers" = 1 ]; then
+  echo "== Levers: variants of the build, default display and the layout without user or host keywords"
+  # variant NAME CMAKE-ARGS...: builds the program with those cache settings added to the shipped ones.
+  variant() {
+    local name=$1
+    shift
+    cmake -S "$root" -B "$work/lever-$name" -DCMAKE_BUILD_TYPE=Release -DFLUFFYSCAN_TESTS=OFF "$@" >/dev/null
+    cmake --build "$work/lever-$name" -j "$(nproc)" >/dev/null
+    lever_runs+=(:: "$name" "$work/lever-$name/src/fluffyscan")
+  }
+  "$cc" -O2 -static -o "$work/floor-fork" -DFLOOR_FORK -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
+  lever_runs=(:: "shipped" "$bin" :: "floor, fork+exec" "$work/floor-fork")
+  variant "dynamic" -DFLUFFYSCAN_STATIC=OFF
+  variant "dynamic -fno-plt" -DFLUFFYSCAN_STATIC=OFF -DCMAKE_CXX_FLAGS=-fno-plt
+  variant "LTO off" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF
+  variant "LTO on" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
+  variant "-O3" "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG"
+  variant "iostream in every file" "-DCMAKE_CXX_FLAGS=-include iostream"
+  HOME=$work/default time_runs "$work/levers.tsv" -n "$rounds" -w "$warmup" floor "$floor" "${lever_runs[@]}"
+  echo "-- the same, layout without user or host keywords"
+  HOME=$work/nokeywords time_runs "$work/levers-memory.tsv" -n "$rounds" -w "$warmup" \
+    "${lever_runs[@]:1}"
+  echo
+fi
+
+echo "== Budget"
+misses=0
+# check LABEL VALUE LIMIT UNIT: one budget line; a value above its limit is a miss.
+check() {
+  local verdict=ok
+  if ! awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }'; then verdict=OVER misses=$((misses + 1)); fi
+  printf '  %-58s %10s %s (limit %s)\n' "$1" "$2$4" "$verdict" "$3$4"
+}
+check "default display, fluffyscan / floor (median paired ratio)" "$(field "$work/default.tsv" 2 3)" 1.10 ""
+check "picture mode, fluffyscan / floor (median paired ratio)" "$(field "$work/picture.tsv" 2 3)" 1.10 ""
+check "no user or host keywords, fluffyscan peak RSS" "$(field "$work/memory.tsv" 2 4)" 1024 " KiB"
+while IFS=$'\t' read -r label ratio; do
+  check "scaling 10x / 1x: $label" "$ratio" 12 ""
+done <"$work/scaling.tsv"
+if [ "$misses" -gt 0 ]; then
+  echo "  $misses budget line(s) over the limit"
+  [ "$strict" = 1 ] && exit 1
+fi
+exit 0
