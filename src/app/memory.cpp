@@ -39,9 +39,11 @@ MemoryInfo parseMeminfo(std::string_view text) {
 }
 
 std::string formatMemory(const MemoryInfo& info, bool used) {
-  // Unsigned wrap-around would be wrong for odd files where free exceeds total; keep it signed.
-  int64_t kib = used ? info.totalKiB - info.freeKiB : info.totalKiB;
-  return std::to_string(kib / 1024);
+  // Signed, as free can exceed total in an odd file, and 128 bits wide, as the difference of two 64-bit values
+  // can overflow 64 bits; divided by 1024 it always fits again.
+  __extension__ using Wide = __int128;
+  Wide kib = used ? Wide(info.totalKiB) - info.freeKiB : Wide(info.totalKiB);
+  return std::to_string(static_cast<int64_t>(kib / 1024));
 }
 
 std::string getMemory(bool used) {

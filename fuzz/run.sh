@@ -1,0 +1,47 @@
+#!/bin/bash
+# Builds the libFuzzer targets and runs each one for a bounded time, starting from its seed corpus.
+# usage: fuzz/run.sh [SECONDS] [TARGET...]     (default: 20 seconds each, every target)
+# Environment: FUZZ_BUILD (build directory), CXX (a clang++). Exits non-zero when a target crashes or
+# breaks one of its properties; the input that did it is kept under $FUZZ_BUILD/artifacts/TARGET/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+seconds=${1:-20}
+shift || true
+build=${FUZZ_BUILD:-/tmp/fluffyscan-fuzz-build}
+cxx=${CXX:-clang++}
+case $seconds in '' | *[!0-9]*) echo "usage: $0 [SECONDS] [TARGET...]" >&2 && exit 2 ;; esac
+
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="${CC:-clang}" >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+
+if [ $# -eq 0 ]; then
+  set -- $(cd "$here/targets" && ls *.cpp | sed 's/\.cpp$//')
+fi
+
+failed=()
+printf '%-10s %10s %14s  %s\n' target exec/s executions result
+for t in "$@"; do
+  bin=$build/fuzz_$t
+  [ -x "$bin" ] || { echo "no such fuzz target: $t" >&2; exit 2; }
+  # The seeds stay as checked in; what the run learns goes to a scratch corpus.
+  work=$build/corpus/$t art=$build/artifacts/$t/ log=$build/logs/$t.log
+  mkdir -p "$work" "$art" "$(dirname "$log")"
+  rc=0
+  "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$art" "$work" "$here/corpus/$t" >"$log" 2>&1 || rc=$?
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  if [ "$rc" -eq 0 ]; then
+    result=ok
+  else
+    result="FAILED (exit $rc; log $log)"
+    failed+=("$t")
+    grep -m 20 -E 'ERROR|SUMMARY|property failed|runtime error|artifact' "$log" | sed 's/^/    /' >&2 || true
+  fi
+  printf '%-10s %10s %14s  %s\n' "$t" "${speed:-?}" "${execs:-?}" "$result"
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets that failed: ${failed[*]}" >&2
+  exit 1
+fi
