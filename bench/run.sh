@@ -70,7 +70,13 @@ if command -v neofetch >/dev/null; then
 fi
 HOME=$work/default time_runs "$work/default.tsv" -n "$rounds" -w "$warmup" \
   floor "$floor" :: fluffyscan "$bin" "${peers[@]}"
-command -v neofetch >/dev/null || printf '  %-34s %12s\n' neofetch "not installed"
+command -v neofetch >/dev/null || printf '  %-34s %10s\n' neofetch "not installed"
+if command -v strace >/dev/null; then
+  # The floor is only a floor while it makes the same system calls; count the writes of both.
+  writes() { HOME=$work/default strace -qq -e trace=write -o "$work/strace.txt" "$@" >/dev/null 2>&1 && grep -c "^write(" "$work/strace.txt"; }
+  echo "  write(2) calls: floor $(writes "$floor"), fluffyscan $(writes "$bin");" \
+    "picture mode: floor $(writes "$floor" --png), fluffyscan $(writes "$bin" --usepng --distro=arch)"
+fi
 echo
 
 echo "== Picture mode (--usepng --distro=arch), against the floor writing the same Base64 text"

@@ -1,0 +1,5 @@
+#!/bin/bash
+# The benchmark in its short mode: it must keep working; its figures gate nothing here.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash bench/run.sh --quick
