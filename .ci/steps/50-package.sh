@@ -1,0 +1,82 @@
+#!/bin/bash
+# Builds the Debian package in a build directory of its own, unpacks it into a scratch root, checks that
+# everything is in place, and runs the packaged program against fixtures next to the freshly built one.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+SRC=$PWD
+
+T=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-package.XXXXXX")
+trap 'rm -rf "$T"' EXIT
+BUILD=$T/build
+
+cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DFLUFFYSCAN_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" >/dev/null
+(cd "$BUILD" && cpack -G DEB >/dev/null)
+DEB=$(ls "$BUILD"/fluffyscan_*.deb)
+echo "package: $(basename "$DEB")"
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = fluffyscan ] || fail "package name is '$(field Package)'"
+[ "$(field Section)" = utils ] || fail "section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+[ -n "$(field Description)" ] || fail "no description"
+
+ROOT=$T/pkgroot
+dpkg-deb -x "$DEB" "$ROOT"
+[ -x "$ROOT/usr/bin/fluffyscan" ] || fail "usr/bin/fluffyscan missing or not executable"
+[ -f "$ROOT/usr/share/man/man1/fluffyscan.1" ] || fail "manual page missing"
+[ -f "$ROOT/usr/share/bash-completion/completions/fluffyscan" ] || fail "bash completion missing"
+warnings=$(groff -ww -z -man "$ROOT/usr/share/man/man1/fluffyscan.1" 2>&1)
+[ -z "$warnings" ] || fail "packaged manual page: $warnings"
+bash -c 'source "$1" && complete -p fluffyscan' _ "$ROOT/usr/share/bash-completion/completions/fluffyscan" \
+  >/dev/null || fail "packaged completion does not register for fluffyscan"
+
+# The same world for both programs: default configuration, stub programs, fixture system files.
+HOMEDIR=$T/home STUBS=$T/bin FIX=$T/fix
+mkdir -p "$HOMEDIR/.config/fluffyscan" "$STUBS" "$FIX"
+stub() { printf '#!/bin/sh\nprintf "%s"\n' "$2" >"$STUBS/$1" && chmod +x "$STUBS/$1"; }
+stub whoami 'ann\n'
+stub uname 'box\n'
+stub lspci ''
+printf 'NAME="Test Linux"\nID=testos\nPRETTY_NAME="Test Linux 1.0"\n' >"$FIX/os-release"
+printf 'MemTotal:       16303488 kB\nMemFree:         8000000 kB\n' >"$FIX/meminfo"
+printf '12345.67 54321.00\n' >"$FIX/uptime"
+
+# First runs write the default colour table and layout file; the third shows the summary.
+run() {
+  local bin=$1 out=$2
+  shift 2
+  /usr/bin/unshare -m --propagation private /bin/bash "$SRC/tests/e2e/ns-exec.sh" "$T" "$bin" \
+    /usr/bin/env -i HOME="$HOMEDIR" PATH="$STUBS" SHELL=/bin/zsh TERM=xterm-256color "$bin" "$@" \
+    </dev/null >"$out.stdout" 2>"$out.stderr"
+}
+if ! /usr/bin/unshare -m --propagation private /bin/true 2>/dev/null; then
+  fail "no private mount namespace (run as root); cannot place the fixture system files"
+fi
+run "$BUILD/src/fluffyscan" "$T/first"
+run "$BUILD/src/fluffyscan" "$T/second"
+[ -f "$HOMEDIR/.config/fluffyscan/colors" ] && [ -f "$HOMEDIR/.config/fluffyscan/conf" ] ||
+  fail "the first runs did not create the default files"
+
+for args in "" "--nouwu --nocolor" "--distro=Alpine --usepng"; do
+  # shellcheck disable=SC2086
+  run "$BUILD/src/fluffyscan" "$T/built" $args
+  # shellcheck disable=SC2086
+  run "$ROOT/usr/bin/fluffyscan" "$T/packaged" $args
+  cmp -s "$T/built.stdout" "$T/packaged.stdout" || fail "stdout of the packaged program differs (args: $args)"
+  cmp -s "$T/built.stderr" "$T/packaged.stderr" || fail "stderr of the packaged program differs (args: $args)"
+done
+# The outputs compared above must be a real display, not two empty ones.
+run "$ROOT/usr/bin/fluffyscan" "$T/packaged" --nouwu --nocolor
+grep -q 'ann.*@.*box' "$T/packaged.stdout" || fail "packaged program shows no user@host row"
+grep -q 'Test Linux 1.0' "$T/packaged.stdout" || fail "packaged program shows no distribution"
+grep -q '3h 25m 45s' "$T/packaged.stdout" || fail "packaged program shows no uptime"
+
+echo "package contents:"
+dpkg-deb -c "$DEB" | awk '{print "  " $6}'
+echo "ok: package"
