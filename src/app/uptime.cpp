@@ -4,9 +4,7 @@
 
 namespace app {
 
-std::string_view parseUptime(std::string_view text) {
-  return text.substr(0, text.find('.'));
-}
+std::string_view parseUptime(std::string_view text) { return text.substr(0, text.find('.')); }
 
 std::string getUptime() { return std::string(parseUptime(sys::readFileOrEmpty("/proc/uptime"))); }
 

@@ -19,7 +19,8 @@ const std::string_view kDefaultColors =
 std::string rgb(int64_t r, int64_t g, int64_t b) {
   // Built in place: a large colour table calls this once per line.
   static constexpr std::string_view kIntro = "\x1b[38:2::";
-  char buf[kIntro.size() + 3 * 21];  // 20 characters hold any 64-bit value, sign included
+  static constexpr size_t kNumberChars = 21;  // 20 characters hold any 64-bit value, sign included
+  char buf[kIntro.size() + 3 * kNumberChars];
   char* p = std::copy(kIntro.begin(), kIntro.end(), buf);
   for (auto [value, after] : {std::pair{r, ':'}, std::pair{g, ':'}, std::pair{b, 'm'}}) {
     p = std::to_chars(p, buf + sizeof buf - 1, value).ptr;
