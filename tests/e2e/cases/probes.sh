@@ -154,7 +154,8 @@ fs_begin no-zombies
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'infoln * username\ninfoln * hostname\ninfoln * GPU'
 # The last program counts the run's children: whoami and uname must have been waited for by then, so
-# the only child left is lspci itself. The run's root keeps the real /proc at /.realproc.
+# the only child left is lspci itself. Its parent is the program, not a shell in between. The run's root
+# keeps the real /proc at /.realproc.
 cat >"$STUBS/lspci" <<'STUB'
 #!/bin/sh
 n=0
@@ -162,11 +163,13 @@ for f in /.realproc/[0-9]*/stat; do
   read -r pid comm state ppid rest <"$f" 2>/dev/null || continue
   [ "$ppid" = "$PPID" ] && n=$((n + 1))
 done
-echo "00:02.0 VGA compatible controller: children $n (rev 1)"
+read -r parent </.realproc/$PPID/comm
+echo "00:02.0 VGA compatible controller: children $n of $parent (rev 1)"
 STUB
 chmod +x "$STUBS/lspci"
 fs_run --noascii --nouwu
-expect_stdout "$(rows ann box 'children 1')"$'\n'
+name=${BIN##*/}
+expect_stdout "$(rows ann box "children 1 of ${name:0:15}")"$'\n'
 fs_end
 
 fs_begin each-statement-probes-again
