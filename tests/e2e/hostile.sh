@@ -1,0 +1,61 @@
+# Helpers shared by the hostile_*.sh cases, sourced after harness.sh: a snapshot of every file under HOME,
+# expected outputs that may hold zero bytes (which shell variables cannot), and runs with standard output on
+# something other than a file.
+
+# fs_snapshot: records every file under HOME with its hash; expect_home_unchanged compares against it, so a
+# file changed, removed or added under HOME fails the check.
+fs_snapshot() { home_hashes >"$T/home.before"; }
+home_hashes() {
+  if [ -d "$HOMEDIR" ]; then
+    (cd "$HOMEDIR" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+  else
+    sha256sum "$HOMEDIR"
+  fi
+}
+expect_home_unchanged() {
+  FS_CHECKS=$((FS_CHECKS + 1))
+  home_hashes >"$T/home.after"
+  if ! cmp -s "$T/home.before" "$T/home.after"; then
+    fs_fail "files under HOME changed:"
+    diff "$T/home.before" "$T/home.after" | sed 's/^/  /'
+  fi
+}
+
+# expect_same WHAT FILE EXPECTED_FILE: byte-for-byte comparison with a file built by the case.
+expect_same() {
+  FS_CHECKS=$((FS_CHECKS + 1))
+  if ! cmp -s "$3" "$2"; then
+    fs_fail "$1 differs: $(cmp "$3" "$2" 2>&1 | head -1) (expected $(stat -c %s "$3") bytes, got $(stat -c %s "$2"))"
+    cmp -l "$3" "$2" 2>/dev/null | head -5 | sed 's/^/  offset, expected, got (octal): /'
+  fi
+}
+
+# cat_rows FROM: the cat's logo rows from FROM on, each alone on its row, as CutePrintEnd prints them.
+cat_rows() {
+  local i
+  for ((i = $1; i < ${#CAT_ROWS[@]}; i++)); do printf '%s\n' "$(cell "$i")"; done
+}
+
+# fs_run_out TARGET ARGS...: one run with standard output on TARGET: a path such as /dev/full, "closed" for
+# no descriptor at all, or "pipe" for a pipe whose reader has already gone. FS_SIGNAL may hold an option of
+# env(1) such as --default-signal=PIPE, applied just before the program starts. $ERR and $RC as fs_run.
+fs_run_out() {
+  local target=$1 fd reader
+  shift
+  ERR=$T/stderr OUT= BOTH=
+  local cmd=("${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env ${FS_SIGNAL:+"$FS_SIGNAL"}
+    -i "${FS_ENV[@]}" "$BIN" "$@")
+  case $target in
+    closed) "${cmd[@]}" </dev/null >&- 2>"$ERR" ;;
+    pipe)
+      exec {fd}> >(exit 0)
+      reader=$!
+      wait "$reader"
+      "${cmd[@]}" </dev/null >&"$fd" 2>"$ERR"
+      ;;
+    *) "${cmd[@]}" </dev/null >"$target" 2>"$ERR" ;;
+  esac
+  RC=$?
+  [ -n "${fd-}" ] && exec {fd}>&-
+  return 0
+}
