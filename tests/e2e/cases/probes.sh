@@ -55,7 +55,7 @@ fs_colors "$DEFAULT_COLORS"
 fs_conf $'infoln * terminal\ninfoln * shell'
 # TERM_PROGRAM wins whenever it is set, even to empty text.
 while read -r term shell env; do
-  fs_begin_env=("${FS_ENV[@]}")
+  saved_env=("${FS_ENV[@]}")
   fs_unenv TERM TERM_PROGRAM SHELL
   for kv in $env; do fs_env "$kv"; done
   fs_run --noascii --nouwu
@@ -63,7 +63,7 @@ while read -r term shell env; do
   [ "$term" = - ] && term=
   [ "$shell" = - ] && shell=
   expect_stdout "$(rows "$term" "$shell")"$'\n'
-  FS_ENV=("${fs_begin_env[@]}")
+  FS_ENV=("${saved_env[@]}")
 done <<'CASES'
 -              -         TERM_PROGRAM= TERM=xterm
 xterm-256color -         TERM=xterm-256color
