@@ -1,0 +1,47 @@
+#!/bin/bash
+# Code hygiene: formatting, clang-tidy, a build with warnings as errors, and a clean manual page.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+T=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-lint.XXXXXX")
+trap 'rm -rf "$T"' EXIT
+
+echo "--- clang-format"
+mapfile -t sources < <(find src tests -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
+clang-format --dry-run --Werror "${sources[@]}"
+
+echo "--- build with -Werror (dev preset)"
+cmake --preset dev -B "$T/build" >/dev/null
+cmake --build "$T/build" -j "$(nproc)"
+ctest --test-dir "$T/build" --output-on-failure -j "$(nproc)"
+
+echo "--- clang-tidy"
+# Every translation unit of the program, read with the flags of the build above; .clang-tidy makes
+# every finding an error.
+run-clang-tidy -quiet -p "$T/build" "$PWD/src/" >"$T/tidy.log" 2>&1 || {
+  cat "$T/tidy.log"
+  exit 1
+}
+if grep -E ': (warning|error):' "$T/tidy.log"; then
+  exit 1
+fi
+
+echo "--- manual page"
+warnings=$(groff -ww -z -man man/fluffyscan.1 2>&1)
+if [ -n "$warnings" ]; then
+  echo "$warnings"
+  exit 1
+fi
+if command -v mandoc >/dev/null; then
+  mandoc -T lint -W warning man/fluffyscan.1
+fi
+MANWIDTH=80 man -l man/fluffyscan.1 2>"$T/man.err" >/dev/null
+if [ -s "$T/man.err" ]; then
+  cat "$T/man.err"
+  exit 1
+fi
+
+echo "--- bash completion"
+bash -n completions/fluffyscan.bash
+
+echo "ok: lint"
