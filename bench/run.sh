@@ -6,7 +6,7 @@
 #
 # --quick   few rounds, for CI: checks that everything runs, the figures mean little
 # --strict  exit 1 when a budget is missed (by default the figures gate nothing)
-# --levers  also build and time variants of the program (dynamic, LTO, iostream, fork) against the floor
+# --levers  also build and time variants of the program (dynamic, LTO, -O2, iostream, ...) and of the floor
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +25,7 @@ while [ $# -gt 0 ]; do
 done
 [ -x "$bin" ] || { echo "bench: no program at $bin (run make build first)" >&2; exit 2; }
 bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+program=$bin
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -33,7 +34,10 @@ command -v "$cc" >/dev/null || cc=gcc
 picture=$root/src/images/arch.png
 "$cc" -O2 -static -o "$work/floor" -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
 "$cc" -O2 -static -o "$work/runner" "$root/bench/runner.c"
-floor=$work/floor
+cp "$bin" "$work/fluffyscan"
+bin=$work/fluffyscan
+cp "$work/floor" "$work/floor.copy"
+floor=$work/floor.copy
 runner=$work/runner
 
 # home DIR [LAYOUT] [COLOURS]: a home with the default files, which the program writes on its first two runs;
@@ -60,7 +64,7 @@ field() { awk -F'\t' -v r="$2" -v c="$3" 'NR == r { print $c }' "$1"; }
 
 home "$work/default"
 echo "fluffyscan benchmark: $rounds rounds after $warmup warm-up rounds; $(nproc) CPUs; $(uname -sr)"
-echo "program: $bin"
+echo "program: $program (run from a copy)"
 echo
 
 echo "== Default display (default colour table and layout file), against the floor"
@@ -168,27 +172,35 @@ scale colors "colour table, 10000 / 100000 entries" 10000 100000 setup_colors
 scale piece "uwu transform, one piece of 100 kB / 1 MB" 100000 1000000 setup_piece
 echo
 if [ "$levers" = 1 ]; then
-  echo "== Levers: variants of the build, default display and the layout without user or host keywords"
-  # variant NAME CMAKE-ARGS...: builds the program with those cache settings added to the shipped ones.
+  echo "== Levers: variants of the build, each against the shipped settings (all built here, the same way)"
+  mkdir -p "$work/levers"
+  # variant NAME CMAKE-ARGS...: builds the program with those cache settings on top of the shipped ones. Every
+  # binary is copied, so that all are laid out alike in the page cache (a linker's output and a copy of it
+  # can differ by some per cent in start-up time).
   variant() {
-    local name=$1
+    local name=$1 dir=$work/lever-${#lever_runs[@]}
     shift
-    cmake -S "$root" -B "$work/lever-$name" -DCMAKE_BUILD_TYPE=Release -DFLUFFYSCAN_TESTS=OFF "$@" >/dev/null
-    cmake --build "$work/lever-$name" -j "$(nproc)" >/dev/null
-    lever_runs+=(:: "$name" "$work/lever-$name/src/fluffyscan")
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DFLUFFYSCAN_TESTS=OFF "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)" >/dev/null
+    cp "$dir/src/fluffyscan" "$work/levers/${#lever_runs[@]}"
+    lever_runs+=(:: "$name" "$work/levers/${#lever_runs[@]}")
   }
-  "$cc" -O2 -static -o "$work/floor-fork" -DFLOOR_FORK -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
-  lever_runs=(:: "shipped" "$bin" :: "floor, fork+exec" "$work/floor-fork")
+  lever_runs=()
+  variant "shipped"
   variant "dynamic" -DFLUFFYSCAN_STATIC=OFF
-  variant "dynamic -fno-plt" -DFLUFFYSCAN_STATIC=OFF -DCMAKE_CXX_FLAGS=-fno-plt
-  variant "LTO off" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF
-  variant "LTO on" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
-  variant "-O3" "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG"
+  variant "dynamic, -fno-plt" -DFLUFFYSCAN_STATIC=OFF -DCMAKE_CXX_FLAGS=-fno-plt
+  variant "no --gc-sections" -DFLUFFYSCAN_GC_SECTIONS=OFF
+  variant "LTO" -DFLUFFYSCAN_LTO=ON
+  variant "-O2 and LTO" -DFLUFFYSCAN_LTO=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+  variant "-O2" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
   variant "iostream in every file" "-DCMAKE_CXX_FLAGS=-include iostream"
-  HOME=$work/default time_runs "$work/levers.tsv" -n "$rounds" -w "$warmup" floor "$floor" "${lever_runs[@]}"
-  echo "-- the same, layout without user or host keywords"
-  HOME=$work/nokeywords time_runs "$work/levers-memory.tsv" -n "$rounds" -w "$warmup" \
-    "${lever_runs[@]:1}"
+  "$cc" -O2 -static -o "$work/floor-fork" -DFLOOR_FORK -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
+  cp "$work/floor-fork" "$work/levers/floor-fork"
+  echo "-- default display"
+  HOME=$work/default time_runs "$work/levers.tsv" -n "$rounds" -w "$warmup" "${lever_runs[@]:1}" \
+    :: "floor" "$floor" :: "floor, fork and exec" "$work/levers/floor-fork"
+  echo "-- layout without user or host keywords"
+  HOME=$work/nokeywords time_runs "$work/levers-memory.tsv" -n "$rounds" -w "$warmup" "${lever_runs[@]:1}"
   echo
 fi
 
