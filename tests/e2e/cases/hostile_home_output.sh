@@ -1,0 +1,75 @@
+# HOME unset, empty or a regular file; standard output on a full device, on a pipe nobody reads and closed.
+# Status 0 (or the usual end by SIGPIPE), exactly the diagnostics the rules give, and HOME untouched.
+. "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../hostile.sh"
+
+fs_begin hostile-home
+# The configuration under the run's root serves when HOME is unset or empty; the one in HOME is not read.
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'println * from home'
+fs_rootfile /.config/fluffyscan/colors "$DEFAULT_COLORS"
+fs_rootfile /.config/fluffyscan/conf 'println red from root'
+fs_snapshot
+for how in unset empty; do
+  if [ $how = unset ]; then fs_unenv HOME; else fs_env HOME=; fi
+  fs_run
+  FS_NAME="hostile-home: HOME $how"
+  expect_rc 0
+  expect_stdout "$(cell 0)${RED}fwom woot${RST}
+$(cat_rows 1)
+"
+  expect_stderr ''
+  expect_file "root colour table untouched" "$T/.root/.config/fluffyscan/colors" "$DEFAULT_COLORS"
+  expect_file "root layout file untouched" "$T/.root/.config/fluffyscan/conf" 'println red from root'
+  expect_home_unchanged
+done
+FS_NAME=hostile-home
+fs_end
+
+fs_begin hostile-home-file
+# HOME is a regular file: nothing can be created under it, the run says so, and the file keeps its bytes.
+printf 'not a directory\000\n' >"$T/homefile"
+HOMEDIR=$T/homefile
+fs_env HOME="$HOMEDIR"
+fs_snapshot
+fs_run
+expect_rc 0
+expect_stdout ''
+expect_stderr "could not create the default config file: open $HOMEDIR/.config/fluffyscan/colors: Not a directory"$'\n'
+expect_home_unchanged
+expect_true "HOME is still a regular file" test -f "$HOMEDIR"
+fs_end
+
+fs_begin hostile-stdout
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+fs_snapshot
+# A full device: every write fails, the run goes on to its end, and the one diagnostic still appears.
+fs_run_out /dev/full
+expect_rc 0
+expect_stderr $'Unknown format code:  magenta\n'
+expect_home_unchanged
+# A pipe whose reader is gone: the first write of the display ends the run by SIGPIPE, before the diagnostic.
+FS_SIGNAL=--default-signal=PIPE fs_run_out pipe
+expect_rc $((128 + 13))
+expect_stderr ''
+expect_home_unchanged
+# With SIGPIPE ignored the writes fail with EPIPE instead, and the run ends normally.
+FS_SIGNAL=--ignore-signal=PIPE fs_run_out pipe
+expect_rc 0
+expect_stderr $'Unknown format code:  magenta\n'
+expect_home_unchanged
+# No standard output at all: files the run opens take descriptor 1, and none of them may receive the display.
+fs_run_out closed
+expect_rc 0
+expect_stderr $'Unknown format code:  magenta\n'
+expect_home_unchanged
+# The same with a first run that creates the layout file while descriptor 1 is free: it holds the default
+# layout, not display text.
+rm "$(confdir)/conf"
+fs_snapshot
+fs_run_out closed
+expect_rc 0
+expect_stderr "config was not found. a default config file has been generated in '~/.config/fluffyscan/conf'"$'\n'
+expect_file "created layout file" "$(confdir)/conf" "$DEFAULT_LAYOUT"
+fs_end
