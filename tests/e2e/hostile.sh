@@ -1,6 +1,6 @@
 # Helpers shared by the hostile_*.sh cases, sourced after harness.sh: a snapshot of every file under HOME,
 # expected outputs that may hold zero bytes (which shell variables cannot), and runs with standard output on
-# something other than a file.
+# something other than a file or with a cap on its address space.
 
 # fs_snapshot: records every file under HOME with its hash; expect_home_unchanged compares against it, so a
 # file changed, removed or added under HOME fails the check.
@@ -38,13 +38,14 @@ cat_rows() {
 
 # fs_run_out TARGET ARGS...: one run with standard output on TARGET: a path such as /dev/full, "closed" for
 # no descriptor at all, or "pipe" for a pipe whose reader has already gone. FS_SIGNAL may hold an option of
-# env(1) such as --default-signal=PIPE, applied just before the program starts. $ERR and $RC as fs_run.
+# env(1) such as --default-signal=PIPE, applied just before the program starts; FS_LIMIT may hold a cap on
+# the program's address space in bytes. $ERR and $RC as fs_run.
 fs_run_out() {
   local target=$1 fd reader
   shift
   ERR=$T/stderr OUT= BOTH=
-  local cmd=("${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env ${FS_SIGNAL:+"$FS_SIGNAL"}
-    -i "${FS_ENV[@]}" "$BIN" "$@")
+  local cmd=("${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" ${FS_LIMIT:+/usr/bin/prlimit --as="$FS_LIMIT"}
+    /usr/bin/env ${FS_SIGNAL:+"$FS_SIGNAL"} -i "${FS_ENV[@]}" "$BIN" "$@")
   case $target in
     closed) "${cmd[@]}" </dev/null >&- 2>"$ERR" ;;
     pipe)
@@ -59,3 +60,6 @@ fs_run_out() {
   [ -n "${fd-}" ] && exec {fd}>&-
   return 0
 }
+
+# sanitized: the binary under test carries a sanitizer runtime, whose shadow memory no address-space cap allows.
+sanitized() { grep -q __asan_init "$BIN"; }

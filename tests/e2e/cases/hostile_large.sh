@@ -22,6 +22,12 @@ expect_rc 0
 expect_same stdout "$OUT" "$T/want"
 expect_stderr ''
 expect_home_unchanged
+# Memory in proportion to the input: the same run within an address space of 128 MiB, about 12 times the file.
+if ! sanitized; then
+  FS_LIMIT=$((128 << 20)) fs_run_out "$T/stdout"
+  expect_rc 0
+  expect_same "stdout within 128 MiB" "$T/stdout" "$T/want"
+fi
 # 10 MB without a blank is no statement at all.
 head -c 10485760 /dev/zero | tr '\0' x >"$(confdir)/conf"
 fs_snapshot
@@ -47,4 +53,9 @@ expect_same stdout "$OUT" "$T/want"
 yes '{UNKNOWN KEYWORD}' | head -n 25000 | tr -d '\n' >"$T/want"
 expect_same stderr "$ERR" "$T/want"
 expect_home_unchanged
+# Nothing piles up per statement: 32 MiB of address space are enough for all of them.
+if ! sanitized; then
+  FS_LIMIT=$((32 << 20)) fs_run_out /dev/null
+  expect_rc 0
+fi
 fs_end
