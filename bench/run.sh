@@ -32,6 +32,9 @@ trap 'rm -rf "$work"' EXIT
 cc=${CC:-cc}
 command -v "$cc" >/dev/null || cc=gcc
 picture=$root/src/images/arch.png
+if [ "$picture" -nt "$bin" ]; then
+  echo "bench: warning: $picture is newer than $bin; the floor embeds the newer picture (rebuild first)" >&2
+fi
 "$cc" -O2 -static -o "$work/floor" -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
 "$cc" -O2 -static -o "$work/runner" "$root/bench/runner.c"
 cp "$bin" "$work/fluffyscan"

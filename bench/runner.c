@@ -1,17 +1,17 @@
-/* Times whole-process runs of a few commands, interleaved: A B C A B C ...
+/* Times whole-process runs of a few commands, interleaved: A B C, then C B A, then A B C again, ...
  *
  *   runner [-n ROUNDS] [-w WARMUP] [-t TSV] NAME [VAR=VALUE...] CMD [ARG...] [:: NAME ...]...
  *
  * VAR=VALUE words before a command set its environment, as env(1) would, without the cost of running env.
- * Each round runs every command once, in the order given, after WARMUP rounds that are not counted. A run's
- * time is from posix_spawn to wait4, with standard input, output and error on /dev/null; its peak resident
- * memory is wait4's ru_maxrss, which covers the process and the children it waited for. The first command is
- * the reference: each round gives one paired ratio per other command (its time over the reference's time in
- * that round), and the table shows the median of those ratios, which is steadier on a noisy machine than the
- * ratio of the medians. The last column is the median count of minor page faults (ru_minflt), which explains
- * the resident memory and, unlike time, hardly varies from run to run. With -t, one line per command is appended to
- * TSV: name, median ms, paired ratio, peak RSS in KiB. A command that cannot be started or exits non-zero stops the
- * runner with status 2. */
+ * Each round runs every command once, after WARMUP rounds that are not counted. A run's time is from
+ * posix_spawn to wait4, with standard input, output and error on /dev/null; its peak resident memory is wait4's
+ * ru_maxrss, which covers the process and the children it waited for. The first command is the reference: each
+ * round gives one paired ratio per other command (its time over the reference's time in that round), and the
+ * table shows the median of those ratios, which is steadier on a noisy machine than the ratio of the medians.
+ * The last column is the median count of minor page faults (ru_minflt), which explains the resident memory and,
+ * unlike time, hardly varies from run to run. With -t, one line per command is appended to TSV: name, median
+ * ms, paired ratio, peak RSS in KiB. A command that cannot be started or exits non-zero stops the runner with
+ * status 2. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
@@ -158,7 +158,11 @@ int main(int argc, char** argv) {
   for (int r = 0; r < warmup; ++r)
     for (int k = 0; k < count; ++k) run_once(&cmds[k], &cmds[k].faults[0]);
   for (int r = 0; r < rounds; ++r) {
-    for (int k = 0; k < count; ++k) cmds[k].ms[r] = run_once(&cmds[k], &cmds[k].faults[r]);
+    // Every other round runs backwards (A B, B A, A B, ...), so no command always goes first.
+    for (int i = 0; i < count; ++i) {
+      int k = r % 2 ? count - 1 - i : i;
+      cmds[k].ms[r] = run_once(&cmds[k], &cmds[k].faults[r]);
+    }
     for (int k = 0; k < count; ++k) cmds[k].ratio[r] = cmds[k].ms[r] / cmds[0].ms[r];
   }
 
