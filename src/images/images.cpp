@@ -1,29 +1,40 @@
 #include "images/images.h"
 
-// The picture files are assembled into read-only data; FLUFFYSCAN_IMAGES_DIR names their folder.
-#define FLUFFYSCAN_INCBIN(sym, file)              \
-  __asm__(                                        \
-      ".section .rodata\n"                        \
-      ".global " #sym                             \
-      "_start\n"                                  \
-      ".balign 16\n" #sym                         \
-      "_start:\n"                                 \
-      ".incbin \"" FLUFFYSCAN_IMAGES_DIR "/" file \
-      "\"\n"                                      \
-      ".global " #sym "_end\n" #sym               \
-      "_end:\n"                                   \
-      ".previous\n");                             \
-  extern "C" const unsigned char sym##_start[];   \
-  extern "C" const unsigned char sym##_end[];
+#include <cstdint>
+
+// The picture files are assembled into read-only data; FLUFFYSCAN_IMAGES_DIR names their folder. The
+// assembler also stores each file's length, so no pointer difference between two symbols is needed.
+// clang-format off
+#define FLUFFYSCAN_INCBIN(sym, file)                              \
+  __asm__(".pushsection .rodata\n"                                \
+          ".balign 16\n"                                          \
+          ".global " #sym "_data\n"                               \
+          ".hidden " #sym "_data\n"                               \
+          ".type " #sym "_data, %object\n"                        \
+          #sym "_data:\n"                                         \
+          ".incbin \"" FLUFFYSCAN_IMAGES_DIR "/" file "\"\n"      \
+          "1:\n"                                                  \
+          ".size " #sym "_data, 1b - " #sym "_data\n"             \
+          ".balign 8\n"                                           \
+          ".global " #sym "_size\n"                               \
+          ".hidden " #sym "_size\n"                               \
+          ".type " #sym "_size, %object\n"                        \
+          #sym "_size:\n"                                         \
+          ".quad 1b - " #sym "_data\n"                            \
+          ".size " #sym "_size, 8\n"                              \
+          ".popsection\n");                                       \
+  extern "C" const unsigned char sym##_data[];                    \
+  extern "C" const std::uint64_t sym##_size;
+// clang-format on
 
 FLUFFYSCAN_INCBIN(fluffyscan_arch_png, "arch.png")
 FLUFFYSCAN_INCBIN(fluffyscan_ubuntu_jpg, "ubuntu.jpg")
 
 namespace images {
 
-const Picture ArchArt(fluffyscan_arch_png_start, fluffyscan_arch_png_end);
+const Picture ArchArt(fluffyscan_arch_png_data, fluffyscan_arch_png_size);
 const Picture quibArt = ArchArt;
-const Picture UbuntuArt(fluffyscan_ubuntu_jpg_start, fluffyscan_ubuntu_jpg_end);
+const Picture UbuntuArt(fluffyscan_ubuntu_jpg_data, fluffyscan_ubuntu_jpg_size);
 
 const std::unordered_map<std::string_view, Picture> DistroImages = {
     {"arch", ArchArt},

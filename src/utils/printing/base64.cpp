@@ -1,5 +1,6 @@
 #include "utils/printing/base64.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace utils::printing {
@@ -8,7 +9,8 @@ void base64Stream(std::span<const unsigned char> data, size_t chunkBytes,
                   const std::function<void(std::string_view)>& sink) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   chunkBytes = chunkBytes < 3 ? 3 : chunkBytes - chunkBytes % 3;
-  std::vector<char> text(chunkBytes / 3 * 4);
+  // No bigger than the text of one chunk, nor than that of all the data.
+  std::vector<char> text((std::min(chunkBytes, data.size()) + 2) / 3 * 4);
   size_t pos = 0;
   while (pos < data.size()) {
     size_t n = std::min(chunkBytes, data.size() - pos);

@@ -14,8 +14,9 @@ std::string getcustomizeddistro() { return args::asciiforced ? args::forceddistr
 void printPicture() {
   sys::out("\x1b[" + std::to_string(logoIndex) + "A");
   sys::out("\x1b]1337;File=inline=1;width=" + std::to_string(pngWidth) + ";height=" + std::to_string(pngHeight) + ":");
-  // 48 KiB of picture per write keeps the encoder's buffer small and the write count low.
-  static constexpr size_t kChunk = size_t{48} * 1024;
+  // 12 KiB of picture is 16 KiB of text per write: far less than either picture's whole encoding, and
+  // still only a dozen writes for the larger one.
+  static constexpr size_t kChunk = size_t{12} * 1024;
   base64Stream(images::pictureFor(getcustomizeddistro()), kChunk, [](std::string_view text) { sys::out(text); });
   sys::out("\a\n");
 }
