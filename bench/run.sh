@@ -80,7 +80,10 @@ HOME=$work/default time_runs "$work/default.tsv" -n "$rounds" -w "$warmup" \
 command -v neofetch >/dev/null || printf '  %-34s %10s\n' neofetch "not installed"
 if command -v strace >/dev/null; then
   # The floor is only a floor while it makes the same system calls; count the writes of both.
-  writes() { HOME=$work/default strace -qq -e trace=write -o "$work/strace.txt" "$@" >/dev/null 2>&1 && grep -c "^write(" "$work/strace.txt"; }
+  writes() {
+    HOME=$work/default strace -qq -e trace=write -o "$work/strace.txt" "$@" >/dev/null 2>&1
+    grep -c "^write(" "$work/strace.txt"
+  }
   echo "  write(2) calls: floor $(writes "$floor"), fluffyscan $(writes "$bin");" \
     "picture mode: floor $(writes "$floor" --png), fluffyscan $(writes "$bin" --usepng --distro=arch)"
 fi
@@ -94,8 +97,7 @@ echo
 echo "== Peak memory, a layout without user or host keywords (no child processes)"
 grep -v -e ' username$' -e ' hostname$' -e '^print blue @$' "$work/default/.config/fluffyscan/conf" >"$work/nokeywords.conf"
 home "$work/nokeywords" "$work/nokeywords.conf"
-HOME=$work/nokeywords time_runs "$work/memory.tsv" -n "$((rounds / 10 + 1))" -w 1 \
-  floor "$floor" :: fluffyscan "$bin"
+HOME=$work/nokeywords time_runs "$work/memory.tsv" -n "$((rounds / 10 + 1))" -w 1 fluffyscan "$bin"
 echo
 
 # Scaling inputs. Every case but the lspci one uses a layout without child processes, so the fixed cost of a run
@@ -217,7 +219,7 @@ check() {
 }
 check "default display, fluffyscan / floor (median paired ratio)" "$(field "$work/default.tsv" 2 3)" 1.10 ""
 check "picture mode, fluffyscan / floor (median paired ratio)" "$(field "$work/picture.tsv" 2 3)" 1.10 ""
-check "no user or host keywords, fluffyscan peak RSS" "$(field "$work/memory.tsv" 2 4)" 1024 " KiB"
+check "no user or host keywords, fluffyscan peak RSS" "$(field "$work/memory.tsv" 1 4)" 1024 " KiB"
 while IFS=$'\t' read -r label ratio; do
   check "scaling 10x / 1x: $label" "$ratio" 12 ""
 done <"$work/scaling.tsv"
