@@ -126,7 +126,7 @@ static void meminfo(long* total, long* free) {
 
 static void base64(const unsigned char* in, size_t n) {
   static const char abc[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  enum { kChunk = 48 * 1024 }; /* the same pieces, so the same number of writes */
+  enum { kChunk = 12 * 1024 }; /* the pieces fluffyscan writes, so the same number of writes */
   static char text[kChunk / 3 * 4];
   for (size_t pos = 0; pos < n; pos += kChunk) {
     size_t len = n - pos < kChunk ? n - pos : kChunk;
