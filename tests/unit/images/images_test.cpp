@@ -64,7 +64,7 @@ TEST(Pictures, UbuntuArtIsABaselineJfifJpeg) {
   ASSERT_EQ(jpg.size(), 40534u);
   EXPECT_EQ(text(jpg, 0, 4), "\xff\xd8\xff\xe0");  // start of image, then the JFIF segment at once
   EXPECT_EQ(be16(jpg, 4), 16u);
-  EXPECT_EQ(text(jpg, 6, 5), std::string("JFIF", 5));
+  EXPECT_EQ(text(jpg, 6, 5), std::string("JFIF\0", 5));
   EXPECT_EQ(text(jpg, jpg.size() - 2, 2), "\xff\xd9");
 
   // The segments up to the scan are whole and include a baseline frame header with three components.

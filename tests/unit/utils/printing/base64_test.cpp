@@ -67,7 +67,7 @@ TEST(Base64Stream, EncodesTheRfc4648Vectors) {
       {std::string_view("\x00", 1), "AA=="},
   };
   for (const Case& c : cases) {
-    for (size_t chunk : {size_t{3}, size_t{4}, size_t{12 * 1024}}) {
+    for (size_t chunk : {size_t{3}, size_t{4}, size_t{12} * 1024}) {
       EXPECT_EQ(encode(bytes(c.in), chunk).text, c.out) << "input of " << c.in.size() << " bytes, chunk " << chunk;
     }
   }
