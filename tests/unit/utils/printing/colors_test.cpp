@@ -48,6 +48,18 @@ TEST(ParseColorTable, LaterLinesWinAndShortLinesAreSkipped) {
   EXPECT_EQ(t["green"], rgb(0, 255, 0));
 }
 
+TEST(ParseColorTable, EveryNameOfALargeTableTakesItsLastLine) {
+  // Enough names to spread over many buckets, each defined three times far apart; one was already in the table.
+  std::string text;
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 2000; ++i)
+      text += "c" + std::to_string(i) + " " + std::to_string(round) + " " + std::to_string(i % 256) + " 9\n";
+  args::ColorTable t{{"c7", "before"}};
+  parseColorTable(text, t);
+  ASSERT_EQ(t.size(), 2000u);
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(t.at("c" + std::to_string(i)), rgb(2, i % 256, 9)) << "c" << i;
+}
+
 TEST(ParseColorTable, DefaultFileDefinesFourColours) {
   args::ColorTable t;
   parseColorTable(kDefaultColors, t);
