@@ -23,7 +23,7 @@ asan:
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 bench: build
-	bash bench/run.sh $(BENCH_ARGS)
+	FLUFFYSCAN_BIN=$(BUILD)/src/fluffyscan bash bench/run.sh $(BENCH_ARGS)
 
 fuzz:
 	bash fuzz/run.sh $(FUZZ_ARGS)
