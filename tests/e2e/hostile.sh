@@ -36,28 +36,32 @@ cat_rows() {
   for ((i = $1; i < ${#CAT_ROWS[@]}; i++)); do printf '%s\n' "$(cell "$i")"; done
 }
 
-# fs_run_out TARGET ARGS...: one run with standard output on TARGET: a path such as /dev/full, "closed" for
-# no descriptor at all, or "pipe" for a pipe whose reader has already gone. FS_SIGNAL may hold an option of
-# env(1) such as --default-signal=PIPE, applied just before the program starts; FS_LIMIT may hold a cap on
-# the program's address space in bytes. $ERR and $RC as fs_run.
+# fs_run_out TARGET [ERRTARGET]: one run without arguments, with standard output on TARGET and standard error on
+# ERRTARGET (default: the file $ERR). Each is a path such as /dev/full, "closed" for no descriptor at all,
+# or "pipe" for a pipe whose reader has already gone. FS_SIGNAL may hold an option of env(1) such as
+# --default-signal=PIPE, applied just before the program starts; FS_LIMIT may hold a cap on the program's
+# address space in bytes. $ERR and $RC as fs_run.
 fs_run_out() {
-  local target=$1 fd reader
-  shift
+  local target=$1 errtarget=${2:-$T/stderr}
   ERR=$T/stderr OUT= BOTH=
+  : >"$ERR"
   local cmd=("${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" ${FS_LIMIT:+/usr/bin/prlimit --as="$FS_LIMIT"}
-    /usr/bin/env ${FS_SIGNAL:+"$FS_SIGNAL"} -i "${FS_ENV[@]}" "$BIN" "$@")
-  case $target in
-    closed) "${cmd[@]}" </dev/null >&- 2>"$ERR" ;;
-    pipe)
-      exec {fd}> >(exit 0)
-      reader=$!
-      wait "$reader"
-      "${cmd[@]}" </dev/null >&"$fd" 2>"$ERR"
-      ;;
-    *) "${cmd[@]}" </dev/null >"$target" 2>"$ERR" ;;
-  esac
+    /usr/bin/env ${FS_SIGNAL:+"$FS_SIGNAL"} -i "${FS_ENV[@]}" "$BIN")
+  (
+    redirect() {
+      case $2 in
+        closed) eval "exec $1>&-" ;;
+        pipe)
+          exec {fd}> >(exit 0)
+          wait $!
+          eval "exec $1>&$fd {fd}>&-"
+          ;;
+        *) eval "exec $1>\"\$2\"" ;;
+      esac
+    }
+    redirect 1 "$target" && redirect 2 "$errtarget" && exec "${cmd[@]}" </dev/null
+  )
   RC=$?
-  [ -n "${fd-}" ] && exec {fd}>&-
   return 0
 }
 

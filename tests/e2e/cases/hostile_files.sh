@@ -128,6 +128,12 @@ expect_rc 0
 expect_same stdout "$OUT" "$T/want"
 expect_stderr ''
 expect_home_unchanged
+# A logo that is a directory cannot be read: one empty row, so a cell of two blanks.
+fs_run "--ascii=$HOMEDIR"
+expect_rc 0
+expect_stdout "  x${RST}"$'\n'"  y${RST}"$'\n'
+expect_stderr ''
+expect_home_unchanged
 fs_end
 
 fs_begin hostile-config-directories

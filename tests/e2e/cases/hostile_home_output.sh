@@ -73,3 +73,30 @@ expect_rc 0
 expect_stderr "config was not found. a default config file has been generated in '~/.config/fluffyscan/conf'"$'\n'
 expect_file "created layout file" "$(confdir)/conf" "$DEFAULT_LAYOUT"
 fs_end
+
+fs_begin hostile-stderr
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'println red x\nprintln magenta y'
+fs_snapshot
+shown="$(cell 0)${RED}x${RST}
+$(cell 1)y${RST}
+$(cat_rows 2)
+"
+# The diagnostic is lost on a full or missing standard error; the display is not.
+for errtarget in /dev/full closed pipe; do
+  FS_SIGNAL=--ignore-signal=PIPE fs_run_out "$T/stdout" "$errtarget"
+  FS_NAME="hostile-stderr: $errtarget"
+  expect_rc 0
+  expect_file stdout "$T/stdout" "$shown"
+  expect_home_unchanged
+done
+FS_NAME=hostile-stderr
+# Without standard error, the colour table created on a first run takes descriptor 2 while it is written:
+# it must hold the default table and not the message that follows.
+rm "$(confdir)/colors"
+fs_snapshot
+fs_run_out "$T/stdout" closed
+expect_rc 0
+expect_file stdout "$T/stdout" ''
+expect_file "created colour table" "$(confdir)/colors" "$DEFAULT_COLORS"
+fs_end
