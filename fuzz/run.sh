@@ -26,19 +26,21 @@ for t in "$@"; do
   # The seeds stay as checked in; what the run learns goes to a scratch corpus.
   work=$build/corpus/$t art=$build/artifacts/$t/ log=$build/logs/$t.log
   mkdir -p "$work" "$art" "$(dirname "$log")"
+  # targets/NAME.options: further libFuzzer flags that target needs.
+  extra=()
+  [ -f "$here/targets/$t.options" ] && read -ra extra <"$here/targets/$t.options"
   rc=0
-  "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${extra[@]}" \
     -artifact_prefix="$art" "$work" "$here/corpus/$t" >"$log" 2>&1 || rc=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   if [ "$rc" -eq 0 ]; then
-    result=ok
+    printf '%-10s %10s %14s  %s\n' "$t" "${speed:-?}" "${execs:-?}" ok
   else
-    result="FAILED (exit $rc; log $log)"
+    printf '%-10s %10s %14s  %s\n' "$t" "${speed:-?}" "${execs:-?}" "FAILED (exit $rc; log $log)"
     failed+=("$t")
-    grep -m 20 -E 'ERROR|SUMMARY|property failed|runtime error|artifact' "$log" | sed 's/^/    /' >&2 || true
+    grep -m 20 -E 'ERROR|SUMMARY|property failed|runtime error|artifact' "$log" | sed 's/^/    /' || true
   fi
-  printf '%-10s %10s %14s  %s\n' "$t" "${speed:-?}" "${execs:-?}" "$result"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
