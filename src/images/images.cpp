@@ -4,9 +4,12 @@
 
 // The picture files are assembled into read-only data; FLUFFYSCAN_IMAGES_DIR names their folder. The
 // assembler also stores each file's length, so no pointer difference between two symbols is needed.
+// The bytes go to .lrodata, which the x86-64 linker gives a segment of its own: start-up maps whole runs of
+// the program file around each page it touches, and would otherwise map both pictures in every run. The
+// lengths, read at start-up, stay in .rodata.
 // clang-format off
 #define FLUFFYSCAN_INCBIN(sym, file)                              \
-  __asm__(".pushsection .rodata\n"                                \
+  __asm__(".pushsection .lrodata,\"a\"\n"                         \
           ".balign 16\n"                                          \
           ".global " #sym "_data\n"                               \
           ".hidden " #sym "_data\n"                               \
@@ -15,6 +18,8 @@
           ".incbin \"" FLUFFYSCAN_IMAGES_DIR "/" file "\"\n"      \
           "1:\n"                                                  \
           ".size " #sym "_data, 1b - " #sym "_data\n"             \
+          ".popsection\n"                                         \
+          ".pushsection .rodata\n"                                \
           ".balign 8\n"                                           \
           ".global " #sym "_size\n"                               \
           ".hidden " #sym "_size\n"                               \
