@@ -6,7 +6,7 @@
  *
  * "floor --png" is picture mode (fluffyscan --usepng --distro=arch): a blank logo area of 13 rows and then the
  * Base64 text of the same embedded picture, written in the same pieces. The picture is assembled into the
- * program the way fluffyscan embeds it; FLOOR_PICTURE names the file.
+ * program the way fluffyscan embeds it (in .lrodata, a segment of its own); FLOOR_PICTURE names the file.
  *
  * Build: cc -O2 -static -DFLOOR_PICTURE='"src/images/arch.png"' bench/floor.c -o floor
  * -DFLOOR_FORK swaps posix_spawnp for fork and execvp, to weigh that lever. */
@@ -25,7 +25,7 @@
 #endif
 
 __asm__(
-    ".section .rodata\n"
+    ".section .lrodata,\"a\"\n"
     ".global floor_picture_start\n"
     ".balign 16\n"
     "floor_picture_start:\n"
