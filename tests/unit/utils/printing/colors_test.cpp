@@ -50,14 +50,20 @@ TEST(ParseColorTable, LaterLinesWinAndShortLinesAreSkipped) {
 
 TEST(ParseColorTable, EveryNameOfALargeTableTakesItsLastLine) {
   // Enough names to spread over many buckets, each defined three times far apart; one was already in the table.
+  auto name = [](int i) { return std::string("c").append(std::to_string(i)); };
   std::string text;
   for (int round = 0; round < 3; ++round)
     for (int i = 0; i < 2000; ++i)
-      text += "c" + std::to_string(i) + " " + std::to_string(round) + " " + std::to_string(i % 256) + " 9\n";
+      text.append(name(i))
+          .append(" ")
+          .append(std::to_string(round))
+          .append(" ")
+          .append(std::to_string(i % 256))
+          .append(" 9\n");
   args::ColorTable t{{"c7", "before"}};
   parseColorTable(text, t);
   ASSERT_EQ(t.size(), 2000u);
-  for (int i = 0; i < 2000; ++i) EXPECT_EQ(t.at("c" + std::to_string(i)), rgb(2, i % 256, 9)) << "c" << i;
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(t.at(name(i)), rgb(2, i % 256, 9)) << name(i);
 }
 
 TEST(ParseColorTable, DefaultFileDefinesFourColours) {
