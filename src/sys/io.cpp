@@ -46,27 +46,36 @@ ReadResult readFile(const std::string& path) {
     r.error = errno;
     return r;
   }
-  struct stat st {};
-  // Kernel files report size 0, so the size is only a hint for the first read.
-  size_t chunk = 4096;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) chunk = static_cast<size_t>(st.st_size) + 1;
-  for (;;) {
-    size_t used = r.data.size();
-    r.data.resize(used + chunk);
-    ssize_t n = ::read(fd, r.data.data() + used, chunk);
-    if (n < 0) {
-      if (errno == EINTR) {
-        r.data.resize(used);
-        continue;
-      }
-      r.failedOp = "read";
-      r.error = errno;
-      r.data.clear();
-      break;
+  // Fills dst with up to want bytes, as far as the file goes; returns 0 or the errno of a failed read.
+  auto readInto = [fd](char* dst, size_t want, size_t& got) {
+    got = 0;
+    while (got < want) {
+      ssize_t n = ::read(fd, dst + got, want - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
     }
-    r.data.resize(used + static_cast<size_t>(n));
-    if (n == 0) break;
-    chunk = r.data.size() < 65536 ? 4096 : r.data.size();
+    return 0;
+  };
+  // A regular file's size gives the buffer for one read; kernel files report 0, and a file may grow, so
+  // whatever follows comes through a small buffer (never a second buffer as large as the file).
+  struct stat st {};
+  size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  r.data.resize(expected);
+  size_t got = 0;
+  int error = readInto(r.data.data(), expected, got);
+  r.data.resize(got);
+  char more[8192];
+  while (error == 0) {
+    error = readInto(more, sizeof more, got);
+    r.data.append(more, got);
+    if (got < sizeof more) break;
+  }
+  if (error != 0) {
+    r.failedOp = "read";
+    r.error = error;
+    r.data.clear();
   }
   ::close(fd);
   return r;
