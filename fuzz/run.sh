@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-20}
 shift || true
-build=${FUZZ_BUILD:-/tmp/fluffyscan-fuzz-build}
+build=${FUZZ_BUILD:-$(dirname "$here")/build-fuzz}
 cxx=${CXX:-clang++}
 case $seconds in '' | *[!0-9]*) echo "usage: $0 [SECONDS] [TARGET...]" >&2 && exit 2 ;; esac
 
