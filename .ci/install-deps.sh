@@ -1,8 +1,12 @@
 #!/bin/bash
 # Installs the Debian packages listed in .ci/packages/*.txt that are not installed yet.
+# usage: install-deps.sh [LIST...]   e.g. "build" for .ci/packages/build.txt only; no argument: every list.
 set -euo pipefail
 cd "$(dirname "$0")"
-mapfile -t wanted < <(cat packages/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+lists=()
+for name in "$@"; do lists+=("packages/$name.txt"); done
+[ ${#lists[@]} -gt 0 ] || lists=(packages/*.txt)
+mapfile -t wanted < <(cat "${lists[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
