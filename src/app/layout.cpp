@@ -47,8 +47,8 @@ std::string parentDir(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string defaultFileFailure(const std::string& path, int error) {
-  return "could not create the default config file: " + sys::describeError("open", path, error) + "\n";
+std::string defaultFileFailure(const std::string& path, const sys::IoError& failure) {
+  return "could not create the default config file: " + sys::describeError(failure.op, path, failure.error) + "\n";
 }
 
 void handleConfig() {
@@ -58,10 +58,10 @@ void handleConfig() {
   const bool fileExists = sys::pathExists(path);
   if (!dirExists) sys::makeDirs(dir);
   if (!fileExists) {
-    if (int error = sys::createNewFile(path, kDefaultLayout); error == 0) {
+    if (sys::IoError failure = sys::createNewFile(path, kDefaultLayout); !failure) {
       sys::err("config was not found. a default config file has been generated in '~/.config/fluffyscan/conf'\n");
     } else {
-      sys::err(defaultFileFailure(path, error));
+      sys::err(defaultFileFailure(path, failure));
     }
     return;
   }

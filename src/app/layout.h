@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/io.h"
+
 namespace app {
 
 /// One layout line split into its action, its format specification and the rest of the line.
@@ -26,7 +28,7 @@ std::string getConfigFile();
 /// path without its last element.
 std::string parentDir(const std::string& path);
 /// The diagnostic line for a default file that could not be created.
-std::string defaultFileFailure(const std::string& path, int error);
+std::string defaultFileFailure(const std::string& path, const sys::IoError& failure);
 
 /// Loads or creates the layout file and executes its statements in order.
 void handleConfig();

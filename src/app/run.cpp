@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <csignal>
+
 #include "app/layout.h"
 #include "utils/args/args.h"
 #include "utils/printing/colors.h"
@@ -9,6 +11,9 @@
 namespace app {
 
 int run(int argc, char** argv) {
+  // The run ends with status 0 even when standard output is a pipe nobody reads: a failed write only loses
+  // the display. Outside programs get the default disposition back (see captureOutput).
+  std::signal(SIGPIPE, SIG_IGN);
   utils::args::Initargs(argc, argv);
   utils::printing::Initcolor();
   utils::printing::CutePrintInit();

@@ -105,16 +105,19 @@ void makeDirs(const std::string& path) {
   }
 }
 
-int createNewFile(const std::string& path, std::string_view content) {
+IoError createNewFile(const std::string& path, std::string_view content) {
   int fd;
   do {
     // O_EXCL: a file that appeared since the caller looked is never truncated.
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
-  int result = writeFully(fd, content);
-  if (::close(fd) != 0 && result == 0 && errno != EINTR) result = errno;
-  return result;
+  if (fd < 0) return {"open", errno};
+  IoError failure;
+  if (int error = writeFully(fd, content); error != 0) failure = {"write", error};
+  if (::close(fd) != 0 && !failure && errno != EINTR) failure = {"close", errno};
+  // The file is ours, made just now: removing it loses nothing of the user's.
+  if (failure) ::unlink(path.c_str());
+  return failure;
 }
 
 std::string describeError(std::string_view op, std::string_view path, int error) {

@@ -33,9 +33,16 @@ bool pathExists(const std::string& path);
 /// notice.
 void makeDirs(const std::string& path);
 
+/// A failed file operation: which call ("open", "write", ...) and its errno; op is null on success.
+struct IoError {
+  const char* op = nullptr;
+  int error = 0;
+  explicit operator bool() const { return op != nullptr; }
+};
+
 /// Creates path (which must not exist yet) with mode 0666 before the umask and writes content in one write.
-/// Returns 0 on success, else the errno of the failing step.
-int createNewFile(const std::string& path, std::string_view content);
+/// A file that could not be filled is removed again, so no half-written default is left for the next run.
+IoError createNewFile(const std::string& path, std::string_view content);
 
 /// "op path: system error text", the way failures of file operations are described to the user.
 std::string describeError(std::string_view op, std::string_view path, int error);

@@ -82,12 +82,12 @@ void Initcolor() {
   const bool dirExists = sys::pathExists(dir);
   if (!dirExists) sys::makeDirs(dir);
   if (!fileExists) {
-    if (int error = sys::createNewFile(path, kDefaultColors); error == 0) {
+    if (sys::IoError failure = sys::createNewFile(path, kDefaultColors); !failure) {
       sys::err(
           "color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. "
           "rerun the program\n");
     } else {
-      sys::err(app::defaultFileFailure(path, error));
+      sys::err(app::defaultFileFailure(path, failure));
     }
     std::exit(0);
   }

@@ -58,3 +58,20 @@ if [ "$(id -u)" != 0 ]; then
 fi
 chmod 755 "$(confdir)"
 fs_end
+
+# The default file is created but cannot be written (a file size limit of 0): the line names the write, and
+# no empty colour table is left behind for the next run to take as the user's. Both outputs go through
+# pipes, which the limit does not touch.
+fs_begin unwritable-default
+{
+  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /bin/bash -c 'ulimit -f 0 && exec "$@"' limit \
+    /usr/bin/env --ignore-signal=XFSZ -i "${FS_ENV[@]}" "$BIN" </dev/null 2>&1 1>&3 3>&- | cat >"$T/stderr"
+  echo "${PIPESTATUS[0]}" >"$T/rc"
+} 3>&1 | cat >"$T/stdout"
+RC=$(cat "$T/rc") OUT=$T/stdout ERR=$T/stderr
+expect_rc 0
+expect_stdout ''
+expect_stderr "could not create the default config file: write $(confdir)/colors: File too large"$'\n'
+expect_true "no half-written colour table" test ! -e "$(confdir)/colors"
+expect_true "the directories were made" test -d "$(confdir)"
+fs_end

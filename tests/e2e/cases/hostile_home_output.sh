@@ -1,5 +1,5 @@
 # HOME unset, empty or a regular file; standard output on a full device, on a pipe nobody reads and closed.
-# Status 0 (or the usual end by SIGPIPE), exactly the diagnostics the rules give, and HOME untouched.
+# Status 0, exactly the diagnostics the rules give, and HOME untouched.
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../hostile.sh"
 
@@ -49,16 +49,14 @@ fs_run_out /dev/full
 expect_rc 0
 expect_stderr $'Unknown format code:  magenta\n'
 expect_home_unchanged
-# A pipe whose reader is gone: the first write of the display ends the run by SIGPIPE, before the diagnostic.
-FS_SIGNAL=--default-signal=PIPE fs_run_out pipe
-expect_rc $((128 + 13))
-expect_stderr ''
-expect_home_unchanged
-# With SIGPIPE ignored the writes fail with EPIPE instead, and the run ends normally.
-FS_SIGNAL=--ignore-signal=PIPE fs_run_out pipe
-expect_rc 0
-expect_stderr $'Unknown format code:  magenta\n'
-expect_home_unchanged
+# A pipe whose reader is gone: the writes fail with EPIPE and the run still ends with status 0, whether
+# SIGPIPE came in with its default disposition or ignored.
+for sig in --default-signal=PIPE --ignore-signal=PIPE; do
+  FS_SIGNAL=$sig fs_run_out pipe
+  expect_rc 0
+  expect_stderr $'Unknown format code:  magenta\n'
+  expect_home_unchanged
+done
 # No standard output at all: files the run opens take descriptor 1, and none of them may receive the display.
 fs_run_out closed
 expect_rc 0

@@ -172,6 +172,24 @@ name=${BIN##*/}
 expect_stdout "$(rows ann box "children 1 of ${name:0:15}")"$'\n'
 fs_end
 
+fs_begin children-get-default-sigpipe
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * hostname'
+# The program ignores SIGPIPE itself; a child must not inherit that, or a pipeline inside it would hang on.
+# Bit 13 of SigIgn is SIGPIPE.
+cat >"$STUBS/uname" <<'STUB'
+#!/bin/sh
+while read -r key mask; do
+  [ "$key" = SigIgn: ] && echo "$(( (0x$mask >> 12) & 1 ))"
+done </proc/self/status
+STUB
+for sig in --default-signal=PIPE --ignore-signal=PIPE; do
+  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
+    /usr/bin/env "$sig" "$BIN" --noascii --nouwu </dev/null >"$T/stdout" 2>"$T/stderr"
+  expect_file "uname's SIGPIPE ignored bit ($sig)" "$T/stdout" "$(rows 0)"$'\n'
+done
+fs_end
+
 fs_begin each-statement-probes-again
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'infoln * hostname\ninfoln * hostname\ninfoln * hostname'
