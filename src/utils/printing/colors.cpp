@@ -43,9 +43,11 @@ std::optional<ColorEntry> parseColorLine(std::string_view line) {
 }
 
 void parseColorTable(std::string_view text, args::ColorTable& table) {
+  // Only lines with the four fields of an entry are kept, so blank or short lines cost no memory at all.
   std::vector<std::string_view> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  sys::forEachSplit(text, '\n', [&](std::string_view line) { lines.push_back(line); });
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    if (std::count(line.begin(), line.end(), ' ') >= 3) lines.push_back(line);
+  });
   // One bucket array sized for every line up front: rehashing a large table walks all of its nodes again.
   table.reserve(table.size() + lines.size());
   // Lines go in bucket by bucket rather than in file order: in file order every insert into a large table

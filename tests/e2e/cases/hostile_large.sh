@@ -59,3 +59,23 @@ if ! sanitized; then
   expect_rc 0
 fi
 fs_end
+
+fs_begin hostile-10mb-colour-table
+# 10 MB of empty lines and a few real entries: short lines cost nothing, the real ones still count.
+mkdir -p "$(confdir)"
+{ head -c 10000000 /dev/zero | tr '\0' '\n'; printf 'red 1 2 3\nred 4 5 6\n'; } >"$(confdir)/colors"
+fs_conf $'println red x'
+fs_snapshot
+fs_run_once --noascii --nouwu
+expect_rc 0
+expect_stdout "  $(sgr 4 5 6)x${RST}"$'\n'
+expect_stderr ''
+expect_home_unchanged
+# The file itself and the table fit in 48 MiB of address space; per-line bookkeeping for every blank
+# line would not.
+if ! sanitized; then
+  FS_LIMIT=$((48 << 20)) fs_run_out /dev/null
+  expect_rc 0
+  expect_stderr ''
+fi
+fs_end
