@@ -134,22 +134,23 @@ fs_nofix() { rm -rf "${FIX:?}/$1"; }
 # fs_rootfile PATH CONTENT: a file at PATH in the run's root (outside HOME), for example under /home.
 fs_rootfile() { mkdir -p "$FIX/rootfs$(dirname "$1")" && printf '%s' "$2" >"$FIX/rootfs$1"; }
 
-# fs_run ARGS...: runs the binary twice, once with stdout and stderr apart and once interleaved on one
-# file; results in $OUT, $ERR, $BOTH (file paths) and $RC.
-fs_run() {
-  OUT=$T/stdout ERR=$T/stderr BOTH=$T/both
-  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" \
-    </dev/null >"$OUT" 2>"$ERR"
-  RC=$?
-  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" \
-    </dev/null >"$BOTH" 2>&1
-}
+# fs_in_root COMMAND...: runs COMMAND in the run's own root (private mounts, fixtures in place).
+fs_in_root() { "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" "$@"; }
+# fs_exec ARGS...: the binary with the scenario's environment, in the run's own root; redirect as needed.
+fs_exec() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@"; }
+
 # fs_run_once ARGS...: a single run with stdout and stderr apart, for runs that change files.
 fs_run_once() {
   OUT=$T/stdout ERR=$T/stderr BOTH=
-  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" \
-    </dev/null >"$OUT" 2>"$ERR"
+  fs_exec "$@" </dev/null >"$OUT" 2>"$ERR"
   RC=$?
+}
+# fs_run ARGS...: runs the binary twice, once with stdout and stderr apart and once interleaved on one
+# file; results in $OUT, $ERR, $BOTH (file paths) and $RC.
+fs_run() {
+  fs_run_once "$@"
+  BOTH=$T/both
+  fs_exec "$@" </dev/null >"$BOTH" 2>&1
 }
 
 fs_fail() {

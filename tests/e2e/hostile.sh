@@ -45,8 +45,6 @@ fs_run_out() {
   local target=$1 errtarget=${2:-$T/stderr}
   ERR=$T/stderr OUT= BOTH=
   : >"$ERR"
-  local cmd=("${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" ${FS_LIMIT:+/usr/bin/prlimit --as="$FS_LIMIT"}
-    /usr/bin/env ${FS_SIGNAL:+"$FS_SIGNAL"} -i "${FS_ENV[@]}" "$BIN")
   (
     redirect() {
       case $2 in
@@ -59,7 +57,9 @@ fs_run_out() {
         *) eval "exec $1>\"\$2\"" ;;
       esac
     }
-    redirect 1 "$target" && redirect 2 "$errtarget" && exec "${cmd[@]}" </dev/null
+    redirect 1 "$target" && redirect 2 "$errtarget" &&
+      fs_in_root ${FS_LIMIT:+/usr/bin/prlimit --as="$FS_LIMIT"} /usr/bin/env ${FS_SIGNAL:+"$FS_SIGNAL"} -i \
+        "${FS_ENV[@]}" "$BIN" </dev/null
   )
   RC=$?
   return 0

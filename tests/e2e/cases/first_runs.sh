@@ -64,8 +64,7 @@ fs_end
 # pipes, which the limit does not touch.
 fs_begin unwritable-default
 {
-  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /bin/bash -c 'ulimit -f 0 && exec "$@"' limit \
-    /usr/bin/env --ignore-signal=XFSZ -i "${FS_ENV[@]}" "$BIN" </dev/null 2>&1 1>&3 3>&- | cat >"$T/stderr"
+  fs_in_root /bin/bash -c 'ulimit -f 0 && exec "$@"' limit /usr/bin/env --ignore-signal=XFSZ -i "${FS_ENV[@]}" "$BIN" </dev/null 2>&1 1>&3 3>&- | cat >"$T/stderr"
   echo "${PIPESTATUS[0]}" >"$T/rc"
 } 3>&1 | cat >"$T/stdout"
 RC=$(cat "$T/rc") OUT=$T/stdout ERR=$T/stderr

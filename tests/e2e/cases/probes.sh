@@ -145,8 +145,7 @@ expect_stdout "$(rows '' found 'NVIDIA Corporation GP107M')"$'\n'
 # The programs read the null device, not the program's own standard input.
 printf '#!/bin/sh\nread -r line\necho "read:$line"\n' >"$T/bin2/uname"
 printf 'secret\n' >"$T/stdin"
-"${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii \
-  <"$T/stdin" >"$T/stdout" 2>"$T/stderr"
+fs_exec --noascii <"$T/stdin" >"$T/stdout" 2>"$T/stderr"
 expect_file "stdout with a readable stdin" "$T/stdout" "$(rows '' 'wead:' 'NVIDIA Cowpowation GP107M')"$'\n'
 fs_end
 
@@ -184,8 +183,8 @@ while read -r key mask; do
 done </proc/self/status
 STUB
 for sig in --default-signal=PIPE --ignore-signal=PIPE; do
-  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
-    /usr/bin/env "$sig" "$BIN" --noascii --nouwu </dev/null >"$T/stdout" 2>"$T/stderr"
+  fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/env "$sig" "$BIN" --noascii --nouwu \
+    </dev/null >"$T/stdout" 2>"$T/stderr"
   expect_file "uname's SIGPIPE ignored bit ($sig)" "$T/stdout" "$(rows 0)"$'\n'
 done
 fs_end
