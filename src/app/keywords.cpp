@@ -17,6 +17,7 @@ namespace {
 struct Keyword {
   std::string_view name;
   std::string (*probe)();
+  bool ownSequences = false;  ///< the value is the program's own escape text (the palette), not outside text
 };
 
 std::string uptimeText() { return formatTime(sys::parseDecimal(getUptime())); }

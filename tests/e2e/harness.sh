@@ -134,8 +134,10 @@ fs_nofix() { rm -rf "${FIX:?}/$1"; }
 # fs_rootfile PATH CONTENT: a file at PATH in the run's root (outside HOME), for example under /home.
 fs_rootfile() { mkdir -p "$FIX/rootfs$(dirname "$1")" && printf '%s' "$2" >"$FIX/rootfs$1"; }
 
-# fs_in_root COMMAND...: runs COMMAND in the run's own root (private mounts, fixtures in place).
-fs_in_root() { "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" "$@"; }
+# fs_in_root COMMAND...: runs COMMAND in the run's own root (private mounts, fixtures in place). FS_WRAP may hold
+# a command that the whole run goes through first, such as a new network namespace set up by a script.
+FS_WRAP=()
+fs_in_root() { "${FS_WRAP[@]}" "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" "$@"; }
 # fs_exec ARGS...: the binary with the scenario's environment, in the run's own root; redirect as needed.
 fs_exec() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@"; }
 

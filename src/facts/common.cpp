@@ -1,0 +1,46 @@
+#include "facts/common.h"
+
+#include <cstdio>
+
+#include "sys/kernelfile.h"
+
+namespace facts {
+
+std::string_view firstLine(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  size_t b = text.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  size_t e = text.find_last_not_of(" \t");
+  return text.substr(b, e - b + 1);
+}
+
+std::string size(uint64_t bytes) {
+  if (bytes < 1024) return std::to_string(bytes) + " B";
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  size_t unit = 0;
+  while (unit + 1 < std::size(kUnits) && bytes >> (10 * (unit + 2)) != 0) ++unit;
+  double value = static_cast<double>(bytes) / static_cast<double>(uint64_t{1} << (10 * (unit + 1)));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f %s", value, kUnits[unit]);
+  return buf;
+}
+
+std::string percent(uint64_t used, uint64_t total) {
+  if (total == 0) return "0%";
+  // Nearest integer to 100 * used / total, halves up, exactly: floor((200 * used + total) / (2 * total)).
+  __extension__ using Wide = unsigned __int128;
+  Wide rounded = (Wide(200) * used + total) / (Wide(2) * total);
+  return std::to_string(static_cast<uint64_t>(rounded)) + "%";
+}
+
+std::string usage(uint64_t used, uint64_t total) {
+  return size(used) + " / " + size(total) + " (" + percent(used, total) + ")";
+}
+
+std::optional<std::string> readFirstLine(const std::string& path) {
+  std::optional<std::string> text = sys::readKernelFile(path);
+  if (!text) return std::nullopt;
+  return std::string(firstLine(*text));
+}
+
+}  // namespace facts

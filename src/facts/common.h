@@ -1,0 +1,24 @@
+// Formats and file reading shared by the facts beyond the original nine.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace facts {
+
+/// text up to its first line feed (all of it if none), without leading and trailing blanks and tabs.
+std::string_view firstLine(std::string_view text);
+
+/// A byte count in the largest binary unit it reaches: "1023 B", "1.00 KiB", "6.21 GiB".
+std::string size(uint64_t bytes);
+/// used as a whole percentage of total, halves rounded up; "0%" when total is 0.
+std::string percent(uint64_t used, uint64_t total);
+/// "size(used) / size(total) (percent)".
+std::string usage(uint64_t used, uint64_t total);
+
+/// The first line of the file at path; nothing when it cannot be read.
+std::optional<std::string> readFirstLine(const std::string& path);
+
+}  // namespace facts
