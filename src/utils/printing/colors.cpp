@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <vector>
 
 #include "app/layout.h"
 #include "sys/io.h"
@@ -43,36 +42,13 @@ std::optional<ColorEntry> parseColorLine(std::string_view line) {
 }
 
 void parseColorTable(std::string_view text, args::ColorTable& table) {
-  // Only lines with the four fields of an entry are kept, so blank or short lines cost no memory at all.
-  std::vector<std::string_view> lines;
   sys::forEachSplit(text, '\n', [&](std::string_view line) {
-    if (std::count(line.begin(), line.end(), ' ') >= 3) lines.push_back(line);
+    auto entry = parseColorLine(line);
+    if (!entry) return;
+    // A later line of the same name replaces the escape text in place.
+    auto [it, inserted] = table.try_emplace(std::string(entry->name), std::move(entry->escape));
+    if (!inserted) it->second = std::move(entry->escape);
   });
-  // One bucket array sized for every line up front: rehashing a large table walks all of its nodes again.
-  table.reserve(table.size() + lines.size());
-  // Lines go in bucket by bucket rather than in file order: in file order every insert into a large table
-  // lands on a random bucket and node, and those cache misses were most of the cost of a big file. The
-  // counting sort is stable, so the lines of one name keep their order and the last still wins. The bucket
-  // is computed the way the table computes it, hash modulo bucket count; were it not, only speed would suffer.
-  const size_t buckets = table.bucket_count();
-  std::vector<size_t> bucketOf(lines.size());
-  std::vector<size_t> next(buckets + 1, 0);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    bucketOf[i] = table.hash_function()(lines[i].substr(0, lines[i].find(' '))) % buckets;
-    ++next[bucketOf[i] + 1];
-  }
-  for (size_t b = 0; b < buckets; ++b) next[b + 1] += next[b];
-  std::vector<std::string_view> sorted(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) sorted[next[bucketOf[i]]++] = lines[i];
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    // The text of a line now sits at a random place in the file; fetch it a few lines ahead.
-    if (i + 8 < sorted.size()) __builtin_prefetch(sorted[i + 8].data());
-    if (auto entry = parseColorLine(sorted[i])) {
-      // try_emplace leaves the escape alone when the name is taken, so a later line can still replace it.
-      auto [it, inserted] = table.try_emplace(std::string(entry->name), std::move(entry->escape));
-      if (!inserted) it->second = std::move(entry->escape);
-    }
-  }
 }
 
 std::string getColorFile() { return app::getHome() + "/.config/fluffyscan/colors"; }
