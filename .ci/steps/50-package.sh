@@ -37,15 +37,15 @@ bash -c 'source "$1" && complete -p fluffyscan' _ "$ROOT/usr/share/bash-completi
   >/dev/null || fail "packaged completion does not register for fluffyscan"
 
 # The same world for both programs: default configuration, stub programs, fixture system files.
-HOMEDIR=$T/home STUBS=$T/bin FIX=$T/fix
-mkdir -p "$HOMEDIR/.config/fluffyscan" "$STUBS" "$FIX"
+HOMEDIR=$T/home STUBS=$T/bin FIX=$T/fix/rootfs
+mkdir -p "$HOMEDIR/.config/fluffyscan" "$STUBS" "$FIX/etc" "$FIX/proc"
 stub() { printf '#!/bin/sh\nprintf "%s"\n' "$2" >"$STUBS/$1" && chmod +x "$STUBS/$1"; }
 stub whoami 'ann\n'
 stub uname 'box\n'
 stub lspci ''
-printf 'NAME="Test Linux"\nID=testos\nPRETTY_NAME="Test Linux 1.0"\n' >"$FIX/os-release"
-printf 'MemTotal:       16303488 kB\nMemFree:         8000000 kB\n' >"$FIX/meminfo"
-printf '12345.67 54321.00\n' >"$FIX/uptime"
+printf 'NAME="Test Linux"\nID=testos\nPRETTY_NAME="Test Linux 1.0"\n' >"$FIX/etc/os-release"
+printf 'MemTotal:       16303488 kB\nMemFree:         8000000 kB\n' >"$FIX/proc/meminfo"
+printf '12345.67 54321.00\n' >"$FIX/proc/uptime"
 
 # First runs write the default colour table and layout file; the third shows the summary.
 run() {

@@ -12,15 +12,28 @@ RST="$ESC[0m"
 FS_FAILED=0
 FS_CHECKS=0
 
-# How to get a private mount namespace here: as root a plain one, otherwise inside a user namespace.
-if /usr/bin/unshare -m --propagation private /bin/true 2>/dev/null; then
-  FS_UNSHARE=(/usr/bin/unshare -m --propagation private)
-elif /usr/bin/unshare -rm --propagation private /bin/true 2>/dev/null; then
-  FS_UNSHARE=(/usr/bin/unshare -rm --propagation private)
-else
-  echo "SKIPPED: no private mount namespace available (need root or user namespaces); end-to-end tests cannot run" >&2
-  echo "SKIPPED: no private mount namespace available; end-to-end tests cannot run"
-  exit 77
+# How to get a mount namespace of our own: as root a plain one, otherwise inside a user namespace; with private
+# propagation where "/" allows it, else unchanged (a chroot or container, where "/" is not a mount point:
+# ns-exec.sh then makes the test's root a private mount point of its own). When none works the tests cannot
+# run: that fails, with the reason, unless FLUFFYSCAN_E2E_SKIP=1 asks for a skip (reported as skipped).
+FS_UNSHARE=()
+for try in "-m --propagation private" "-m --propagation unchanged" "-rm --propagation private" \
+  "-rm --propagation unchanged"; do
+  # shellcheck disable=SC2086
+  if why=$(/usr/bin/unshare $try /bin/true 2>&1); then
+    read -ra FS_UNSHARE <<<"/usr/bin/unshare $try"
+    break
+  fi
+  FS_WHY="unshare $try: ${why:-failed}"
+done
+if [ ${#FS_UNSHARE[@]} -eq 0 ]; then
+  if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
+    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): end-to-end tests cannot run here: $FS_WHY"
+    exit 77
+  fi
+  echo "FAILED: end-to-end tests cannot run here (no mount namespace of our own): $FS_WHY" >&2
+  echo "        run as root, allow user namespaces, or set FLUFFYSCAN_E2E_SKIP=1 to skip them" >&2
+  exit 1
 fi
 
 # sgr R G B: the escape text the colour table makes for one colour.
@@ -126,13 +139,15 @@ confdir() { echo "$HOMEDIR/$CONFDIR_REL"; }
 # fs_colors TEXT / fs_conf TEXT: the two configuration files, written exactly.
 fs_colors() { mkdir -p "$(confdir)" && printf '%s' "$1" >"$(confdir)/colors"; }
 fs_conf() { mkdir -p "$(confdir)" && printf '%s' "$1" >"$(confdir)/conf"; }
-# Fixture files in place of the system's; fs_nofix NAME leaves that file absent.
-fs_osrelease() { rm -rf "$FIX/os-release" && printf '%s' "$1" >"$FIX/os-release"; }
-fs_meminfo() { printf '%s' "$1" >"$FIX/meminfo"; }
-fs_uptime() { printf '%s' "$1" >"$FIX/uptime"; }
-fs_nofix() { rm -rf "${FIX:?}/$1"; }
-# fs_rootfile PATH CONTENT: a file at PATH in the run's root (outside HOME), for example under /home.
-fs_rootfile() { mkdir -p "$FIX/rootfs$(dirname "$1")" && printf '%s' "$2" >"$FIX/rootfs$1"; }
+# Fixture files: fs_rootfile PATH CONTENT puts a file at any absolute PATH of the run's root (/proc/cpuinfo,
+# /sys/..., /etc/..., /var/..., /home/ann/art.txt); "$(fs_fixture PATH)" is where it lies here, for fixtures
+# that are written directly (FIFOs, folders, zero bytes); fs_nofix PATH leaves that path absent.
+fs_fixture() { echo "$FIX/rootfs$1"; }
+fs_rootfile() { rm -rf "$FIX/rootfs$1" && mkdir -p "$FIX/rootfs$(dirname "$1")" && printf '%s' "$2" >"$FIX/rootfs$1"; }
+fs_nofix() { rm -rf "${FIX:?}/rootfs$1"; }
+fs_osrelease() { fs_rootfile /etc/os-release "$1"; }
+fs_meminfo() { fs_rootfile /proc/meminfo "$1"; }
+fs_uptime() { fs_rootfile /proc/uptime "$1"; }
 
 # fs_in_root COMMAND...: runs COMMAND in the run's own root (private mounts, fixtures in place). FS_WRAP may hold
 # a command that the whole run goes through first, such as a new network namespace set up by a script.

@@ -1,38 +1,65 @@
 #!/bin/bash
-# Runs inside a private mount namespace: builds a small root from the system's /usr and /dev, the test's
-# own directory and fixture files in place of /etc and /proc, then execs the command in it. The root is a
-# directory of the test, so what a run writes outside its HOME (say /.config) is kept for the next run.
+# Runs inside a new mount namespace: builds a small root from the system's /usr and /dev, the test's own
+# directory and the test's fixture tree, then execs the command in it. The root is a directory of the test,
+# so what a run writes outside its HOME (say /.config) is kept for the next run.
 # usage: ns-exec.sh TESTDIR BINARY COMMAND [ARGS...]
-# TESTDIR/fix may hold os-release (a file or a directory), meminfo and uptime: whatever is absent is absent.
-# TESTDIR/fix/rootfs holds further files to place in the new root (for example /home/ann/art.txt).
+# TESTDIR/fix/rootfs mirrors the new root: TESTDIR/fix/rootfs/proc/cpuinfo becomes /proc/cpuinfo, and so on
+# for any absolute path. Each top-level folder of it (and /etc and /proc always) is a fresh tmpfs in every
+# run, so a fixture removed between two runs is gone in the second; what is absent there is absent.
 set -eu
 t=$1 bin=$2
 shift 2
 root=$t/.root
+fix=$t/fix/rootfs
+/bin/mkdir -p "$root"
+# Nothing mounted here may reach the parent namespace. Where "/" cannot be made private (a chroot, where it is
+# not a mount point), the test's root becomes a private mount point of its own first.
+if ! /bin/mount --make-rprivate / 2>/dev/null; then
+  /bin/mount --bind "$root" "$root"
+  /bin/mount --make-rprivate "$root"
+fi
 /bin/mkdir -p "$root/usr" "$root/dev" "$root/proc" "$root/etc" "$root/tmp" "$root/.realproc" "$root$t"
-/bin/mount -t tmpfs -o mode=755 fluffyscan-etc "$root/etc"
-/bin/mount -t tmpfs -o mode=755 fluffyscan-proc "$root/proc"
 /bin/mount --rbind /usr "$root/usr"
 /bin/mount --rbind /dev "$root/dev"
-for l in bin sbin lib lib32 lib64 libx32; do
-  if [ -L "/$l" ]; then
-    /bin/ln -sfn "$(/bin/readlink "/$l")" "$root/$l"
-  elif [ -d "/$l" ]; then
-    /bin/mkdir -p "$root/$l" && /bin/mount --rbind "/$l" "$root/$l"
-  fi
-done
 /bin/mount --bind "$t" "$root$t"
 /bin/mkdir -p "$root$(dirname "$bin")"
 /bin/touch "$root$bin"
 /bin/mount --bind "$bin" "$root$bin"
 
-# /proc: only the fixtures, plus the entries sanitizer runtimes read about their own process (exec keeps this pid).
-/bin/mount --bind /proc "$root/.realproc"
-/bin/ln -s /.realproc/self "$root/proc/self"
-/bin/ln -s "/.realproc/$$" "$root/proc/$$"
-for f in meminfo uptime; do
-  [ -e "$t/fix/$f" ] && /bin/cp -a "$t/fix/$f" "$root/proc/$f"
+# fresh DIR: an empty tmpfs at DIR of the new root.
+fresh() {
+  /bin/rm -f "$root/$1" 2>/dev/null || true
+  /bin/mkdir -p "$root/$1"
+  /bin/mount -t tmpfs -o mode=755 fluffyscan-fixture "$root/$1"
+}
+fresh etc
+fresh proc
+tops=()
+[ -d "$fix" ] && mapfile -t tops < <(cd "$fix" && /bin/ls -A)
+for l in bin sbin lib lib32 lib64 libx32; do
+  [ -e "/$l" ] || continue
+  if [[ " ${tops[*]} " == *" $l "* ]]; then
+    # Fixtures under /lib and the like: a folder of their own that still leads to the system's entries.
+    fresh "$l"
+    for e in /"$l"/*; do /bin/ln -s "$(/bin/readlink -f "$e")" "$root/$l/${e##*/}"; done
+  elif [ -L "/$l" ]; then
+    /bin/ln -sfn "$(/bin/readlink "/$l")" "$root/$l"
+  else
+    /bin/mkdir -p "$root/$l" && /bin/mount --rbind "/$l" "$root/$l"
+  fi
 done
-[ -e "$t/fix/os-release" ] && /bin/cp -a "$t/fix/os-release" "$root/etc/os-release"
-[ -d "$t/fix/rootfs" ] && /bin/cp -a "$t/fix/rootfs/." "$root/"
+for top in "${tops[@]}"; do
+  case $top in
+    usr | dev) echo "ns-exec: fixtures under /$top are not supported (the system's own is bound there)" >&2 && exit 1 ;;
+    etc | proc | bin | sbin | lib | lib32 | lib64 | libx32) ;;
+    .*) ;;  # kept in the root itself, like what the program writes there
+    *) [ -d "$fix/$top" ] && fresh "$top" ;;
+  esac
+done
+[ -d "$fix" ] && /bin/cp -a "$fix/." "$root/"
+
+# /proc: the fixtures, plus the entries sanitizer runtimes read about their own process (exec keeps this pid).
+/bin/mount --bind /proc "$root/.realproc"
+/bin/ln -sfn /.realproc/self "$root/proc/self"
+/bin/ln -sfn "/.realproc/$$" "$root/proc/$$"
 exec /usr/sbin/chroot "$root" "$@"

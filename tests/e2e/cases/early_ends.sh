@@ -9,10 +9,10 @@ MISSING=$'Error: open /etc/os-release: No such file or directory\n'
 ISDIR=$'Error: read /etc/os-release: Is a directory\n'
 for how in missing directory; do
   if [ $how = missing ]; then
-    fs_nofix os-release
+    fs_nofix /etc/os-release
     want=$MISSING
   else
-    mkdir "$FIX/os-release"
+    mkdir "$(fs_fixture /etc/os-release)"
     want=$ISDIR
   fi
   # The id is read even when it is forced or no art is shown.
@@ -29,7 +29,7 @@ FS_NAME=os-release-unreadable
 fs_end
 
 fs_begin os-release-and-missing-files
-fs_nofix os-release
+fs_nofix /etc/os-release
 # A missing colour table is found first: its message, no display, no os-release error.
 fs_run_once
 expect_stdout ''
@@ -45,7 +45,7 @@ fs_end
 fs_begin meminfo-missing
 fs_colors "$DEFAULT_COLORS"
 fs_conf "$DEFAULT_LAYOUT"
-fs_nofix meminfo
+fs_nofix /proc/meminfo
 fs_run
 head="$(cell 0)${GREEN}flUwUffyscan 🔥${RST}"$'\n'"$(cell 1)"
 body="ann${RST}${BLUE}@${RST}${BLUE}box${RST}"$'\n'
@@ -76,8 +76,8 @@ fs_begin meminfo-directory
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'info * memoryUsed\nprint * /\ninfoln * memoryAll'
 # A directory opens, but the one read fails: no data, so both values are 0 and the run goes on.
-fs_nofix meminfo
-mkdir "$FIX/meminfo"
+fs_nofix /proc/meminfo
+mkdir "$(fs_fixture /proc/meminfo)"
 fs_run --noascii --nouwu
 expect_stdout "  0${RST}/${RST}0${RST}"$'\n'
 expect_stderr ''

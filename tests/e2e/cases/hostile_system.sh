@@ -18,7 +18,7 @@ $(cat_rows 1)
 "
   expect_stderr ''
 done
-printf 'ID=Alpine\n\000\000\000\nPRETTY_NAME=after zeros\n' >"$FIX/os-release"
+printf 'ID=Alpine\n\000\000\000\nPRETTY_NAME=after zeros\n' >"$(fs_fixture /etc/os-release)"
 fs_run
 expect_stdout "$(alpine_cell 0)[${RST}aftew zewos${RST}]${RST}
 $(for i in 1 2 3 4 5 6 7 8; do alpine_cell $i && echo; done)
@@ -28,8 +28,8 @@ for ((i = 0; i < 5000; i++)); do
   printf 'KEY_%d="value %d"\n' "$i" "$i"
   [ $((i % 5)) -eq 0 ] && printf 'ID=other%d\n' "$i"
   [ "$i" -eq 2500 ] && printf 'PRETTY_NAME="Many Keys"\n'
-done >"$FIX/os-release"
-printf 'ID=Alpine\n' >>"$FIX/os-release"
+done >"$(fs_fixture /etc/os-release)"
+printf 'ID=Alpine\n' >>"$(fs_fixture /etc/os-release)"
 fs_run
 expect_rc 0
 expect_stdout "$(alpine_cell 0)[${RST}Many Keys${RST}]${RST}
@@ -55,9 +55,9 @@ memory_row() { printf '%s%s%s/%s%s%s\n' "$(cell 0)" "$1" "$RST" "$RST" "$2" "$RS
 # Zero bytes only, an empty file, and garbage: no entries, so 0 and 0.
 for kind in zeros empty garbage; do
   case $kind in
-    zeros) head -c 4096 /dev/zero >"$FIX/meminfo" ;;
-    empty) : >"$FIX/meminfo" ;;
-    garbage) printf '\377:\000:\nMemTotal\nMemFree 12 kB\n:MemTotal: 5 kB\n' >"$FIX/meminfo" ;;
+    zeros) head -c 4096 /dev/zero >"$(fs_fixture /proc/meminfo)" ;;
+    empty) : >"$(fs_fixture /proc/meminfo)" ;;
+    garbage) printf '\377:\000:\nMemTotal\nMemFree 12 kB\n:MemTotal: 5 kB\n' >"$(fs_fixture /proc/meminfo)" ;;
   esac
   fs_run
   FS_NAME="hostile-meminfo: $kind"
@@ -70,7 +70,7 @@ done
 FS_NAME=hostile-meminfo
 # MemTotal beyond the 1024 bytes of the one read is never seen; MemFree before it is.
 { printf 'MemFree: 1048576 kB\nJunk: ' && head -c 1100 /dev/zero | tr '\0' x && printf '\nMemTotal: 4194304 kB\n'; } \
-  >"$FIX/meminfo"
+  >"$(fs_fixture /proc/meminfo)"
 fs_run
 expect_stdout "$(memory_row -1024 0)
 $(cat_rows 1)
@@ -92,7 +92,7 @@ fs_conf 'infoln * uptime'
 fs_snapshot
 # Without a ".", the whole file is the number of seconds; anything that is then not a number gives 0.
 while IFS='|' read -r text shown; do
-  printf -- "$text" >"$FIX/uptime"
+  printf -- "$text" >"$(fs_fixture /proc/uptime)"
   fs_run
   FS_NAME="hostile-uptime: '$text'"
   expect_rc 0
@@ -112,7 +112,7 @@ done <<'CASES'
 99999999999999999999.5|0h 0m 0s
 CASES
 FS_NAME=hostile-uptime
-fs_nofix uptime
+fs_nofix /proc/uptime
 fs_run
 expect_stdout "$(cell 0)0h 0m 0s${RST}
 $(cat_rows 1)

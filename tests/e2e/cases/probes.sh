@@ -269,7 +269,7 @@ done <<'CASES'
 0h 0m 0s|0.00 0.00\n
 0h 0m 0s|up.5 1.00\n
 CASES
-fs_nofix uptime
+fs_nofix /proc/uptime
 fs_run --noascii --nouwu
 FS_NAME="uptime-values: no /proc/uptime"
 expect_stdout "$(rows '0h 0m 0s')"$'\n'
