@@ -1,32 +1,36 @@
-# Convenience front end over CMake/CTest.
-BUILD ?= build
+# Convenience front end over the CMake presets (CMakePresets.json holds every setting).
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test asan bench fuzz clean
+.PHONY: all build run test asan dev bench fuzz clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
 
 run: build
-	./$(BUILD)/src/fluffyscan
+	./build/src/fluffyscan
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --preset default -j $(JOBS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DFLUFFYSCAN_SANITIZE=ON
-	cmake --build $(BUILD)-asan -j $(JOBS)
-	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+# Debug build with warnings as errors; its purpose is the compile, the suite runs in the other builds.
+dev:
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
 
 bench: build
-	FLUFFYSCAN_BIN=$(BUILD)/src/fluffyscan bash bench/run.sh $(BENCH_ARGS)
+	FLUFFYSCAN_BIN=build/src/fluffyscan bash bench/run.sh $(BENCH_ARGS)
 
 fuzz:
 	bash fuzz/run.sh $(FUZZ_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf build build-dev build-asan build-fuzz

@@ -1,27 +1,26 @@
 #!/bin/bash
-# Builds the libFuzzer targets and runs each one for a bounded time, starting from its seed corpus.
+# Builds the libFuzzer targets (the fuzz preset, in build-fuzz/) and runs each one for a bounded time, starting
+# from its seed corpus.
 # usage: fuzz/run.sh [SECONDS] [TARGET...]     (default: 20 seconds each, every target)
-# Environment: FUZZ_BUILD (build directory), CXX (a clang++). Exits non-zero when a target crashes or
-# breaks one of its properties; the input that did it is kept under $FUZZ_BUILD/artifacts/TARGET/.
+# Exits non-zero when a target crashes or breaks one of its properties; the input that did it is kept under
+# build-fuzz/artifacts/TARGET/ (copy it to fuzz/regressions/TARGET/ once fixed, so every build replays it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-20}
 shift || true
-build=${FUZZ_BUILD:-$(dirname "$here")/build-fuzz}
-cxx=${CXX:-clang++}
+top=$(dirname "$here")
+build=$top/build-fuzz
 case $seconds in '' | *[!0-9]*) echo "usage: $0 [SECONDS] [TARGET...]" >&2 && exit 2 ;; esac
-
-cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="${CC:-clang}" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
 
 if [ $# -eq 0 ]; then
   set -- $(cd "$here/targets" && ls *.cpp | sed 's/\.cpp$//')
 fi
+(cd "$top" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$(nproc)" --target "${@/#/fuzz_}" >/dev/null)
 
 failed=()
 printf '%-10s %10s %14s  %s\n' target exec/s executions result
 for t in "$@"; do
-  bin=$build/fuzz_$t
+  bin=$build/fuzz/fuzz_$t
   [ -x "$bin" ] || { echo "no such fuzz target: $t" >&2; exit 2; }
   # The seeds stay as checked in; what the run learns goes to a scratch corpus.
   work=$build/corpus/$t art=$build/artifacts/$t/ log=$build/logs/$t.log

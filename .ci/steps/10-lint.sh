@@ -1,5 +1,6 @@
 #!/bin/bash
-# Code hygiene: formatting, clang-tidy, a build with warnings as errors, and a clean manual page.
+# Code hygiene: formatting, one-way includes, clang-tidy, a build with warnings as errors, and a clean manual
+# page. The dev build is only compiled: its suite is the release one, which .ci/run has already run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -10,10 +11,22 @@ echo "--- clang-format"
 mapfile -t sources < <(find src tests -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
 clang-format --dry-run --Werror "${sources[@]}"
 
+echo "--- includes point one way"
+# sys/ at the bottom; data/, asciiarts/, images/, facts/ above it; utils/ above those; app/ above utils/.
+up=$(
+  git grep -nE '#include "app/' -- src/utils src/data src/sys src/asciiarts src/images src/facts
+  git grep -nE '#include "utils/' -- src/data src/sys src/asciiarts src/images src/facts
+  git grep -nE '#include "(data|asciiarts|images|facts)/' -- src/sys
+) || true
+if [ -n "$up" ]; then
+  echo "includes that reach up to a room above their own:"
+  echo "$up"
+  exit 1
+fi
+
 echo "--- build with -Werror (dev preset)"
 cmake --preset dev -B "$T/build" >/dev/null
 cmake --build "$T/build" -j "$(nproc)"
-ctest --test-dir "$T/build" --output-on-failure -j "$(nproc)"
 
 echo "--- clang-tidy"
 # Every translation unit of the program, read with the flags of the build above; .clang-tidy makes
