@@ -1,5 +1,5 @@
-# Hostile system files and outside programs: os-release without "=", with thousands of keys or CR line ends;
-# a meminfo of zero bytes only; /proc/uptime without "."; stub programs that print megabytes, print nothing,
+# Hostile system files and outside programs: os-release without "=", with zero bytes or thousands of keys; a
+# meminfo of zero bytes only or past the one read; stub programs that print megabytes, print nothing,
 # fail, or cannot be run. Status 0, the display the rules give, HOME untouched.
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../hostile.sh"
@@ -36,14 +36,6 @@ expect_stdout "$(alpine_cell 0)[${RST}Many Keys${RST}]${RST}
 $(for i in 1 2 3 4 5 6 7 8; do alpine_cell $i && echo; done)
 "
 expect_stderr ''
-# CR line ends: the carriage return is white space around the value, so it goes with the trimming.
-fs_osrelease $'NAME="Test"\r\nID=Alpine\r\nPRETTY_NAME="Test Linux"\r\n'
-fs_run
-expect_rc 0
-expect_stdout "$(alpine_cell 0)[${RST}Test LinUwUx${RST}]${RST}
-$(for i in 1 2 3 4 5 6 7 8; do alpine_cell $i && echo; done)
-"
-expect_stderr ''
 expect_home_unchanged
 fs_end
 
@@ -73,48 +65,6 @@ FS_NAME=hostile-meminfo
   >"$(fs_fixture /proc/meminfo)"
 fs_run
 expect_stdout "$(memory_row -1024 0)
-$(cat_rows 1)
-"
-# The largest values the file can hold, and free above total.
-fs_meminfo $'MemTotal: 9223372036854775807 kB\nMemFree: -9223372036854775808 kB\n'
-fs_run
-expect_rc 0
-expect_stdout "$(memory_row 18014398509481983 9007199254740991)
-$(cat_rows 1)
-"
-expect_stderr ''
-expect_home_unchanged
-fs_end
-
-fs_begin hostile-uptime
-fs_colors "$DEFAULT_COLORS"
-fs_conf 'infoln * uptime'
-fs_snapshot
-# Without a ".", the whole file is the number of seconds; anything that is then not a number gives 0.
-while IFS='|' read -r text shown; do
-  printf -- "$text" >"$(fs_fixture /proc/uptime)"
-  fs_run
-  FS_NAME="hostile-uptime: '$text'"
-  expect_rc 0
-  expect_stdout "$(cell 0)${shown}${RST}
-$(cat_rows 1)
-"
-  expect_stderr ''
-done <<'CASES'
-3725|1h 2m 5s
-90061|25h 1m 1s
-3725 100|0h 0m 0s
-3725\n|0h 0m 0s
-|0h 0m 0s
-\000\000\000|0h 0m 0s
--3725.9 1.0|-1h -2m -5s
-9223372036854775807|2562047788015215h 30m 7s
-99999999999999999999.5|0h 0m 0s
-CASES
-FS_NAME=hostile-uptime
-fs_nofix /proc/uptime
-fs_run
-expect_stdout "$(cell 0)0h 0m 0s${RST}
 $(cat_rows 1)
 "
 expect_home_unchanged

@@ -98,12 +98,7 @@ while IFS='|' read -r want text; do
   expect_stderr ''
 done <<CASES
 Intel Corporation HD Graphics 620NVIDIA Corporation GP107M|$VGA1\n\tSubsystem: Dell\n\n00:1f.3 Audio device: Intel (rev 21)\n$VGA2\n
-Intel Corporation HD Graphics 620|00:00.0 Host bridge: Intel Corporation (rev 02)\n$VGA1
 |00:00.0 Host bridge: Intel Corporation Host Bridge (rev 02)\n\tFlags: bus master\n
-Matrox G200|VGA: Matrox G200\n
-|VGA compatible controller without a name\n
-Name|x (y) VGA: Name (rev 1)\n
-Two  blanks|VGA: Two  blanks (rev 1)
 CASES
 FS_NAME=lspci-text
 fs_end
@@ -209,16 +204,7 @@ while IFS='|' read -r want text; do
   expect_stdout "$(rows "$want")"$'\n'
 done <<'CASES'
 Arch Linux|ID=arch\nPRETTY_NAME="Arch Linux"\n
-'Arch Linux'|PRETTY_NAME='Arch Linux'
-Arch Linux|  PRETTY_NAME  =  "Arch Linux"  \n
-x|PRETTY_NAME=""x""
-a=b|PRETTY_NAME="a=b"
-https://x.org/?a=b|PRETTY_NAME=https://x.org/?a=b
-second|PRETTY_NAME=first\nPRETTY_NAME=second\n
 |NAME=x\nID=y\n
-|
-Carriage|PRETTY_NAME="Carriage"\r\n
-|pretty_name=lower\nPRETTY_NAME\n
 CASES
 FS_NAME=os-release-values
 fs_end
@@ -238,15 +224,7 @@ while IFS='|' read -r used all text; do
   expect_stderr ''
 done <<'CASES'
 8108|15921|MemTotal:       16303488 kB\nMemFree:         8000000 kB\n
-2|2|MemTotal: 2048 kB\n
-0|0|memtotal: 2048 kB\nmemfree: 1024 kB\n
-4|4|MemTotal:\t4096\n
-1|2|MemFree: 1024 kB\nMemTotal: 3072 kB\nMemTotal: 2048 kB\n
-0|0|MemTotal: abc kB\nMemFree: 1 kB\n
--3|1|MemTotal: 1024 kB\nMemFree: 4096 kB\n
-0|0|FILLERMemTotal: 2048 kB\nMemFree: 1024 kB\n
 1|2|MemTotal: 2048 kB\nMemFree: 1024 kB\nFILLER
-0|0|
 0|0|MemTotal: 2048 kB
 CASES
 FS_NAME=meminfo-values
@@ -263,11 +241,6 @@ while IFS='|' read -r want text; do
   expect_stdout "$(rows "$want")"$'\n'
 done <<'CASES'
 1h 2m 5s|3725.00 1.00\n
-0h 0m 59s|59.99 0.00\n
-1h 0m 0s|3600.10 1.00\n
-25h 1m 1s|90061.50 1.00\n
-0h 0m 0s|0.00 0.00\n
-0h 0m 0s|up.5 1.00\n
 CASES
 fs_nofix /proc/uptime
 fs_run --noascii --nouwu

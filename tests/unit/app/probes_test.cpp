@@ -24,6 +24,11 @@ TEST(ParseGPUs, NamesBetweenColonAndParenthesis) {
       {"00:02.0 VGA (x): Name (rev 1)\n", "Name"},  // the " (" is looked for after the ": "
       {"VGA: ", ""},
       {"\tKernel driver in use: i915 (VGA)\n", "i915"},  // "VGA" anywhere in the line counts
+      {"00:00.0 Host bridge: Intel Corporation (rev 02)\n00:02.0 VGA compatible controller: Intel HD 620 (rev 02)",
+       "Intel HD 620"},  // no final line feed
+      {"VGA: Matrox G200\n", "Matrox G200"},
+      {"VGA compatible controller without a name\n", ""},
+      {"VGA: Two  blanks (rev 1)", "Two  blanks"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseGPUs(c.lspci), c.gpus) << c.lspci;
 }

@@ -26,5 +26,27 @@ TEST(ParseUptime, WholeSecondsBeforeTheFirstDot) {
   EXPECT_EQ(parseUptime(""), "");
 }
 
+TEST(ParseUptime, FileTextToTheKeywordsValue) {
+  // The keyword's chain: whole seconds of the text, as a number (0 when it is not one), as a duration.
+  struct Case {
+    std::string_view text;
+    const char* shown;
+  } cases[] = {
+      {"3725.00 1.00\n", "1h 2m 5s"},
+      {"59.99 0.00\n", "0h 0m 59s"},
+      {"90061.50 1.00\n", "25h 1m 1s"},
+      {"up.5 1.00\n", "0h 0m 0s"},
+      {"3725", "1h 2m 5s"},  // no ".": the whole text
+      {"3725 100", "0h 0m 0s"},
+      {"3725\n", "0h 0m 0s"},
+      {"", "0h 0m 0s"},
+      {std::string_view("\0\0\0", 3), "0h 0m 0s"},
+      {"-3725.9 1.0", "-1h -2m -5s"},
+      {"9223372036854775807", "2562047788015215h 30m 7s"},
+      {"99999999999999999999.5", "0h 0m 0s"},  // beyond 64 bits
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatTime(sys::parseDecimal(parseUptime(c.text))), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace app

@@ -7,7 +7,7 @@ namespace {
 
 TEST(OsRelease, Variables) {
   struct Case {
-    const char* text;
+    std::string_view text;
     const char* var;
     const char* value;
   } cases[] = {
@@ -23,6 +23,12 @@ TEST(OsRelease, Variables) {
       {"no equals here\n", "no equals here", ""},
       {"", "ID", ""},
       {"=x\n", "", "x"},
+      {"  PRETTY_NAME  =  \"Arch Linux\"  \n", "PRETTY_NAME", "Arch Linux"},
+      {"PRETTY_NAME=\"a=b\"\n", "PRETTY_NAME", "a=b"},
+      {"PRETTY_NAME='Arch Linux'", "PRETTY_NAME", "'Arch Linux'"},
+      {"PRETTY_NAME=first\nPRETTY_NAME=second\n", "PRETTY_NAME", "second"},
+      {"pretty_name=lower\nPRETTY_NAME\n", "PRETTY_NAME", ""},  // keys are case-sensitive; no "=", no value
+      {std::string_view("ID=Alpine\n\0\0\0\nPRETTY_NAME=after zeros\n", 39), "PRETTY_NAME", "after zeros"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOsReleaseVariable(c.text, c.var), c.value) << c.text;
 }
