@@ -100,6 +100,31 @@ home "$work/nokeywords" "$work/nokeywords.conf"
 HOME=$work/nokeywords time_runs "$work/memory.tsv" -n "$((rounds / 10 + 1))" -w 1 fluffyscan "$bin"
 echo
 
+echo "== Facts beyond the original nine: every one once, against an empty layout (no child processes)"
+facts=(kernel arch hostModel cpu memoryUsage swapUsage diskUsage localIp battery locale desktop resolution
+  processes loadavg init uptimePretty palette paletteBright packages)
+printf 'info * %s\n' "${facts[@]}" >"$work/facts.conf"
+: >"$work/empty.conf"
+home "$work/facts" "$work/facts.conf"
+home "$work/empty" "$work/empty.conf"
+time_runs "$work/facts.tsv" -n "$rounds" -w "$warmup" "empty layout" "HOME=$work/empty" "$bin" \
+  :: "every new fact" "HOME=$work/facts" "$bin"
+if command -v strace >/dev/null; then
+  HOME=$work/facts strace -f -qq -e trace=clone,clone3,fork,vfork,execve -o "$work/facts.strace" "$bin" >/dev/null 2>&1
+  echo "  processes started by the facts run (execve of the program itself aside): $(grep -cv execve "$work/facts.strace")"
+fi
+# One keyword 1,000 times: (its run - the empty run) / 1000 is the cost of one evaluation.
+echo "  microseconds per evaluation (a layout of 1,000 of the keyword, less the empty layout):"
+for k in "${facts[@]}"; do
+  yes "info * $k" | head -n 1000 >"$work/one.conf"
+  home "$work/one-$k" "$work/one.conf"
+  : >"$work/one.tsv"
+  "$runner" -t "$work/one.tsv" -n "$((rounds / 5 + 1))" -w 1 empty "HOME=$work/empty" "$bin" \
+    :: "$k" "HOME=$work/one-$k" "$bin" >/dev/null
+  printf '    %-14s %8.2f\n' "$k" "$(awk -F'\t' 'NR == 1 { e = $2 } NR == 2 { print ($2 - e) }' "$work/one.tsv")"
+done
+echo
+
 # Scaling inputs. Every case but the lspci one uses a layout without child processes, so the fixed cost of a run
 # hides as little of the scaled work as possible.
 printf 'println green scaling\ninfoln blue distro\n' >"$work/small.conf"
@@ -220,6 +245,7 @@ check() {
 check "default display, fluffyscan / floor (median paired ratio)" "$(field "$work/default.tsv" 2 3)" 1.10 ""
 check "picture mode, fluffyscan / floor (median paired ratio)" "$(field "$work/picture.tsv" 2 3)" 1.10 ""
 check "no user or host keywords, fluffyscan peak RSS" "$(field "$work/memory.tsv" 1 4)" 1024 " KiB"
+check "every new fact / empty layout (median paired ratio)" "$(field "$work/facts.tsv" 2 3)" 1.5 ""
 while IFS=$'\t' read -r label ratio; do
   check "scaling 10x / 1x: $label" "$ratio" 12 ""
 done <"$work/scaling.tsv"
