@@ -180,8 +180,7 @@ int main(int argc, char** argv) {
   char* whoami[] = {"whoami", NULL};
   capture(whoami, user, sizeof user);
   out(cell);
-  put(2, "Unknown format code:  magenta\n", 30);
-  snprintf(text, sizeof text, "%s\x1b[0m", user);
+  snprintf(text, sizeof text, "\x1b[38:2::255:0:255m%s\x1b[0m", user);
   out(text);
   out("\x1b[38:2::0:0:255m@\x1b[0m");
   char* uname[] = {"uname", "-n", NULL};
@@ -241,7 +240,9 @@ int main(int argc, char** argv) {
   if (png) {
     snprintf(text, sizeof text, "\x1b[%dA", rows);
     out(text);
-    out("\x1b]1337;File=inline=1;width=12;height=12:");
+    snprintf(text, sizeof text, "\x1b]1337;File=inline=1;size=%zu;width=12;height=12:",
+             (size_t)(floor_picture_end - floor_picture_start));
+    out(text);
     base64(floor_picture_start, (size_t)(floor_picture_end - floor_picture_start));
     out("\a\n");
   }

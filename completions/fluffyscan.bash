@@ -26,12 +26,23 @@ _fluffyscan() {
     return 0
   fi
 
-  # File names after "--ascii=".
+  # File names after "--ascii=". The program reads every "~" as /home/ followed by the output of whoami,
+  # not as $HOME, so names are looked up there; the reply keeps the word as typed.
+  local look=$cur tilde=
+  if [[ $cur == *"~"* ]]; then
+    local user
+    user=$(whoami 2>/dev/null </dev/null)
+    look=${cur//"~"/"/home/${user//$'\n'/}"}
+    tilde=1
+  fi
   local IFS=$'\n' f
   compopt -o filenames 2>/dev/null
-  for f in $(compgen -f -- "$cur"); do
-    COMPREPLY+=("${prefix-}$f")
+  for f in $(compgen -f -- "$look"); do
+    # Readline would test for a directory under $HOME; mark the program's directories here instead.
+    [[ $tilde && -d $f ]] && f+=/
+    COMPREPLY+=("${prefix-}$cur${f#"$look"}")
   done
+  [[ $tilde ]] && compopt -o nospace 2>/dev/null
   return 0
 }
 

@@ -46,9 +46,6 @@ bash -c "source '$T/run.sh' && '$BIN' && '$BIN'" >/dev/null 2>&1
   echo "the set-up runs did not create the configuration files" >&2
   exit 1
 }
-# The default layout file names "magenta", which the default colour table lacks; give it one, as a user
-# would, so the row is coloured and no diagnostic breaks it.
-printf '\nmagenta 255 85 255' >>"$T/home/.config/fluffyscan/colors"
 cat >>"$T/run.sh" <<EOF
 clear
 printf '\033[?25l'

@@ -25,7 +25,10 @@ const std::string_view unknown =
     " (  |   |  )  \n"
     "  \\_|___|_/  \n";
 
-std::string_view GetAsciiInternal(std::string_view distroID) { return distroID == "Alpine" ? Alpine : unknown; }
+std::string_view GetAsciiInternal(std::string_view distroID) {
+  // Alpine's own os-release says "alpine"; no other spelling is taken.
+  return distroID == "Alpine" || distroID == "alpine" ? Alpine : unknown;
+}
 
 std::string GetAscii(std::string_view distroID) {
   std::string art(GetAsciiInternal(distroID));

@@ -6,7 +6,7 @@
 
 namespace asciiarts {
 
-extern const std::string_view Alpine;   ///< art for the id "Alpine"
+extern const std::string_view Alpine;   ///< art for the ids "Alpine" and "alpine"
 extern const std::string_view unknown;  ///< art for every other id
 
 /// The art for distroID as stored, colour placeholders included.

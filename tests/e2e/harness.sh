@@ -42,8 +42,11 @@ RED=$(sgr 255 0 0)
 GREEN=$(sgr 0 255 0)
 BLUE=$(sgr 0 0 255)
 WHITE=$(sgr 255 255 255)
+MAGENTA=$(sgr 255 0 255)
 
-DEFAULT_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255'
+DEFAULT_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255\nmagenta 255 0 255'
+# The default table of earlier versions, without the magenta of the default layout: such a file stays as it is.
+FOUR_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255'
 DEFAULT_LAYOUT='println green fluffyscan 🔥
 info magenta username
 print blue @

@@ -14,7 +14,8 @@ const std::string_view kDefaultColors =
     "red 255 0 0\n"
     "green 0 255 0\n"
     "blue 0 0 255\n"
-    "white 255 255 255";
+    "white 255 255 255\n"
+    "magenta 255 0 255";
 
 std::string rgb(int64_t r, int64_t g, int64_t b) {
   // Built in place: a large colour table calls this once per line.

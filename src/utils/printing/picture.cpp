@@ -13,11 +13,14 @@ std::string getcustomizeddistro() { return args::asciiforced ? args::forceddistr
 
 void printPicture() {
   sys::out("\x1b[" + std::to_string(logoIndex) + "A");
-  sys::out("\x1b]1337;File=inline=1;width=" + std::to_string(pngWidth) + ";height=" + std::to_string(pngHeight) + ":");
+  images::Picture picture = images::pictureFor(getcustomizeddistro());
+  // xterm.js's image add-on drops an inline image whose header lacks its size in bytes.
+  sys::out("\x1b]1337;File=inline=1;size=" + std::to_string(picture.size()) + ";width=" + std::to_string(pngWidth) +
+           ";height=" + std::to_string(pngHeight) + ":");
   // 12 KiB of picture is 16 KiB of text per write: far less than either picture's whole encoding, and
   // still only a dozen writes for the larger one.
   static constexpr size_t kChunk = size_t{12} * 1024;
-  base64Stream(images::pictureFor(getcustomizeddistro()), kChunk, [](std::string_view text) { sys::out(text); });
+  base64Stream(picture, kChunk, [](std::string_view text) { sys::out(text); });
   sys::out("\a\n");
 }
 

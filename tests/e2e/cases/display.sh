@@ -1,12 +1,14 @@
 # The whole default display, byte for byte: the default colour table and layout on the default fixtures,
-# with the uwu transform and colours on and off, and where the one diagnostic lands inside the display.
+# with the uwu transform and colours on and off, and, with a colour table of earlier versions that lacks
+# magenta, where its diagnostic lands inside the display.
 . "$(dirname "$0")/../harness.sh"
 
 # default_rows UWU COLOUR: the eight display rows of the default layout beside the cat, as separate words
-# in ROWS; ROW1_CELL is where row 2 is split around the "magenta" diagnostic.
+# in ROWS; ROW1_CELL is where row 2 is split around the "magenta" diagnostic. MAGENTA= stands for a table
+# without magenta.
 default_rows() {
-  local g= b= w= r=
-  if [ "$2" = colour ]; then g=$GREEN b=$BLUE w=$WHITE r=$RED; fi
+  local g= b= w= r= m=
+  if [ "$2" = colour ]; then g=$GREEN b=$BLUE w=$WHITE r=$RED m=$MAGENTA; fi
   local title='fluffyscan 🔥' up='uptime:     ' sh='shell:      ' di='distro:     ' pretty='Test Linux 1.0'
   local te='terminal:   ' term=xterm-256color me='memory:     '
   if [ "$1" = uwu ]; then
@@ -17,7 +19,7 @@ default_rows() {
   ROW1_REST="ann${RST}${b}@${RST}${b}box${RST}"$'\n'
   ROWS=(
     "$(cell 0)${g}${title}${RST}"$'\n'
-    "$ROW1_CELL$ROW1_REST"
+    "$ROW1_CELL$m$ROW1_REST"
     "$(cell 2)${w}${up}${RST}${r}3h 25m 45s${RST}"$'\n'
     "$(cell 3)${w}${sh}${RST}${b}/bin/zsh${RST}"$'\n'
     "$(cell 4)${w}${di}${RST}${b}${pretty}${RST}"$'\n'
@@ -37,10 +39,22 @@ default_rows uwu colour
 expect_rc 0
 joined
 expect_stdout "$ALL"
+expect_stderr ''
+expect_both "$ALL"
+fs_end
+
+fs_begin default-display-earlier-colour-table
+fs_colors "$FOUR_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+fs_run
+MAGENTA= default_rows uwu colour
+joined
+expect_stdout "$ALL"
 expect_stderr $'Unknown format code:  magenta\n'
 # The diagnostic is written after row 2's logo cell and before the user name it styles.
 joined 2
 expect_both "${ROWS[0]}${ROW1_CELL}Unknown format code:  magenta"$'\n'"${ROW1_REST}${ALL}"
+expect_file "the earlier table is left as it is" "$(confdir)/colors" "$FOUR_COLORS"
 fs_end
 
 fs_begin default-display-variants
@@ -50,7 +64,7 @@ fs_run --nouwu
 default_rows plain colour
 joined
 expect_stdout "$ALL"
-expect_stderr $'Unknown format code:  magenta\n'
+expect_stderr ''
 # Colour off: no colour escapes and no diagnostic, but every piece still ends in the reset.
 fs_run --nocolor
 default_rows uwu plain
@@ -66,12 +80,11 @@ expect_stderr ''
 fs_end
 
 fs_begin display-follows-the-colour-table
-# "magenta" defined, "white" redefined: the table decides every escape, and nothing is reported.
-fs_colors "$DEFAULT_COLORS"$'\nmagenta 255 0 255\nwhite 1 2 3'
+# "magenta" and "white" redefined: the table decides every escape, and nothing is reported.
+fs_colors "$DEFAULT_COLORS"$'\nmagenta 7 8 9\nwhite 1 2 3'
 fs_conf "$DEFAULT_LAYOUT"
 fs_run --nouwu
-WHITE=$(sgr 1 2 3) default_rows plain colour
-ROWS[1]="$(cell 1)$(sgr 255 0 255)$ROW1_REST"
+MAGENTA=$(sgr 7 8 9) WHITE=$(sgr 1 2 3) default_rows plain colour
 joined
 expect_stdout "$ALL"
 expect_stderr ''

@@ -48,7 +48,7 @@ fs_conf "$DEFAULT_LAYOUT"
 fs_nofix /proc/meminfo
 fs_run
 head="$(cell 0)${GREEN}flUwUffyscan 🔥${RST}"$'\n'"$(cell 1)"
-body="ann${RST}${BLUE}@${RST}${BLUE}box${RST}"$'\n'
+body="${MAGENTA}ann${RST}${BLUE}@${RST}${BLUE}box${RST}"$'\n'
 body+="$(cell 2)${WHITE}UwUptime:     ${RST}${RED}3h 25m 45s${RST}"$'\n'
 body+="$(cell 3)${WHITE}shell:      ${RST}${BLUE}/bin/zsh${RST}"$'\n'
 body+="$(cell 4)${WHITE}distwo:     ${RST}${BLUE}Test LinUwUx 1.0${RST}"$'\n'
@@ -57,8 +57,8 @@ body+="$(cell 6)${WHITE}memowy:     ${RST}"
 END=$'open /proc/meminfo: No such file or directory\n'
 # The display up to the memory row, then the failure on standard output, and nothing after it.
 expect_stdout "$head$body$END"
-expect_stderr $'Unknown format code:  magenta\n'
-expect_both "${head}Unknown format code:  magenta"$'\n'"$body$END"
+expect_stderr ''
+expect_both "$head$body$END"
 expect_rc 0
 # The probe runs before its piece begins a row: a first statement leaves only the failure line.
 fs_conf $'infoln blue memoryAll\nprintln * never'

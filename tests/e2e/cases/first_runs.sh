@@ -24,8 +24,9 @@ expect_file "created layout file" "$(confdir)/conf" "$DEFAULT_LAYOUT"
 expect_true "layout file is 343 bytes" test "$(stat -c %s "$(confdir)/conf")" = 343
 fs_run
 expect_rc 0
-expect_stderr $'Unknown format code:  magenta\n'
-expect_true "third run shows the summary" grep -q 'box' "$OUT"
+# The created table defines the magenta of the default layout, so the first display reports nothing.
+expect_stderr ''
+expect_true "third run shows the summary, the user name in magenta" grep -qF "$(cell 1)${MAGENTA}ann${RST}" "$OUT"
 expect_file "colour table untouched" "$(confdir)/colors" "$DEFAULT_COLORS"
 expect_file "layout file untouched" "$(confdir)/conf" "$DEFAULT_LAYOUT"
 

@@ -41,7 +41,8 @@ expect_true "HOME is still a regular file" test -f "$HOMEDIR"
 fs_end
 
 fs_begin hostile-stdout
-fs_colors "$DEFAULT_COLORS"
+# A table without magenta, so the default layout has a diagnostic to report.
+fs_colors "$FOUR_COLORS"
 fs_conf "$DEFAULT_LAYOUT"
 fs_snapshot
 # A full device: every write fails, the run goes on to its end, and the one diagnostic still appears.
@@ -73,7 +74,7 @@ expect_file "created layout file" "$(confdir)/conf" "$DEFAULT_LAYOUT"
 fs_end
 
 fs_begin hostile-stderr
-fs_colors "$DEFAULT_COLORS"
+fs_colors "$FOUR_COLORS"
 fs_conf $'println red x\nprintln magenta y'
 fs_snapshot
 shown="$(cell 0)${RED}x${RST}

@@ -1,9 +1,12 @@
 # Picture mode: after the display, the cursor goes back up by the rows begun and the picture for the
-# distribution id follows as an iTerm2 inline image, its file in Base64; ids without a picture send none.
+# distribution id follows as an iTerm2 inline image, its size in bytes in the header and its file in Base64;
+# ids without a picture send none and size 0.
 . "$(dirname "$0")/../harness.sh"
 
 IMAGES=$HERE/../../src/images
-HEAD="${ESC}]1337;File=inline=1;width=12;height=12:"
+# head_for SIZE: the header of a picture of SIZE bytes.
+head_for() { printf '%s' "${ESC}]1337;File=inline=1;size=$1;width=12;height=12:"; }
+HEAD=$(head_for 0)
 END=$'\a\n'
 B15=$(printf '%15s' '')
 # The reserved area is 13 blanks and 12 line feeds, so the cell is 15 wide; "println * a" beside it
@@ -11,11 +14,13 @@ B15=$(printf '%15s' '')
 AREA="${B15}a${RST}"$'\n'
 for i in $(seq 2 13); do AREA+="$B15"$'\n'; done
 
-# expect_picture FILE: the output ends with FILE in Base64 (one line, standard alphabet, "=" pad) and
-# "\a\n", right after $BEFORE; decoded, the payload is FILE byte for byte.
+# expect_picture FILE: the output ends with the header for FILE's size, FILE in Base64 (one line, standard
+# alphabet, "=" pad) and "\a\n", right after $BEFORE; decoded, the payload is FILE byte for byte.
 expect_picture() {
-  expect_stdout "$BEFORE$(base64 -w0 "$1")$END"
-  head -c -2 "$OUT" | tail -c +$((${#BEFORE} + 1)) | base64 -d >"$T/decoded" 2>/dev/null
+  local head
+  head=$(head_for "$(stat -c %s "$1")")
+  expect_stdout "$BEFORE$head$(base64 -w0 "$1")$END"
+  head -c -2 "$OUT" | tail -c +$((${#BEFORE} + ${#head} + 1)) | base64 -d >"$T/decoded" 2>/dev/null
   expect_true "the payload decodes to $(basename "$1")" cmp -s "$T/decoded" "$1"
 }
 
@@ -65,7 +70,7 @@ fs_end
 fs_begin which-picture
 fs_colors "$DEFAULT_COLORS"
 fs_conf 'println * a'
-BEFORE="$AREA${ESC}[13A$HEAD"
+BEFORE="$AREA${ESC}[13A"
 # The forced id wins over the os-release ID; without one the os-release ID chooses, exactly.
 while read -r osid file args; do
   fs_osrelease "NAME=x"$'\n'"ID=$osid"$'\n'
@@ -85,6 +90,9 @@ ubuntu   arch.png    --usepng --distro=quib
 CASES
 FS_NAME=which-picture
 expect_true "the Base64 text of the JPEG is 54048 characters" test "$(base64 -w0 "$IMAGES/ubuntu.jpg" | wc -c)" = 54048
+# The size counts the file's bytes, not its Base64 text.
+fs_run --usepng --distro=ubuntu
+expect_true "the JPEG's header says size=40534" grep -qF "$(head_for 40534)" "$OUT"
 fs_end
 
 fs_begin no-usepng
@@ -121,7 +129,7 @@ fs_conf 'println * a'
 # still drawn over it, chosen by the id as always.
 fs_rootfile /art.txt $'ab\ncd\n'
 fs_osrelease $'ID=arch\n'
-BEFORE="ab  a${RST}"$'\n'"cd  "$'\n'"    "$'\n'"${ESC}[3A$HEAD"
+BEFORE="ab  a${RST}"$'\n'"cd  "$'\n'"    "$'\n'"${ESC}[3A"
 for args in "--usepng --ascii=/art.txt" "--ascii=/art.txt --usepng --noascii"; do
   # shellcheck disable=SC2086
   fs_run $args
@@ -134,5 +142,5 @@ fs_run --usepng --ascii=/art.txt --distro=ubuntu
 expect_picture "$IMAGES/ubuntu.jpg"
 fs_osrelease $'ID=fedora\n'
 fs_run --ascii=/art.txt --usepng
-expect_stdout "$BEFORE$END"
+expect_stdout "$BEFORE$HEAD$END"
 fs_end

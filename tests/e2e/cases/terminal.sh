@@ -75,7 +75,7 @@ expect_true "default display: text right after the 17-column logo cell" aligned 
 # The uwu form of "uptime:" is two letters longer; the other labels keep their width.
 expect_true "default display: values in column 29" value_column 29 3 4 5 6
 expect_true "default display: uptime value two columns on" value_column 31 2
-expect_file "default display: diagnostics" "$T/pane-err" $'Unknown format code:  magenta\n'
+expect_file "default display: no diagnostics" "$T/pane-err" ''
 
 on_screen --nouwu
 expect_true "--nouwu: text right after the logo cell" aligned 17 cell 0 1 2 3 4 5 6

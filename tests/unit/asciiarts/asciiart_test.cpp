@@ -48,9 +48,14 @@ TEST(Art, UnknownFigures) {
 }
 
 TEST(Art, SelectionIsExactAndPlaceholdersAreRemoved) {
-  EXPECT_EQ(GetAsciiInternal("Alpine"), Alpine);
-  EXPECT_EQ(GetAsciiInternal("alpine"), unknown);
-  EXPECT_EQ(GetAsciiInternal(""), unknown);
+  struct Case {
+    std::string_view id;
+    bool alpine;
+  };
+  for (auto [id, alpine] : {Case{"Alpine", true}, Case{"alpine", true}, Case{"ALPINE", false}, Case{"alpinE", false},
+                            Case{"alpine ", false}, Case{"alpine-linux", false}, Case{"", false}}) {
+    EXPECT_EQ(GetAsciiInternal(id), alpine ? Alpine : unknown) << "id '" << id << "'";
+  }
   for (const char* id : {"Alpine", "x"}) {
     std::string art = GetAscii(id);
     EXPECT_EQ(art.find('{'), std::string::npos) << id;

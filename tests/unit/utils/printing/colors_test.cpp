@@ -66,11 +66,13 @@ TEST(ParseColorTable, EveryNameOfALargeTableTakesItsLastLine) {
   for (int i = 0; i < 2000; ++i) EXPECT_EQ(t.at(name(i)), rgb(2, i % 256, 9)) << name(i);
 }
 
-TEST(ParseColorTable, DefaultFileDefinesFourColours) {
+TEST(ParseColorTable, DefaultFileDefinesFiveColours) {
   args::ColorTable t;
   parseColorTable(kDefaultColors, t);
-  EXPECT_EQ(t.size(), 4u);
+  EXPECT_EQ(t.size(), 5u);
   EXPECT_EQ(t["white"], rgb(255, 255, 255));
+  // The default layout names magenta, so the first display must find it.
+  EXPECT_EQ(t["magenta"], rgb(255, 0, 255));
   EXPECT_FALSE(kDefaultColors.ends_with('\n'));
 }
 

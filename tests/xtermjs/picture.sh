@@ -1,0 +1,58 @@
+# Picture mode in a real terminal: xterm.js with its image add-on, in Debian's chromium, draws the program's
+# exact output for the default layout. The rendered pixels must show the picture inside the 12-by-12-cell
+# area, nothing in the three columns after it, and the text starting in column 15 (counted from 0) on every
+# row. The same output with the header of earlier versions (no "size=") must show no picture.
+# usage: picture.sh MODULES [SCREENSHOT.png]   MODULES: where the npm packages are installed (build tree)
+# Fails with the reason, never skips, when the packages cannot be installed or chromium cannot start.
+. "$(dirname "$0")/../e2e/harness.sh"
+MODULES=${1:?usage: picture.sh MODULES [SCREENSHOT.png]}
+SHOT=${2-}
+
+# The pinned packages, installed once into MODULES and again only when the lock file changes.
+if ! cmp -s "$HERE/../xtermjs/package-lock.json" "$MODULES/package-lock.json" || [ ! -d "$MODULES/node_modules" ]; then
+  mkdir -p "$MODULES" && cp "$HERE/../xtermjs/package.json" "$HERE/../xtermjs/package-lock.json" "$MODULES/" &&
+    npm ci --prefix "$MODULES" --ignore-scripts --no-audit --no-fund >"$MODULES/npm.log" 2>&1 || {
+    cat "$MODULES/npm.log"
+    rm -f "$MODULES/package-lock.json"
+    echo "FAILED: npm ci of the xterm.js packages into $MODULES"
+    exit 1
+  }
+fi
+
+fs_begin xtermjs-picture
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+fs_run_once --usepng --distro=arch
+expect_stderr ''
+cp "$OUT" "$T/new-header"
+sed 's/;size=[0-9]*;/;/' "$OUT" >"$T/old-header"
+expect_true "the old-header output differs only in size=" test "$(($(stat -c %s "$T/new-header") - $(stat -c %s "$T/old-header")))" = 12
+
+node "$HERE/../xtermjs/render.mjs" "$MODULES" "$T/new-header" "$T/old-header" ${SHOT:+--shot "$SHOT"} >"$T/measured"
+rc=$?
+cat "$T/measured"
+if [ "$rc" -ne 0 ] || grep -q '^FAILED' "$T/measured"; then
+  fs_fail "rendering in chromium failed (status $rc)"
+  fs_end
+  exit 1
+fi
+# field NAME KEY: the value of KEY on the line of output NAME.
+field() { sed -n "s/^$1 .*\\b$2=\\([^ ]*\\).*/\\1/p" "$T/measured"; }
+
+new_inside=$(field new-header inside) area=$(field new-header area)
+expect_true "new header: the picture lights a tenth of the area or more ($new_inside of $area)" \
+  test "$((new_inside * 10))" -ge "$area"
+expect_true "new header: nothing lit beside or below the area in columns 0 to 14" test "$(field new-header around)" = 0
+expect_true "new header: nothing lit in columns 12 to 14" test "$(field new-header gap)" = 0
+expect_true "old header: no picture" test "$(field old-header inside)" = 0
+expect_true "old header: nothing lit in columns 0 to 14" test "$(field old-header around)" = 0
+# The default layout fills rows 0 to 6, each beginning in column 15; the rows after them stay empty.
+text_rows_lit() {
+  local cells i
+  IFS=, read -ra cells <<<"$(field "$1" text15)"
+  for i in 0 1 2 3 4 5 6; do [ "${cells[$i]}" -gt 0 ] || { echo "$1: row $i has nothing in column 15"; return 1; }; done
+  for i in $(seq 7 $((${#cells[@]} - 1))); do [ "${cells[$i]}" = 0 ] || { echo "$1: row $i is not empty"; return 1; }; done
+}
+expect_true "new header: the text starts in column 15 on rows 0 to 6" text_rows_lit new-header
+expect_true "old header: the text starts in column 15 on rows 0 to 6" text_rows_lit old-header
+fs_end
