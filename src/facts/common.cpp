@@ -6,12 +6,12 @@
 
 namespace facts {
 
-std::string_view firstLine(std::string_view text) {
-  text = text.substr(0, text.find('\n'));
+std::string_view firstLine(std::string_view text) { return trimBlanks(text.substr(0, text.find('\n'))); }
+
+std::string_view trimBlanks(std::string_view text) {
   size_t b = text.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
-  size_t e = text.find_last_not_of(" \t");
-  return text.substr(b, e - b + 1);
+  return text.substr(b, text.find_last_not_of(" \t") - b + 1);
 }
 
 std::string size(uint64_t bytes) {

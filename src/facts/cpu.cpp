@@ -14,12 +14,6 @@ namespace facts {
 
 namespace {
 
-std::string_view trimBlanks(std::string_view text) {
-  size_t b = text.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  return text.substr(b, text.find_last_not_of(" \t") - b + 1);
-}
-
 /// All of text as an unsigned decimal number.
 std::optional<uint64_t> parseUnsigned(std::string_view text) {
   uint64_t value = 0;
