@@ -6,6 +6,10 @@
 #include "app/probes.h"
 #include "app/uptime.h"
 #include "data/data.h"
+#include "facts/cpu.h"
+#include "facts/disk.h"
+#include "facts/kernel.h"
+#include "facts/memory.h"
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -39,6 +43,13 @@ constexpr Keyword kKeywords[] = {
     {"GPU", getGPU},
 
     // Kernel, machine, CPU, memory and disk.
+    {"kernel", facts::getKernel},
+    {"arch", facts::getArch},
+    {"hostModel", facts::getHostModel},
+    {"cpu", facts::getCpu},
+    {"memoryUsage", facts::getMemoryUsage},
+    {"swapUsage", facts::getSwapUsage},
+    {"diskUsage", facts::getDiskUsage},
 
     // Network, power, display, session, processes and load.
 

@@ -6,12 +6,12 @@
 
 namespace facts {
 
-std::string_view firstLine(std::string_view text) {
-  text = text.substr(0, text.find('\n'));
+std::string_view firstLine(std::string_view text) { return trimBlanks(text.substr(0, text.find('\n'))); }
+
+std::string_view trimBlanks(std::string_view text) {
   size_t b = text.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
-  size_t e = text.find_last_not_of(" \t");
-  return text.substr(b, e - b + 1);
+  return text.substr(b, text.find_last_not_of(" \t") - b + 1);
 }
 
 std::string size(uint64_t bytes) {
@@ -30,7 +30,13 @@ std::string percent(uint64_t used, uint64_t total) {
   // Nearest integer to 100 * used / total, halves up, exactly: floor((200 * used + total) / (2 * total)).
   __extension__ using Wide = unsigned __int128;
   Wide rounded = (Wide(200) * used + total) / (Wide(2) * total);
-  return std::to_string(static_cast<uint64_t>(rounded)) + "%";
+  // used far above total gives more than 64 bits of percent: print all of it, digit by digit.
+  std::string text = "%";
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(rounded % 10)));
+    rounded /= 10;
+  } while (rounded != 0);
+  return text;
 }
 
 std::string usage(uint64_t used, uint64_t total) {

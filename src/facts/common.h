@@ -10,6 +10,8 @@ namespace facts {
 
 /// text up to its first line feed (all of it if none), without leading and trailing blanks and tabs.
 std::string_view firstLine(std::string_view text);
+/// text without leading and trailing blanks and tabs.
+std::string_view trimBlanks(std::string_view text);
 
 /// A byte count in the largest binary unit it reaches: "1023 B", "1.00 KiB", "6.21 GiB".
 std::string size(uint64_t bytes);

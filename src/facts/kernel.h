@@ -1,0 +1,23 @@
+// The kernel, the machine architecture and the machine model.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace facts {
+
+/// Whether a firmware model field holds filler text ("To be filled by O.E.M.", "None", ...) rather than a name.
+bool isPlaceholderModel(std::string_view value);
+
+/// The machine model from the first lines of the firmware's product name and version, else from the device
+/// tree's model text (trailing NUL bytes allowed); empty when none holds a name.
+std::string formatHostModel(std::string_view name, std::string_view version, std::string_view deviceTree);
+
+/// "Linux 6.1.0-18-amd64": the kernel's name and release.
+std::string getKernel();
+/// "x86_64": the machine architecture.
+std::string getArch();
+/// "20XW0026GE (ThinkPad X1 Carbon Gen 9)": the machine model.
+std::string getHostModel();
+
+}  // namespace facts

@@ -1,0 +1,28 @@
+// Memory and swap in use, as free(1) counts them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace facts {
+
+/// The /proc/meminfo fields the usage figures need, in bytes; a field that is absent or not a number stays empty.
+struct MemoryFields {
+  std::optional<uint64_t> total, available, free, buffers, cached, reclaimable, shmem;
+  std::optional<uint64_t> swapTotal, swapFree;
+};
+
+MemoryFields parseMemoryFields(std::string_view meminfo);
+
+/// "6.21 GiB / 15.52 GiB (40%)": memory not available to new programs; empty without a total.
+std::string formatMemoryUsage(const MemoryFields& fields);
+/// "512.00 MiB / 8.00 GiB (6%)", or "Disabled" when there is no swap; empty without a free figure.
+std::string formatSwapUsage(const MemoryFields& fields);
+
+/// The two figures read from /proc/meminfo; empty when it cannot be read.
+std::string getMemoryUsage();
+std::string getSwapUsage();
+
+}  // namespace facts

@@ -1,0 +1,139 @@
+# The kernel, machine, CPU, memory and disk keywords against fixture /proc and /sys files: each value, each
+# with its files missing, uwu on and off, and hostile files (a 10 MB cpuinfo, FIFOs and directories in place
+# of files) that must end quickly with an empty or correct value.
+. "$(dirname "$0")/../harness.sh"
+
+# rows VALUE...: the display of one "infoln * KEYWORD" row per value, with --noascii.
+rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "$s"; }
+expect_rows() { expect_stdout "$(rows "$@")"$'\n'; }
+layout() { local k s=; for k in "$@"; do s+="infoln * $k"$'\n'; done; fs_conf "$s"; }
+
+CPUINFO=$'processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz\n\n'
+CPUINFO+=$'processor\t: 1\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz\n\n'
+MEMINFO=$'MemTotal:       16273980 kB\nMemFree:         1000000 kB\nMemAvailable:    9761080 kB\n'
+MEMINFO+=$'SwapTotal:       8388608 kB\nSwapFree:        7864320 kB\n'
+CPUSYS=/sys/devices/system/cpu
+DMI=/sys/devices/virtual/dmi/id
+
+# The root of the run on a tmpfs of 4 MiB holding 1 MiB of data, so statvfs("/") has exact figures. Used only
+# where no fixture lands in the root itself (fixtures under /proc go to its own tmpfs).
+tmpfs_root() {
+  FS_WRAP=(/usr/bin/unshare -m --propagation private /bin/bash -c \
+    'mkdir -p "$0/.root" && mount -t tmpfs -o size=4m fluffyscan-root "$0/.root" &&
+     head -c 1048576 /dev/zero >"$0/.root/filler" && exec "$@"' "$T")
+}
+
+fs_begin system-facts
+fs_colors "$DEFAULT_COLORS"
+layout kernel arch hostModel cpu memoryUsage swapUsage
+fs_rootfile /proc/sys/kernel/ostype $'Linux\n'
+fs_rootfile /proc/sys/kernel/osrelease $'6.1.0-18-amd64\n'
+fs_rootfile /proc/sys/kernel/arch $'riscv64\n'
+fs_rootfile $DMI/product_name $'20XW0026GE\n'
+fs_rootfile $DMI/product_version $'ThinkPad X1 Carbon Gen 9\n'
+fs_rootfile /proc/cpuinfo "$CPUINFO"
+fs_rootfile $CPUSYS/online $'0-3,6,8-10\n'
+# The largest clock of all policies; one that is not a number is passed over.
+fs_rootfile $CPUSYS/cpufreq/policy0/cpuinfo_max_freq $'3900000\n'
+fs_rootfile $CPUSYS/cpufreq/policy4/cpuinfo_max_freq $'4200000\n'
+fs_rootfile $CPUSYS/cpufreq/policy8/cpuinfo_max_freq $'fast\n'
+fs_meminfo "$MEMINFO"
+fs_run --noascii --nouwu
+expect_rows 'Linux 6.1.0-18-amd64' riscv64 '20XW0026GE (ThinkPad X1 Carbon Gen 9)' \
+  'Intel Core i7-8650U (8) @ 4.20 GHz' '6.21 GiB / 15.52 GiB (40%)' '512.00 MiB / 8.00 GiB (6%)'
+expect_stderr ''
+expect_rc 0
+# Values pass through the uwu transform and the styling like any other.
+fs_conf $'infoln red kernel\ninfoln red|nouwu kernel'
+fs_run --noascii
+expect_stdout "  ${RED}LinUwUx 6.1.0-18-amd64${RST}"$'\n'"  ${RED}Linux 6.1.0-18-amd64${RST}"$'\n'
+fs_end
+
+fs_begin system-facts-missing
+fs_colors "$DEFAULT_COLORS"
+layout kernel arch hostModel cpu memoryUsage swapUsage
+fs_nofix meminfo
+# Without the kernel's files, the kernel's own uname answers for kernel and arch.
+fs_run --noascii --nouwu
+expect_rows "$(/bin/uname -s) $(/bin/uname -r)" "$(/bin/uname -m)" '' '' '' ''
+expect_stderr ''
+expect_rc 0
+# One of the two kernel files is not enough; placeholders give way to the device tree; no CPU list counts
+# processor lines; no MemAvailable estimates it; no swap is "Disabled".
+fs_rootfile /proc/sys/kernel/osrelease $'6.1.0-18-amd64\n'
+fs_rootfile $DMI/product_name $'To be filled by O.E.M.\n'
+fs_rootfile $DMI/product_version $'1.0\n'
+mkdir -p "$FIX/rootfs/sys/firmware/devicetree/base"
+printf 'Raspberry Pi 4 Model B Rev 1.4\0' >"$FIX/rootfs/sys/firmware/devicetree/base/model"
+fs_rootfile /proc/cpuinfo "$CPUINFO"
+fs_meminfo $'MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 50 kB\nCached: 300 kB\nSReclaimable: 50 kB\nShmem: 100 kB\n'
+fs_run --noascii --nouwu
+expect_rows "$(/bin/uname -s) $(/bin/uname -r)" "$(/bin/uname -m)" 'Raspberry Pi 4 Model B Rev 1.4' \
+  'Intel Core i7-8650U (2)' '600.00 KiB / 1000.00 KiB (60%)' Disabled
+expect_stderr ''
+fs_end
+
+fs_begin disk-usage
+fs_colors "$DEFAULT_COLORS"
+layout diskUsage
+tmpfs_root
+# The last mount on "/" is the one in sight.
+fs_rootfile /proc/mounts $'rootfs / rootfs rw 0 0\n/dev/nvme0n1p2 / ext4 rw,relatime 0 0\nproc /proc proc rw 0 0\n'
+fs_run --noascii --nouwu
+expect_rows '1.00 MiB / 4.00 MiB (25%) - ext4'
+expect_stderr ''
+expect_rc 0
+# Without /proc/mounts, or without a line for "/", there is no type.
+rm "$FIX/rootfs/proc/mounts"
+fs_run --noascii --nouwu
+expect_rows '1.00 MiB / 4.00 MiB (25%)'
+fs_rootfile /proc/mounts $'proc /proc proc rw 0 0\n'
+fs_run --noascii --nouwu
+expect_rows '1.00 MiB / 4.00 MiB (25%)'
+FS_WRAP=()
+fs_end
+
+# elapsed_ms COMMAND...: runs COMMAND and sets MS to its wall time in milliseconds.
+elapsed_ms() {
+  local t0
+  t0=$(date +%s%N)
+  "$@"
+  MS=$((($(date +%s%N) - t0) / 1000000))
+}
+
+fs_begin system-facts-hostile
+fs_colors "$DEFAULT_COLORS"
+layout hostModel cpu memoryUsage swapUsage
+FS_WRAP=(/usr/bin/timeout 20)
+# A directory in place of /proc/meminfo throughout.
+fs_nofix meminfo
+mkdir "$FIX/meminfo"
+# 10 MB of processor lines and the name at the very end, with no CPU list: all of it is counted.
+mkdir -p "$FIX/rootfs/proc"
+awk 'BEGIN { for (i = 0; i < 600000; i++) printf "processor\t: %d\n", i; print "model name\t: Late CPU" }' \
+  >"$FIX/rootfs/proc/cpuinfo"
+elapsed_ms fs_run --noascii --nouwu
+expect_rows '' 'Late (600000)' '' ''
+expect_rc 0
+expect_true "a 10 MB cpuinfo read in ${MS} ms, not under 5 s" [ "$MS" -lt 5000 ]
+# 10 MB of NUL bytes and no line feed: one line cut short, no name.
+head -c 10000000 /dev/zero >"$FIX/rootfs/proc/cpuinfo"
+fs_run --noascii --nouwu
+expect_rows '' '' '' ''
+expect_rc 0
+# FIFOs with no writer in place of /sys files, and directories in place of /proc files: no wait, no value.
+fs_rootfile /proc/cpuinfo "$CPUINFO"
+mkdir -p "$FIX/rootfs$DMI" "$FIX/rootfs$CPUSYS/cpufreq/policy0"
+mkfifo "$FIX/rootfs$DMI/product_name" "$FIX/rootfs$CPUSYS/online" "$FIX/rootfs$CPUSYS/cpufreq/policy0/cpuinfo_max_freq"
+elapsed_ms fs_run --noascii --nouwu
+expect_rows '' 'Intel Core i7-8650U (2)' '' ''
+expect_stderr ''
+expect_rc 0
+expect_true "FIFOs read in ${MS} ms, not under 5 s" [ "$MS" -lt 5000 ]
+rm -r "$FIX/rootfs/proc/cpuinfo"
+mkdir "$FIX/rootfs/proc/cpuinfo"
+fs_run --noascii --nouwu
+expect_rows '' '' '' ''
+expect_rc 0
+FS_WRAP=()
+fs_end

@@ -1,0 +1,138 @@
+#include "facts/cpu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sys/text.h"
+
+namespace facts {
+namespace {
+
+TEST(FactsCpu, NamesAreCleaned) {
+  struct Case {
+    std::string_view raw, want;
+  } cases[] = {
+      {"Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz", "Intel Core i7-8650U"},
+      {"AMD Ryzen 9 5950X 16-Core Processor", "AMD Ryzen 9 5950X"},
+      {"AMD Ryzen 7 5800H with Radeon Graphics", "AMD Ryzen 7 5800H"},
+      {"AMD Ryzen 5 PRO 4650U w/ Radeon Graphics @ 2 GHz", "AMD Ryzen 5 PRO 4650U"},
+      {"Intel(R) Xeon(R) CPU E5-2680 v4 @ 2.40GHz", "Intel Xeon E5-2680 v4"},
+      {"Intel(R) Pentium(R) CPU G4560 @ 3.50GHz", "Intel Pentium G4560"},
+      {"Genuine Intel(tm) Processor", "Genuine Intel"},
+      {"ARMv7 Processor rev 4 (v7l)", "ARMv7 rev 4 (v7l)"},
+      {"BCM2835", "BCM2835"},
+      {"  many    blanks   CPU  ", "many blanks"},
+      // Only whole words go: "CPUs", "Processors", "Six-Core" and "8-Cores" stay.
+      {"CPUs Processors Six-Core 8-Cores -Core", "CPUs Processors Six-Core 8-Cores -Core"},
+      {"x@ 1GHz", "x@ 1GHz"},  // the clock is cut only at " @ "
+      {"CPU Processor 4-Core (R)(TM)", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cleanCpuName(c.raw), c.want) << '"' << c.raw << '"';
+}
+
+TEST(FactsCpu, OnlineLists) {
+  struct Case {
+    std::string_view list;
+    std::optional<uint64_t> count;
+  } cases[] = {
+      {"0", 1},
+      {"0-3,6,8-9", 7},
+      {"0-7\n", 8},
+      {"0-511", 512},
+      {"3-3", 1},
+      {"0,0", 2},  // counted as listed
+      {"0-18446744073709551614", UINT64_MAX},
+      {"0-18446744073709551615", std::nullopt},  // one past what a count can hold
+      {"", std::nullopt},
+      {"\n", std::nullopt},
+      {"3-1", std::nullopt},
+      {"0-", std::nullopt},
+      {"0,,2", std::nullopt},
+      {"0-3,", std::nullopt},
+      {"-1", std::nullopt},
+      {"0-3 x", std::nullopt},
+      {"a-b", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(countCpuList(c.list), c.count) << '"' << c.list << '"';
+}
+
+// Feeds text line by line as the reader would, and tells how many lines were taken.
+size_t scan(CpuinfoScan& s, std::string_view text) {
+  size_t taken = 0;
+  bool more = true;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    if (!more) return;
+    ++taken;
+    more = scanCpuinfoLine(s, line);
+  });
+  return taken;
+}
+
+TEST(FactsCpu, CpuinfoScanTakesTheFirstNameAndStopsThere) {
+  std::string text;
+  for (int i = 0; i < 512; ++i) {
+    text += "processor\t: " + std::to_string(i) + "\nvendor_id\t: GenuineIntel\n";
+    text += "model name\t: Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz " + std::to_string(i) + "\n\n";
+  }
+  CpuinfoScan named;
+  EXPECT_EQ(scan(named, text), 3U);  // no line after the first name is read
+  EXPECT_EQ(named.modelName, "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz 0");
+
+  CpuinfoScan counted;
+  counted.countProcessors = true;
+  EXPECT_EQ(scan(counted, text), 512U * 4 + 1);
+  EXPECT_EQ(counted.processors, 512U);
+  EXPECT_EQ(counted.modelName, "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz 0");
+}
+
+TEST(FactsCpu, CpuinfoKeysAndValues) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::string> model, hardware;
+    uint64_t processors;
+  } cases[] = {
+      // Key and value trimmed around the first colon only.
+      {"model name\t:\t A: B \t\n", "A: B", std::nullopt, 0},
+      {"  model name  :x", "x", std::nullopt, 0},
+      {"model name:", "", std::nullopt, 0},
+      {"Model Name: x\nmodel  name: y\nmodelname: z\n", std::nullopt, std::nullopt, 0},
+      // ARM: processor lines, a "Processor" line that is no count, the Hardware line at the end.
+      {"Processor\t: ARMv7 Processor rev 4 (v7l)\nprocessor\t: 0\nprocessor\t: 1\n\nHardware\t: BCM2835\n"
+       "Hardware\t: second\n",
+       std::nullopt, "BCM2835", 2},
+      {"processor 0\nprocessor: 1\n", std::nullopt, std::nullopt, 1},  // no colon, no key
+      {std::string_view("model name: a\0b\n", 16), std::string("a\0b", 3), std::nullopt, 0},
+      {"garbage\n\x01\x02:\x03\n", std::nullopt, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    CpuinfoScan s;
+    s.countProcessors = true;
+    scan(s, c.text);
+    EXPECT_EQ(s.modelName, c.model) << c.text;
+    EXPECT_EQ(s.hardware, c.hardware) << c.text;
+    EXPECT_EQ(s.processors, c.processors) << c.text;
+  }
+}
+
+TEST(FactsCpu, Format) {
+  struct Case {
+    std::string_view name;
+    uint64_t count;
+    std::optional<uint64_t> kHz;
+    std::string_view want;
+  } cases[] = {
+      {"Intel Core i7-8650U", 8, 4200000, "Intel Core i7-8650U (8) @ 4.20 GHz"},
+      {"BCM2835", 4, std::nullopt, "BCM2835 (4)"},
+      {"X", 1, 1994999, "X (1) @ 1.99 GHz"},
+      {"X", 1, 1995001, "X (1) @ 2.00 GHz"},
+      {"X", 0, 0, "X (0) @ 0.00 GHz"},
+      {"", 8, 4200000, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatCpu(c.name, c.count, c.kHz), c.want) << c.name;
+}
+
+}  // namespace
+}  // namespace facts

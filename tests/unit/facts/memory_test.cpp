@@ -1,0 +1,74 @@
+#include "facts/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace facts {
+namespace {
+
+constexpr uint64_t kKiB = 1024;
+
+TEST(FactsMemory, FieldsInBytes) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    std::optional<uint64_t> total, free;
+  } cases[] = {
+      {"MemTotal:       16303488 kB\nMemFree:         8000000 kB\n", 16303488 * kKiB, 8000000 * kKiB},
+      {"MemTotal:\t1 kB \t\n", kKiB, std::nullopt},
+      {" MemTotal : 2\n", 2 * kKiB, std::nullopt},  // no unit
+      {"MemTotal: 2 MB\n", std::nullopt, std::nullopt},
+      {"MemTotal: 2 kB kB\n", std::nullopt, std::nullopt},
+      {"MemTotal: -2 kB\n", std::nullopt, std::nullopt},
+      {"MemTotal: kB\n", std::nullopt, std::nullopt},
+      {"MemTotal: 18014398509481983 kB\n", 18014398509481983 * kKiB, std::nullopt},  // the largest that fits
+      {"MemTotal: 18014398509481984 kB\n", std::nullopt, std::nullopt},
+      {"memtotal: 5 kB\nMemTotal 5 kB\n", std::nullopt, std::nullopt},
+      {"MemTotal: 1 kB\nMemTotal: 3 kB\n", 3 * kKiB, std::nullopt},  // the later line wins
+      {"MemTotal: 4 kB\n\0\0\nMemFree: 1 kB\n"sv, 4 * kKiB, kKiB},   // a line of NUL bytes is skipped
+      {"MemTotal: 4 kB\n\0\0MemFree: 1 kB\n"sv, 4 * kKiB, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    MemoryFields f = parseMemoryFields(c.text);
+    EXPECT_EQ(f.total, c.total) << c.text;
+    EXPECT_EQ(f.free, c.free) << c.text;
+  }
+}
+
+TEST(FactsMemory, Usage) {
+  struct Case {
+    std::string_view text, want;
+  } cases[] = {
+      {"MemTotal: 16273980 kB\nMemFree: 1 kB\nMemAvailable: 9761080 kB\n", "6.21 GiB / 15.52 GiB (40%)"},
+      // Without MemAvailable, or with one past the total: free + buffers + cached + reclaimable - shared.
+      {"MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 50 kB\nCached: 300 kB\nSReclaimable: 50 kB\nShmem: 100 kB\n",
+       "600.00 KiB / 1000.00 KiB (60%)"},
+      {"MemTotal: 1000 kB\nMemAvailable: 1001 kB\nMemFree: 250 kB\n", "750.00 KiB / 1000.00 KiB (75%)"},
+      {"MemTotal: 1000 kB\nMemAvailable: 1000 kB\n", "0 B / 1000.00 KiB (0%)"},
+      {"MemTotal: 1000 kB\n", "1000.00 KiB / 1000.00 KiB (100%)"},
+      // The estimate is held between nothing and everything.
+      {"MemTotal: 1000 kB\nMemFree: 10 kB\nShmem: 500 kB\n", "1000.00 KiB / 1000.00 KiB (100%)"},
+      {"MemTotal: 1000 kB\nMemFree: 18014398509481983 kB\nCached: 18014398509481983 kB\n", "0 B / 1000.00 KiB (0%)"},
+      {"MemTotal: 0 kB\nMemFree: 1 kB\n", ""},
+      {"MemFree: 1 kB\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatMemoryUsage(parseMemoryFields(c.text)), c.want) << c.text;
+}
+
+TEST(FactsMemory, Swap) {
+  struct Case {
+    std::string_view text, want;
+  } cases[] = {
+      {"SwapTotal: 8388608 kB\nSwapFree: 7864320 kB\n", "512.00 MiB / 8.00 GiB (6%)"},
+      {"SwapTotal: 8 kB\nSwapFree: 9 kB\n", "0 B / 8.00 KiB (0%)"},
+      {"SwapTotal: 0 kB\nSwapFree: 0 kB\n", "Disabled"},
+      {"MemTotal: 1 kB\n", "Disabled"},
+      {"SwapTotal: 8 kB\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatSwapUsage(parseMemoryFields(c.text)), c.want) << c.text;
+}
+
+}  // namespace
+}  // namespace facts
