@@ -52,7 +52,7 @@ fs_end
 fs_begin system-facts-missing
 fs_colors "$DEFAULT_COLORS"
 layout kernel arch hostModel cpu memoryUsage swapUsage
-fs_nofix meminfo
+fs_nofix /proc/meminfo
 # Without the kernel's files, the kernel's own uname answers for kernel and arch.
 fs_run --noascii --nouwu
 expect_rows "$(/bin/uname -s) $(/bin/uname -r)" "$(/bin/uname -m)" '' '' '' ''
@@ -106,8 +106,8 @@ fs_colors "$DEFAULT_COLORS"
 layout hostModel cpu memoryUsage swapUsage
 FS_WRAP=(/usr/bin/timeout 20)
 # A directory in place of /proc/meminfo throughout.
-fs_nofix meminfo
-mkdir "$FIX/meminfo"
+fs_nofix /proc/meminfo
+mkdir "$(fs_fixture /proc/meminfo)"
 # 10 MB of processor lines and the name at the very end, with no CPU list: all of it is counted.
 mkdir -p "$FIX/rootfs/proc"
 awk 'BEGIN { for (i = 0; i < 600000; i++) printf "processor\t: %d\n", i; print "model name\t: Late CPU" }' \
