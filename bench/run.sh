@@ -1,5 +1,5 @@
 #!/bin/bash
-# Speed and memory benchmark: fluffyscan against its cost floor (and peers that happen to be installed),
+# Speed and memory benchmark: fluffyscan against its cost floor,
 # peak memory, and scaling runs at 1x and 10x input size. Prints the tables and the budget.
 #
 #   bench/run.sh [--quick] [--strict] [--levers] [--rounds N] [--bin PATH]
@@ -71,13 +71,8 @@ echo "program: $program (run from a copy)"
 echo
 
 echo "== Default display (default colour table and layout file), against the floor"
-peers=()
-if command -v neofetch >/dev/null; then
-  peers+=(:: neofetch neofetch --config "$root/bench/neofetch.conf")
-fi
 HOME=$work/default time_runs "$work/default.tsv" -n "$rounds" -w "$warmup" \
-  floor "$floor" :: fluffyscan "$bin" "${peers[@]}"
-command -v neofetch >/dev/null || printf '  %-34s %10s\n' neofetch "not installed"
+  floor "$floor" :: fluffyscan "$bin"
 if command -v strace >/dev/null; then
   # The floor is only a floor while it makes the same system calls; count the writes of both.
   writes() {
