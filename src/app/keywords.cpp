@@ -6,6 +6,12 @@
 #include "app/probes.h"
 #include "app/uptime.h"
 #include "data/data.h"
+#include "facts/display.h"
+#include "facts/network.h"
+#include "facts/palette.h"
+#include "facts/power.h"
+#include "facts/processes.h"
+#include "facts/session.h"
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -41,6 +47,17 @@ constexpr Keyword kKeywords[] = {
     // Kernel, machine, CPU, memory and disk.
 
     // Network, power, display, session, processes and load.
+    {"localIp", facts::localIp},
+    {"battery", facts::battery},
+    {"locale", facts::locale},
+    {"desktop", facts::desktop},
+    {"resolution", facts::resolution},
+    {"processes", facts::processes},
+    {"loadavg", facts::loadavg},
+    {"init", facts::init},
+    {"uptimePretty", facts::uptimePretty},
+    {"palette", facts::palette, true},
+    {"paletteBright", facts::paletteBright, true},
 
     // Package counts.
 };
