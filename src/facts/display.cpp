@@ -33,7 +33,8 @@ std::string resolution() {
   for (const std::string& name : sys::listFolder(kFolder, kMaxListed)) {
     if (!isConnectorName(name)) continue;
     if (connectors.size() == kMaxExamined) break;
-    std::string dir = kFolder + "/" + name + "/";
+    std::string dir = kFolder;
+    dir.append("/").append(name).append("/");
     Connector c;
     c.status = readFirstLine(dir + "status");
     if (c.status == "connected") c.mode = readFirstLine(dir + "modes");

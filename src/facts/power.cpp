@@ -30,7 +30,8 @@ std::string battery() {
   std::vector<PowerSupply> supplies;
   for (const std::string& name : sys::listFolder(kFolder, kMaxListed)) {
     if (supplies.size() == kMaxExamined) break;
-    std::string dir = kFolder + "/" + name + "/";
+    std::string dir = kFolder;
+    dir.append("/").append(name).append("/");
     PowerSupply s;
     s.type = readFirstLine(dir + "type");
     if (s.type == "Battery") {
