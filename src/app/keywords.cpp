@@ -8,8 +8,14 @@
 #include "data/data.h"
 #include "facts/cpu.h"
 #include "facts/disk.h"
+#include "facts/display.h"
 #include "facts/kernel.h"
 #include "facts/memory.h"
+#include "facts/network.h"
+#include "facts/palette.h"
+#include "facts/power.h"
+#include "facts/processes.h"
+#include "facts/session.h"
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -52,6 +58,17 @@ constexpr Keyword kKeywords[] = {
     {"diskUsage", facts::getDiskUsage},
 
     // Network, power, display, session, processes and load.
+    {"localIp", facts::localIp},
+    {"battery", facts::battery},
+    {"locale", facts::locale},
+    {"desktop", facts::desktop},
+    {"resolution", facts::resolution},
+    {"processes", facts::processes},
+    {"loadavg", facts::loadavg},
+    {"init", facts::init},
+    {"uptimePretty", facts::uptimePretty},
+    {"palette", facts::palette, true},
+    {"paletteBright", facts::paletteBright, true},
 
     // Package counts.
 };

@@ -1,0 +1,110 @@
+#include "facts/network.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+#include "sys/kernelfile.h"
+#include "sys/text.h"
+
+namespace facts {
+
+namespace {
+
+constexpr unsigned kRouteUp = 0x1;  // RTF_UP of <linux/route.h>
+
+// The blank- or tab-separated fields of one route table line, up to the flags.
+struct RouteLine {
+  std::string_view iface, destination, flags;
+};
+
+std::optional<RouteLine> splitRouteLine(std::string_view line) {
+  std::string_view fields[4];
+  size_t count = 0;
+  size_t pos = 0;
+  while (count < 4) {
+    size_t b = line.find_first_not_of(" \t", pos);
+    if (b == std::string_view::npos) return std::nullopt;
+    size_t e = line.find_first_of(" \t", b);
+    fields[count++] = line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
+    if (e == std::string_view::npos) break;
+    pos = e;
+  }
+  if (count < 4) return std::nullopt;
+  return RouteLine{fields[0], fields[1], fields[3]};
+}
+
+bool hasUpFlag(std::string_view flags) {
+  unsigned value = 0;
+  auto [end, ec] = std::from_chars(flags.data(), flags.data() + flags.size(), value, 16);
+  return ec == std::errc() && end == flags.data() + flags.size() && (value & kRouteUp) != 0;
+}
+
+// Copied out, since an ifaddrs entry holds a plain sockaddr.
+uint32_t ipv4Of(const sockaddr* address) {
+  sockaddr_in in{};
+  std::memcpy(&in, address, sizeof in);
+  return ntohl(in.sin_addr.s_addr);
+}
+
+std::string dotted(uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xff) + "." +
+         std::to_string((address >> 8) & 0xff) + "." + std::to_string(address & 0xff);
+}
+
+}  // namespace
+
+std::string defaultRouteInterface(std::string_view routeTable) {
+  std::string found;
+  bool header = true;
+  sys::forEachSplit(routeTable, '\n', [&](std::string_view line) {
+    if (header) {
+      header = false;
+      return;
+    }
+    if (!found.empty()) return;
+    std::optional<RouteLine> route = splitRouteLine(line);
+    if (route && route->destination == "00000000" && hasUpFlag(route->flags)) found = route->iface;
+  });
+  return found;
+}
+
+int prefixLength(uint32_t netmask) {
+  int length = 0;
+  while (length < 32 && (netmask & (uint32_t{1} << (31 - length))) != 0) ++length;
+  return length;
+}
+
+std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses) {
+  for (const InterfaceAddress& a : addresses) {
+    bool chosen = routeInterface.empty() ? a.up && !a.loopback : a.name == routeInterface;
+    if (chosen) return dotted(a.address) + "/" + std::to_string(prefixLength(a.netmask));
+  }
+  return {};
+}
+
+std::string localIp() {
+  std::string route = defaultRouteInterface(sys::readKernelFile("/proc/net/route").value_or(""));
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return {};
+  std::vector<InterfaceAddress> addresses;
+  for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || i->ifa_name == nullptr) continue;
+    InterfaceAddress a;
+    a.name = i->ifa_name;
+    a.up = (i->ifa_flags & IFF_UP) != 0;
+    a.loopback = (i->ifa_flags & IFF_LOOPBACK) != 0;
+    a.address = ipv4Of(i->ifa_addr);
+    if (i->ifa_netmask != nullptr) a.netmask = ipv4Of(i->ifa_netmask);
+    addresses.push_back(std::move(a));
+  }
+  ::freeifaddrs(list);
+  return localIpValue(route, addresses);
+}
+
+}  // namespace facts

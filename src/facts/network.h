@@ -1,0 +1,31 @@
+// The local address: the IPv4 address of the interface the default route leaves by.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace facts {
+
+/// One IPv4 address of an interface, as getifaddrs(3) lists it; address and netmask in host byte order.
+struct InterfaceAddress {
+  std::string name;
+  bool up = false;
+  bool loopback = false;
+  uint32_t address = 0;
+  uint32_t netmask = 0;
+};
+
+/// The interface of the first default route that is up in /proc/net/route text; empty when there is none.
+std::string defaultRouteInterface(std::string_view routeTable);
+/// The number of leading one bits of netmask: 24 for 255.255.255.0.
+int prefixLength(uint32_t netmask);
+/// "192.168.1.23/24" for the first address of routeInterface, or, when there is no default route, of the
+/// first interface that is up and not loopback; empty when there is no such address.
+std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses);
+
+/// The localIp keyword: /proc/net/route and getifaddrs(3).
+std::string localIp();
+
+}  // namespace facts

@@ -1,0 +1,48 @@
+#include "facts/power.h"
+
+#include "facts/common.h"
+#include "sys/dir.h"
+
+namespace facts {
+
+namespace {
+
+const std::string kFolder = "/sys/class/power_supply";
+// A machine has a handful of supplies; a tree with thousands is not worth reading further than this.
+constexpr size_t kMaxListed = size_t{1} << 18;
+constexpr size_t kMaxExamined = 64;
+
+}  // namespace
+
+std::string batteryValue(const std::vector<PowerSupply>& supplies) {
+  std::string value;
+  for (const PowerSupply& s : supplies) {
+    if (s.type != "Battery" || s.present == "0" || s.scope == "Device") continue;
+    if (!s.capacity || s.capacity->empty()) continue;
+    if (!value.empty()) value += ", ";
+    value += *s.capacity + "%";
+    if (s.status && !s.status->empty()) value += " [" + *s.status + "]";
+  }
+  return value;
+}
+
+std::string battery() {
+  std::vector<PowerSupply> supplies;
+  for (const std::string& name : sys::listFolder(kFolder, kMaxListed)) {
+    if (supplies.size() == kMaxExamined) break;
+    std::string dir = kFolder;
+    dir.append("/").append(name).append("/");
+    PowerSupply s;
+    s.type = readFirstLine(dir + "type");
+    if (s.type == "Battery") {
+      s.present = readFirstLine(dir + "present");
+      s.scope = readFirstLine(dir + "scope");
+      s.capacity = readFirstLine(dir + "capacity");
+      s.status = readFirstLine(dir + "status");
+    }
+    supplies.push_back(std::move(s));
+  }
+  return batteryValue(supplies);
+}
+
+}  // namespace facts

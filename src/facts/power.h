@@ -1,0 +1,22 @@
+// The battery: charge and state of every battery under /sys/class/power_supply.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace facts {
+
+/// The first lines of one power supply's files; nothing where a file cannot be read.
+struct PowerSupply {
+  std::optional<std::string> type, present, scope, capacity, status;
+};
+
+/// "87% [Discharging]" for each battery that is present and powers the system, joined with ", ", in the
+/// order given; empty when there is none.
+std::string batteryValue(const std::vector<PowerSupply>& supplies);
+
+/// The battery keyword: /sys/class/power_supply/*, in name order.
+std::string battery();
+
+}  // namespace facts

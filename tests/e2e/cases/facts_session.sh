@@ -1,0 +1,223 @@
+# The session, network and device facts through the real binary: each keyword against fixture /proc and /sys
+# files and the environment, the missing-file case of each, localIp in a network namespace of its own, and
+# hostile trees (FIFOs, garbage, 100,000 power supplies) that must give an empty or bounded value at once.
+. "$(dirname "$0")/../harness.sh"
+
+# rows VALUE...: the display of one "infoln * KEYWORD" row per value, with --noascii.
+rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "$s"; }
+# keywords KEYWORD...: a layout of one "infoln * KEYWORD" row per keyword.
+keywords() { local k s=; for k in "$@"; do s+="infoln * $k"$'\n'; done; fs_conf "$s"; }
+# blocks FIRST: the palette's text, three blanks on each of eight backgrounds from SGR FIRST on.
+blocks() { local i; for ((i = $1; i < $1 + 8; i++)); do printf '%s[%dm   ' "$ESC" "$i"; done; }
+# supply NAME TYPE [FILE=VALUE...]: a power supply folder with its type file and more one-line files.
+supply() {
+  local dir=/sys/class/power_supply/$1 kv
+  fs_rootfile "$dir/type" "$2"$'\n'
+  shift 2
+  for kv in "$@"; do fs_rootfile "$dir/${kv%%=*}" "${kv#*=}"$'\n'; done
+}
+# connector NAME STATUS MODES: a drm connector folder.
+connector() {
+  fs_rootfile "/sys/class/drm/$1/status" "$2"$'\n'
+  fs_rootfile "/sys/class/drm/$1/modes" "$3"
+}
+# Every keyword but localIp, which needs a network namespace of its own.
+ALL=(battery locale desktop resolution processes loadavg init uptimePretty palette paletteBright)
+
+fs_begin session-facts
+fs_colors "$DEFAULT_COLORS"
+keywords "${ALL[@]}"
+# In name order: a mains adapter, a battery behind a symlink as sysfs has them, an absent battery, a second
+# battery, and a mouse's battery (scope Device), which does not power the system.
+supply AC Mains online=1
+supply BAT1 Battery present=0 capacity=0
+supply BAT2 Battery present=1 capacity=55 status=Charging
+supply hidpp_battery_0 Battery scope=Device capacity=20 status=Discharging
+fs_rootfile /sys/devices/LNXSYSTM/BAT0/type $'Battery\n'
+fs_rootfile /sys/devices/LNXSYSTM/BAT0/capacity $'87\n'
+fs_rootfile /sys/devices/LNXSYSTM/BAT0/status $'Discharging\n'
+ln -s ../../devices/LNXSYSTM/BAT0 "$FIX/rootfs/sys/class/power_supply/BAT0"
+# Connectors in name order (upper case first), a card folder and other entries that are no connectors.
+connector card0-DP-1 disconnected ''
+connector card0-HDMI-A-1 connected $'1920x1080\n1280x720\n'
+connector card0-eDP-1 connected $'2560x1440\n'
+connector card1-VGA-1 connected ''
+fs_rootfile /sys/class/drm/card0/dev $'226:0\n'
+fs_rootfile /sys/class/drm/version $'drm 1.1.0 20060810\n'
+fs_rootfile /proc/loadavg $'0.52 0.58 0.59 1/234 5678\n'
+fs_rootfile /proc/1/comm $'systemd\n'
+# Process folders: 1 above, two more with numbers no real process can have (beyond the largest pid_max),
+# the program's own, and names that are not all digits.
+mkdir -p "$FIX/rootfs/proc/4194305" "$FIX/rootfs/proc/9999999" "$FIX/rootfs/proc/12ab" "$FIX/rootfs/proc/sys"
+fs_uptime $'273906.50 1000.00\n'
+fs_env LANG=en_US.UTF-8 XDG_CURRENT_DESKTOP=ubuntu:GNOME XDG_SESSION_DESKTOP=gnome
+fs_run --noascii --nouwu
+expect_stdout "$(rows '87% [Discharging], 55% [Charging]' en_US.UTF-8 ubuntu '1920x1080, 2560x1440' 4 \
+  '0.52 0.58 0.59' systemd '3 days, 4 hours, 5 mins' "$(blocks 40)" "$(blocks 100)")"$'\n'
+expect_stderr ''
+expect_rc 0
+# The other variables in their turn, and the uwu transform (the palette has nothing it changes).
+fs_env LC_ALL=de_DE.UTF-8 XDG_CURRENT_DESKTOP= DESKTOP_SESSION=plasma
+fs_uptime $'59.99 1.00\n'
+fs_run --noascii
+expect_stdout "$(rows '87% [Dischawging], 55% [Chawging]' de_DE.UTF-8 gnome '1920x1080, 2560x1440' 4 \
+  '0.52 0.58 0.59' systemd '59 secs' "$(blocks 40)" "$(blocks 100)")"$'\n'
+fs_unenv XDG_SESSION_DESKTOP
+fs_uptime $'60.00 1.00\n'
+keywords desktop uptimePretty
+fs_run --noascii --nouwu
+expect_stdout "$(rows plasma '1 min')"$'\n'
+fs_end
+
+fs_begin session-facts-missing
+fs_colors "$DEFAULT_COLORS"
+keywords "${ALL[@]}"
+fs_nofix uptime
+# Nothing in /sys or /proc but the program itself, no locale or desktop variable: empty values, "C" for the
+# locale, and the one process.
+fs_run --noascii --nouwu
+expect_stdout "$(rows '' C '' '' 1 '' '' '' "$(blocks 40)" "$(blocks 100)")"$'\n'
+expect_stderr ''
+expect_rc 0
+# Empty variables count as unset.
+fs_env LC_ALL= LANG= XDG_CURRENT_DESKTOP= XDG_SESSION_DESKTOP= DESKTOP_SESSION=
+keywords locale desktop
+fs_run --noascii --nouwu
+expect_stdout "$(rows C '')"$'\n'
+fs_end
+
+# localIp: a veth pair in a new network namespace, one end up and neither end ever sending (its peer stays
+# down, so it has no carrier). Interfaces come from the namespace; /proc/net/route is a fixture.
+# As root a plain network namespace, otherwise one inside a user namespace.
+if /usr/bin/unshare -n /bin/true 2>/dev/null; then
+  NET_UNSHARE=(/usr/bin/unshare -n)
+else
+  NET_UNSHARE=(/usr/bin/unshare -rn)
+fi
+if ! "${NET_UNSHARE[@]}" /usr/sbin/ip link add v0 type veth peer name v1 2>/dev/null; then
+  echo "SKIPPED: local-ip (no network namespace with a veth pair here)"
+else
+  fs_begin local-ip
+  fs_colors "$DEFAULT_COLORS"
+  keywords localIp
+  cat >"$T/net.sh" <<'NET'
+set -e
+ip link set lo up
+if [ "$NET_VETH" = 1 ]; then
+  ip link add v0 type veth peer name v1
+  ip addr add 192.168.1.23/24 dev v0
+  ip addr add 10.1.2.3/8 dev v1
+  ip link set v0 up
+fi
+exec "$@"
+NET
+  route_header=$'Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\t\t\n'
+  route() { printf '%s\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n' "$1"; }
+  FS_WRAP=(/usr/bin/env NET_VETH=1 "${NET_UNSHARE[@]}" /bin/bash "$T/net.sh")
+  fs_rootfile /proc/net/route "$route_header$(route v0)"
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows 192.168.1.23/24)"$'\n'
+  expect_stderr ''
+  expect_rc 0
+  # The default route's interface counts even while it is down.
+  fs_rootfile /proc/net/route "$route_header$(route v1)"
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows 10.1.2.3/8)"$'\n'
+  # No default route (no route table at all): the first interface that is up and not loopback, so neither lo
+  # nor v1, listed before v0.
+  rm -rf "$FIX/rootfs/proc/net"
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows 192.168.1.23/24)"$'\n'
+  # Only loopback: empty.
+  FS_WRAP=(/usr/bin/env NET_VETH=0 "${NET_UNSHARE[@]}" /bin/bash "$T/net.sh")
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows '')"$'\n'
+  expect_rc 0
+  FS_WRAP=()
+  fs_end
+fi
+
+# Hostile trees. Every run goes through a timeout, so a blocking read fails the check instead of the suite.
+# FIFOs in place of files, nobody writing: read as empty at once.
+fs_begin session-facts-fifos
+fs_colors "$DEFAULT_COLORS"
+keywords battery resolution loadavg init uptimePretty processes
+supply BAT0 Battery status=Full
+mkfifo "$FIX/rootfs/sys/class/power_supply/BAT0/capacity"
+connector card0-HDMI-A-1 connected $'1920x1080\n'
+rm "$FIX/rootfs/sys/class/drm/card0-HDMI-A-1/status"
+mkfifo "$FIX/rootfs/sys/class/drm/card0-HDMI-A-1/status"
+mkdir -p "$FIX/rootfs/proc/1"
+mkfifo "$FIX/rootfs/proc/loadavg" "$FIX/rootfs/proc/1/comm"
+fs_nofix uptime
+mkfifo "$FIX/rootfs/proc/uptime"
+FS_WRAP=(/usr/bin/timeout 20)
+fs_run --noascii --nouwu
+FS_WRAP=()
+expect_rc 0
+expect_stdout "$(rows '' '' '' '' '' 2)"$'\n'
+expect_stderr ''
+fs_end
+
+# Folders in place of files, and FIFOs in place of the folders.
+fs_begin session-facts-wrong-kinds
+fs_colors "$DEFAULT_COLORS"
+keywords battery resolution loadavg init uptimePretty processes
+fs_nofix uptime
+mkdir -p "$FIX/rootfs/sys/class" "$FIX/rootfs/proc/loadavg" "$FIX/rootfs/proc/1/comm" "$FIX/rootfs/proc/uptime"
+mkfifo "$FIX/rootfs/sys/class/power_supply" "$FIX/rootfs/sys/class/drm"
+FS_WRAP=(/usr/bin/timeout 20)
+fs_run --noascii --nouwu
+FS_WRAP=()
+expect_rc 0
+expect_stdout "$(rows '' '' '' '' '' 2)"$'\n'
+expect_stderr ''
+fs_end
+
+# Garbage and zero bytes where numbers belong, and a megabyte of loadavg of which only the start is read.
+fs_begin session-facts-garbage
+fs_colors "$DEFAULT_COLORS"
+keywords loadavg uptimePretty
+fs_rootfile /proc/loadavg $'\xff\xfe garbage \x01\x02 1/2 3\n'
+printf '12\0003.00 1.00\n' >"$FIX/uptime"
+fs_run --noascii --nouwu
+expect_stdout "$(rows '' '')"$'\n'
+expect_rc 0
+printf '0.52\0000.58 0.59 1/2 3\n' >"$FIX/rootfs/proc/loadavg"
+fs_uptime 'up a while'
+fs_run --noascii --nouwu
+expect_stdout "$(rows '' '')"$'\n'
+{ printf '1.00 2.00 3.00 '; head -c 1000000 /dev/zero | tr '\0' 'x'; } >"$FIX/rootfs/proc/loadavg"
+fs_run --noascii --nouwu
+expect_stdout "$(rows '1.00 2.00 3.00' '')"$'\n'
+fs_end
+
+# 100,000 power supplies: only the first 64 in name order are read (of the first 1,000, all batteries, an
+# unbounded reader would show them all), and the run stays quick. The folders go straight into the run's root
+# (the harness keeps it between runs) rather than among the fixtures, which are copied on every run, and on a
+# memory file system where there is one, since creating and removing them dominates the case (this is the
+# last scenario, so nothing after it sees the changed TMPDIR).
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
+fs_begin session-facts-many-supplies
+fs_colors "$DEFAULT_COLORS"
+keywords battery
+supplies=$T/.root/sys/class/power_supply
+mkdir -p "$supplies"
+(
+  cd "$supplies"
+  mkdir BAT{000000..099999}
+  printf '%s/type\n' BAT000{000..999} | xargs sh -c 'printf "Battery\n" | tee "$@" >/dev/null' _
+  printf '%s/capacity\n' BAT000{000..999} | xargs sh -c 'printf "50\n" | tee "$@" >/dev/null' _
+)
+printf '7\n' >"$supplies/BAT000063/capacity"
+FS_WRAP=(/usr/bin/timeout 20)
+start=$(date +%s%N)
+fs_run_once --noascii --nouwu
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+FS_WRAP=()
+expected=$(printf '50%%, %.0s' {1..63})7%
+expect_stdout "$(rows "$expected")"$'\n'
+expect_rc 0
+echo "100,000 power supplies: ${elapsed_ms} ms"
+expect_true "100,000 power supplies took ${elapsed_ms} ms (limit 5000)" [ "$elapsed_ms" -lt 5000 ]
+fs_end
