@@ -72,7 +72,7 @@ fs_end
 fs_begin session-facts-missing
 fs_colors "$DEFAULT_COLORS"
 keywords "${ALL[@]}"
-fs_nofix uptime
+fs_nofix /proc/uptime
 # Nothing in /sys or /proc but the program itself, no locale or desktop variable: empty values, "C" for the
 # locale, and the one process.
 fs_run --noascii --nouwu
@@ -94,8 +94,14 @@ if /usr/bin/unshare -n /bin/true 2>/dev/null; then
 else
   NET_UNSHARE=(/usr/bin/unshare -rn)
 fi
-if ! "${NET_UNSHARE[@]}" /usr/sbin/ip link add v0 type veth peer name v1 2>/dev/null; then
-  echo "SKIPPED: local-ip (no network namespace with a veth pair here)"
+if ! why=$("${NET_UNSHARE[@]}" /usr/sbin/ip link add v0 type veth peer name v1 2>&1); then
+  # Like the harness itself: not being able to run a case fails it, unless a skip is asked for.
+  if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
+    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): local-ip, no network namespace with a veth pair here: $why"
+  else
+    echo "FAILED: local-ip cannot run (no network namespace with a veth pair here): $why" >&2
+    FS_FAILED_SCENARIOS=$((FS_FAILED_SCENARIOS + 1))
+  fi
 else
   fs_begin local-ip
   fs_colors "$DEFAULT_COLORS"
@@ -149,7 +155,7 @@ rm "$FIX/rootfs/sys/class/drm/card0-HDMI-A-1/status"
 mkfifo "$FIX/rootfs/sys/class/drm/card0-HDMI-A-1/status"
 mkdir -p "$FIX/rootfs/proc/1"
 mkfifo "$FIX/rootfs/proc/loadavg" "$FIX/rootfs/proc/1/comm"
-fs_nofix uptime
+fs_nofix /proc/uptime
 mkfifo "$FIX/rootfs/proc/uptime"
 FS_WRAP=(/usr/bin/timeout 20)
 fs_run --noascii --nouwu
@@ -163,7 +169,7 @@ fs_end
 fs_begin session-facts-wrong-kinds
 fs_colors "$DEFAULT_COLORS"
 keywords battery resolution loadavg init uptimePretty processes
-fs_nofix uptime
+fs_nofix /proc/uptime
 mkdir -p "$FIX/rootfs/sys/class" "$FIX/rootfs/proc/loadavg" "$FIX/rootfs/proc/1/comm" "$FIX/rootfs/proc/uptime"
 mkfifo "$FIX/rootfs/sys/class/power_supply" "$FIX/rootfs/sys/class/drm"
 FS_WRAP=(/usr/bin/timeout 20)
@@ -179,7 +185,7 @@ fs_begin session-facts-garbage
 fs_colors "$DEFAULT_COLORS"
 keywords loadavg uptimePretty
 fs_rootfile /proc/loadavg $'\xff\xfe garbage \x01\x02 1/2 3\n'
-printf '12\0003.00 1.00\n' >"$FIX/uptime"
+printf '12\0003.00 1.00\n' >"$(fs_fixture /proc/uptime)"
 fs_run --noascii --nouwu
 expect_stdout "$(rows '' '')"$'\n'
 expect_rc 0
