@@ -6,7 +6,7 @@
 
 namespace sys {
 
-/// Writes all of text to fd as one write(2) call, looping only over short writes and EINTR.
+/// Writes all of text to fd, calling write(2) again after a short write or EINTR; an error loses the rest.
 void writeAll(int fd, std::string_view text);
 /// writeAll to standard output.
 void out(std::string_view text);

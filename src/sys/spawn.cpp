@@ -61,4 +61,14 @@ std::string captureOutput(const std::vector<const char*>& argv) {
   return output;
 }
 
+std::string captureLine(const std::vector<const char*>& argv) { return withoutLineFeeds(captureOutput(argv)); }
+
+std::string withoutLineFeeds(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text)
+    if (c != '\n') s.push_back(c);
+  return s;
+}
+
 }  // namespace sys

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sys {
@@ -10,5 +11,11 @@ namespace sys {
 /// null device; waits for it and returns everything it wrote to standard output (empty when it
 /// could not be started).
 std::string captureOutput(const std::vector<const char*>& argv);
+
+/// captureOutput without its line feeds: the one-line answer of a program such as whoami.
+std::string captureLine(const std::vector<const char*>& argv);
+
+/// text with every line feed removed.
+std::string withoutLineFeeds(std::string_view text);
 
 }  // namespace sys
