@@ -1,5 +1,6 @@
 #include "sys/config.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "sys/io.h"
@@ -26,14 +27,20 @@ DefaultFile ensureDefaultFile(const std::string& path, std::string_view content,
   const std::string dir = parentDir(path);
   const bool fileExists = pathExists(path);
   const bool dirExists = pathExists(dir);
-  if (!dirExists) makeDirs(dir);
+  IoError dirFailure;
+  if (!dirExists) dirFailure = makeDirs(dir);
   if (fileExists) return DefaultFile::present;
-  if (IoError failure = createNewFile(path, content); failure) {
-    err("could not create the default config file: " + describeError(failure.op, path, failure.error) + "\n");
-    return DefaultFile::failed;
+  IoError failure = createNewFile(path, content);
+  if (!failure) {
+    err(message);
+    return DefaultFile::made;
   }
-  err(message);
-  return DefaultFile::made;
+  // Another run made the file since we looked: it is whole, so use it.
+  if (failure.error == EEXIST) return DefaultFile::present;
+  // A folder that could not be made is why there is no place for the file.
+  if (dirFailure && failure.error == ENOENT) failure = dirFailure;
+  err("could not create the default config file: " + describeError(failure.op, failure.path, failure.error) + "\n");
+  return DefaultFile::failed;
 }
 
 }  // namespace sys
