@@ -50,8 +50,12 @@ int readAll(int fd, std::string& data, size_t limit) {
   int error = 0;
   while (size <= limit) {
     const size_t want = std::min(kChunk, limit + 1 - size);
-    // Doubling, as std::string would, but never past the one byte that tells the file is too large.
-    if (data.capacity() < size + want) data.reserve(std::min(std::max(2 * data.capacity(), size + want), limit + 1));
+    // Doubling, as std::string would, but straight to the one byte past the limit once a doubling would
+    // reach it: a last doubling beyond the limit would hold twice the limit while copying.
+    if (data.capacity() < size + want) {
+      size_t grown = std::max(2 * data.capacity(), size + want);
+      data.reserve(grown >= limit ? limit + 1 : grown);
+    }
     data.resize(size + want);
     ssize_t n = ::read(fd, data.data() + size, want);
     if (n < 0 && errno == EINTR) continue;
