@@ -158,6 +158,7 @@ $(cell 1)${gpu}${RST}
 $(cat_rows 2)
 "
   expect_stderr ''
+  echo "run with a stuck $stuck: $MS ms"
   expect_true "a stuck $stuck ends the run after 10 s, within 11 s ($MS ms)" test "$MS" -ge 9900 -a "$MS" -lt 11000
   expect_true "the stuck $stuck is killed" gone "$T/stuck.pid"
 done
