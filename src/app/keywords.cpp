@@ -79,7 +79,10 @@ constexpr Keyword kKeywords[] = {
 void printInfo(std::string_view format, std::string_view keyword) {
   for (const Keyword& k : kKeywords) {
     if (k.name == keyword) {
-      utils::printing::CutePrint(k.probe(), format);
+      // A value from outside (environment, files, other programs) may carry terminal sequences of its own:
+      // a window title, a clipboard write. Only the program's own sequences reach the terminal whole.
+      const std::string value = k.probe();
+      utils::printing::CutePrint(k.ownSequences ? value : sys::safeForTerminal(value), format);
       return;
     }
   }

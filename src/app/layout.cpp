@@ -1,8 +1,7 @@
 #include "app/layout.h"
 
-#include <cstdlib>
-
 #include "app/keywords.h"
+#include "sys/config.h"
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -35,36 +34,15 @@ std::optional<Statement> parseStatement(std::string_view line) {
   return Statement{line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)};
 }
 
-std::string getHome() {
-  const char* home = std::getenv("HOME");
-  return home ? home : "";
-}
-
-std::string getConfigFile() { return getHome() + "/.config/fluffyscan/conf"; }
-
-std::string parentDir(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string defaultFileFailure(const std::string& path, const sys::IoError& failure) {
-  return "could not create the default config file: " + sys::describeError(failure.op, path, failure.error) + "\n";
-}
+std::string getConfigFile() { return sys::configFile("conf"); }
 
 void handleConfig() {
+  // A layout file made just now runs nothing: this run shows only the logo column.
   const std::string path = getConfigFile();
-  const std::string dir = parentDir(path);
-  const bool dirExists = sys::pathExists(dir);
-  const bool fileExists = sys::pathExists(path);
-  if (!dirExists) sys::makeDirs(dir);
-  if (!fileExists) {
-    if (sys::IoError failure = sys::createNewFile(path, kDefaultLayout); !failure) {
-      sys::err("config was not found. a default config file has been generated in '~/.config/fluffyscan/conf'\n");
-    } else {
-      sys::err(defaultFileFailure(path, failure));
-    }
+  if (sys::ensureDefaultFile(path, kDefaultLayout,
+                             "config was not found. a default config file has been generated in "
+                             "'~/.config/fluffyscan/conf'\n") != sys::DefaultFile::present)
     return;
-  }
   const std::string text = sys::readFileOrEmpty(path);
   sys::forEachSplit(text, '\n', [](std::string_view line) {
     if (auto s = parseStatement(line)) handlePrint(s->action, s->format, s->rest);

@@ -7,17 +7,9 @@
 
 namespace app {
 
-std::string withoutLineFeeds(std::string_view text) {
-  std::string s;
-  s.reserve(text.size());
-  for (char c : text)
-    if (c != '\n') s.push_back(c);
-  return s;
-}
+std::string getUsername() { return sys::captureLine({"whoami"}); }
 
-std::string getUsername() { return withoutLineFeeds(sys::captureOutput({"whoami"})); }
-
-std::string getHostname() { return withoutLineFeeds(sys::captureOutput({"uname", "-n"})); }
+std::string getHostname() { return sys::captureLine({"uname", "-n"}); }
 
 namespace {
 std::string envOrEmpty(const char* name) {

@@ -12,9 +12,6 @@ std::string getShell();     ///< $SHELL
 std::string getTerminal();  ///< $TERM_PROGRAM when set, else $TERM
 std::string getGPU();       ///< graphics adapter names from lspci -v
 
-/// text with every line feed removed.
-std::string withoutLineFeeds(std::string_view text);
-
 /// The adapter names in lspci output: from each line that mentions VGA, the text between its first ": "
 /// and the following " (", run together.
 std::string parseGPUs(std::string_view lspci);

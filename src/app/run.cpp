@@ -1,8 +1,10 @@
 #include "app/run.h"
 
 #include <csignal>
+#include <new>
 
 #include "app/layout.h"
+#include "sys/io.h"
 #include "utils/args/args.h"
 #include "utils/printing/colors.h"
 #include "utils/printing/logo.h"
@@ -14,11 +16,17 @@ int run(int argc, char** argv) {
   // The run ends with status 0 even when standard output is a pipe nobody reads: a failed write only loses
   // the display. Outside programs get the default disposition back (see captureOutput).
   std::signal(SIGPIPE, SIG_IGN);
-  utils::args::Initargs(argc, argv);
-  utils::printing::Initcolor();
-  utils::printing::CutePrintInit();
-  handleConfig();
-  utils::printing::CutePrintEnd();
+  try {
+    utils::args::Initargs(argc, argv);
+    utils::printing::Initcolor();
+    utils::printing::CutePrintInit();
+    handleConfig();
+    utils::printing::CutePrintEnd();
+  } catch (const std::bad_alloc&) {
+    // Files are read within a limit, but a small address space can still run out: the display stops here,
+    // and the run ends as every run does.
+    sys::err("fluffyscan: out of memory\n");
+  }
   return 0;
 }
 

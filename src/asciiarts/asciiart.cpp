@@ -31,6 +31,8 @@ std::string_view GetAsciiInternal(std::string_view distroID) {
 }
 
 std::string GetAscii(std::string_view distroID) {
+  // The art keeps the colour placeholders of its design (GetAsciiInternal returns them); the logo column
+  // prints no colour, so they go here.
   std::string art(GetAsciiInternal(distroID));
   for (std::string_view placeholder : {"{WHITE}", "{YELLOW}", "{BLUE}"}) {
     std::string next;

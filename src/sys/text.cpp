@@ -52,4 +52,21 @@ void appendReplaced(std::string& out, std::string_view text, std::string_view fr
   out.append(text, start);
 }
 
+std::string safeForTerminal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80;
+    if (c == 0x1B || c1) {
+      out.push_back('?');
+      i += c1 ? 1 : 0;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 }  // namespace sys

@@ -34,4 +34,8 @@ int64_t parseDecimal(std::string_view text);
 /// Appends text to out with every occurrence of from replaced by to.
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to);
 
+/// text safe to send to a terminal: each ESC byte and each C1 control character (U+0080 to U+009F, in UTF-8
+/// the bytes 0xC2 0x80 to 0xC2 0x9F) replaced by "?", so that no sequence in it can act; all else as it is.
+std::string safeForTerminal(std::string_view text);
+
 }  // namespace sys

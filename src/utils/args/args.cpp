@@ -1,6 +1,6 @@
 #include "utils/args/args.h"
 
-#include "app/probes.h"
+#include "sys/spawn.h"
 #include "sys/text.h"
 
 namespace utils::args {
@@ -57,6 +57,6 @@ void Initargs(int argc, char** argv) {
   forceddistro = std::move(o.forceddistro);
 }
 
-std::string Gethn() { return app::getUsername(); }
+std::string Gethn() { return sys::captureLine({"whoami"}); }
 
 }  // namespace utils::args

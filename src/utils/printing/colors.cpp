@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "app/layout.h"
+#include "sys/config.h"
 #include "sys/io.h"
 #include "sys/text.h"
 
@@ -52,24 +52,15 @@ void parseColorTable(std::string_view text, args::ColorTable& table) {
   });
 }
 
-std::string getColorFile() { return app::getHome() + "/.config/fluffyscan/colors"; }
+std::string getColorFile() { return sys::configFile("colors"); }
 
 void Initcolor() {
+  // A colour table made just now ends the run: the user is asked to run the program again.
   const std::string path = getColorFile();
-  const std::string dir = app::parentDir(path);
-  const bool fileExists = sys::pathExists(path);
-  const bool dirExists = sys::pathExists(dir);
-  if (!dirExists) sys::makeDirs(dir);
-  if (!fileExists) {
-    if (sys::IoError failure = sys::createNewFile(path, kDefaultColors); !failure) {
-      sys::err(
-          "color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. "
-          "rerun the program\n");
-    } else {
-      sys::err(app::defaultFileFailure(path, failure));
-    }
+  if (sys::ensureDefaultFile(path, kDefaultColors,
+                             "color was not found. a default config file has been generated in "
+                             "'~/.config/fluffyscan/colors'. rerun the program\n") != sys::DefaultFile::present)
     std::exit(0);
-  }
   parseColorTable(sys::readFileOrEmpty(path), args::colors);
 }
 

@@ -44,10 +44,5 @@ TEST(DefaultLayout, SixteenStatementsIn343Bytes) {
   EXPECT_EQ(lines, 16u);
 }
 
-TEST(ParentDir, DropsTheLastElement) {
-  EXPECT_EQ(parentDir("/h/.config/fluffyscan/conf"), "/h/.config/fluffyscan");
-  EXPECT_EQ(parentDir("/.config/fluffyscan/conf"), "/.config/fluffyscan");
-}
-
 }  // namespace
 }  // namespace app

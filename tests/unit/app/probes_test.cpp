@@ -33,10 +33,5 @@ TEST(ParseGPUs, NamesBetweenColonAndParenthesis) {
   for (const auto& c : cases) EXPECT_EQ(parseGPUs(c.lspci), c.gpus) << c.lspci;
 }
 
-TEST(WithoutLineFeeds, RemovesEveryLineFeed) {
-  EXPECT_EQ(withoutLineFeeds("box\n"), "box");
-  EXPECT_EQ(withoutLineFeeds("a\nb\r\n"), "ab\r");
-}
-
 }  // namespace
 }  // namespace app

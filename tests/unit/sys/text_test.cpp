@@ -67,5 +67,27 @@ TEST(CodePointCount, ValidAndInvalidUtf8) {
   for (const auto& c : cases) EXPECT_EQ(codePointCount(c.text), c.count) << c.text;
 }
 
+TEST(SafeForTerminal, EscAndC1BecomeQuestionMarks) {
+  struct Case {
+    std::string_view text;
+    std::string_view safe;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"", ""},
+      {"\x1b]2;owned\x07", "?]2;owned\x07"},               // window title: BEL itself is no sequence
+      {"\x1b]52;c;ZXZpbA==\x1b\\", "?]52;c;ZXZpbA==?\\"},  // clipboard write, ESC \\ terminator
+      {"box\x1b[2J", "box?[2J"},                           // CSI from a host name
+      {"\xc2\x9b"
+       "31m",
+       "?31m"},                                                  // C1 CSI, U+009B
+      {"\xc2\x80\xc2\x9f", "??"},                                // both ends of the C1 range
+      {"\xc2\x7f\xc2\xa0\xc3\xa4", "\xc2\x7f\xc2\xa0\xc3\xa4"},  // just outside it, and a letter, kept
+      {"\x9b\x1b", "\x9b?"},                                     // a bare C1 byte is no UTF-8: kept
+      {"end\xc2", "end\xc2"},                                    // a lead byte at the very end
+      {std::string_view("a\0\x1b", 3), std::string_view("a\0?", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(safeForTerminal(c.text), c.safe) << "\"" << c.text << "\"";
+}
+
 }  // namespace
 }  // namespace sys

@@ -1,0 +1,46 @@
+#include "sys/config.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "sys/io.h"
+
+namespace sys {
+
+std::string getHome() {
+  const char* home = std::getenv("HOME");
+  return home ? home : "";
+}
+
+std::string configFile(std::string_view name) {
+  std::string path = getHome();
+  path.append("/.config/fluffyscan/").append(name);
+  return path;
+}
+
+std::string parentDir(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message) {
+  const std::string dir = parentDir(path);
+  const bool fileExists = pathExists(path);
+  const bool dirExists = pathExists(dir);
+  IoError dirFailure;
+  if (!dirExists) dirFailure = makeDirs(dir);
+  if (fileExists) return DefaultFile::present;
+  IoError failure = createNewFile(path, content);
+  if (!failure) {
+    err(message);
+    return DefaultFile::made;
+  }
+  // Another run made the file since we looked: it is whole, so use it.
+  if (failure.error == EEXIST) return DefaultFile::present;
+  // A folder that could not be made is why there is no place for the file.
+  if (dirFailure && failure.error == ENOENT) failure = dirFailure;
+  err("could not create the default config file: " + describeError(failure.op, failure.path, failure.error) + "\n");
+  return DefaultFile::failed;
+}
+
+}  // namespace sys

@@ -1,0 +1,27 @@
+// Where the configuration files live, and the step that makes a default one when it is missing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+/// The value of HOME, empty when unset.
+std::string getHome();
+/// Path of the configuration file name: HOME, then "/.config/fluffyscan/", then name.
+std::string configFile(std::string_view name);
+/// path without its last element.
+std::string parentDir(const std::string& path);
+
+/// What ensureDefaultFile found or did.
+enum class DefaultFile {
+  present,  ///< the file is there to be read
+  made,     ///< it was absent, and this run made it and said so
+  failed,   ///< it was absent and could not be made; the failure line was written
+};
+
+/// Makes the folders of path and the file itself with content when it is absent, then writes message, or
+/// the failure line, to standard error; a file that is already there is left alone.
+DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message);
+
+}  // namespace sys

@@ -1,0 +1,206 @@
+# Limits against an attacker or bad luck: 100 GB sparse files and endless devices in place of the layout, colour
+# and logo files; FIFOs without a writer; outside programs that never end or leave a child holding the pipe;
+# terminal escapes in facts; a slow non-blocking pipe on standard output. Every run ends with status 0.
+. "$(dirname "$0")/../harness.sh"
+. "$(dirname "$0")/../hostile.sh"
+
+now_ms() { date +%s%3N; }
+# fs_timed ARGS...: fs_run_once, with the run's wall-clock time in $MS.
+fs_timed() {
+  local start
+  start=$(now_ms)
+  fs_run_once "$@"
+  MS=$(($(now_ms) - start))
+}
+# peak_kib ARGS...: the program's peak resident memory in KiB, from /usr/bin/time.
+peak_kib() {
+  fs_in_root /usr/bin/time -f %M -o "$T/peak" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" </dev/null >/dev/null 2>&1
+  cat "$T/peak"
+}
+two_rows="  x${RST}"$'\n'"  y${RST}"$'\n'
+
+fs_begin hostile-huge-and-endless
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'println * x\nprintln * y'
+truncate -s 100G "$T/sparse"
+# A logo of 100 GB, or one that never ends: unreadable, so one empty row and a cell of two blanks.
+for logo in "$T/sparse" /dev/zero /dev/urandom; do
+  ln -sfn "$logo" "$HOMEDIR/logo.art"
+  fs_snapshot
+  fs_timed "--ascii=$HOMEDIR/logo.art"
+  expect_rc 0
+  expect_stdout "$two_rows"
+  expect_stderr ''
+  expect_true "--ascii=$logo read within 5 s ($MS ms)" test "$MS" -lt 5000
+  expect_home_unchanged
+done
+expect_true "the sparse file is still 100 GB" test "$(stat -c %s "$T/sparse")" = $((100 << 30))
+# The memory it takes is the 64 MiB read before giving up, not the file.
+if ! sanitized; then
+  for logo in "$T/sparse" /dev/zero; do
+    ln -sfn "$logo" "$HOMEDIR/logo.art"
+    kib=$(peak_kib "--ascii=$HOMEDIR/logo.art")
+    echo "peak memory with --ascii=$logo: $kib KiB"
+    expect_true "peak memory with --ascii=$logo under 80 MiB ($kib KiB)" test "$kib" -lt $((80 << 10))
+  done
+fi
+# A layout file that is huge or endless runs nothing: the logo column alone.
+for layout in "$T/sparse" /dev/zero /dev/urandom; do
+  ln -sfn "$layout" "$(confdir)/conf"
+  fs_run_once
+  expect_rc 0
+  expect_stdout "$(cat_rows 0)"$'\n'
+  expect_stderr ''
+done
+rm "$(confdir)/conf" && fs_conf $'println red x\nprintln * y'
+# A colour table that is huge or endless is an empty table.
+for colors in "$T/sparse" /dev/zero /dev/urandom; do
+  ln -sfn "$colors" "$(confdir)/colors"
+  fs_run_once --noascii
+  expect_rc 0
+  expect_stdout "$two_rows"
+  expect_stderr $'Unknown format code:  red\n'
+done
+# An os-release of that kind cannot be read, which ends the run as a missing one does.
+ln -sfn /dev/zero "$FIX/os-release"
+rm "$(confdir)/colors" && fs_colors "$DEFAULT_COLORS"
+fs_run_once
+expect_rc 0
+expect_stdout $'Error: read /etc/os-release: File too large\n'
+expect_stderr ''
+# A small address space: running out of it still ends the run with status 0.
+if ! sanitized; then
+  fs_osrelease $'ID=testos\n'
+  ln -sfn "$T/sparse" "$HOMEDIR/logo.art"
+  FS_LIMIT=$((40 << 20)) fs_run_out "$T/stdout"
+  expect_rc 0
+fi
+fs_end
+
+fs_begin hostile-fifos
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'println * x\nprintln * y'
+# FIFOs nobody writes to read as empty files, at once.
+mkfifo "$HOMEDIR/logo.fifo"
+fs_snapshot
+fs_timed "--ascii=$HOMEDIR/logo.fifo"
+expect_rc 0
+expect_stdout "$two_rows"
+expect_stderr ''
+expect_true "the logo FIFO took $MS ms" test "$MS" -lt 5000
+rm "$(confdir)/conf" && mkfifo "$(confdir)/conf"
+fs_timed
+expect_rc 0
+expect_stdout "$(cat_rows 0)"$'\n'
+expect_stderr ''
+expect_true "the layout FIFO took $MS ms" test "$MS" -lt 5000
+rm "$(confdir)/conf" "$(confdir)/colors" && mkfifo "$(confdir)/colors"
+fs_conf $'println red x\nprintln * y'
+fs_timed --noascii
+expect_rc 0
+expect_stdout "$two_rows"
+expect_stderr $'Unknown format code:  red\n'
+expect_true "the colour FIFO took $MS ms" test "$MS" -lt 5000
+expect_true "the FIFOs are still FIFOs" test -p "$(confdir)/colors" -a -p "$HOMEDIR/logo.fifo"
+rm "$(confdir)/colors" && fs_colors "$DEFAULT_COLORS"
+fs_conf $'println * x\nprintln * y'
+# A pipe with a writer is read to its end: a process substitution, and standard input.
+art_rows="ab  x${RST}"$'\n'"c   y${RST}"$'\n'
+fs_exec --ascii=<(sleep 0.2 && printf 'ab\nc') </dev/null >"$T/stdout" 2>"$T/stderr"
+RC=$? OUT=$T/stdout ERR=$T/stderr
+expect_rc 0
+expect_stdout "$art_rows"
+expect_stderr ''
+{ sleep 0.2 && printf 'ab\nc'; } | fs_exec --ascii=/dev/stdin >"$T/stdout" 2>"$T/stderr"
+RC=$?
+expect_rc 0
+expect_stdout "$art_rows"
+expect_stderr ''
+fs_end
+
+# gone PIDFILE: the process whose id PIDFILE holds has ended (waiting a moment for its zombie to be reaped).
+gone() {
+  local i pid
+  pid=$(cat "$1") || return 1
+  for ((i = 0; i < 40; i++)); do
+    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = '' ] && return 0
+    [ "$(ps -o stat= -p "$pid" | cut -c1)" = Z ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+fs_begin hostile-stuck-programs
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'info * username\nprint * @\ninfoln * hostname\ninfoln * GPU'
+# Each program alone holds the run for its 10 seconds, and no longer; what it printed by then counts.
+for stuck in whoami uname lspci; do
+  fs_stub whoami $'ann\n'
+  fs_stub uname $'box\n'
+  fs_stub lspci ''
+  case $stuck in
+    # never ends, having printed nothing
+    whoami) printf '#!/bin/sh\necho $$ >"%s"\nexec /bin/sleep 1000\n' "$T/stuck.pid" >"$STUBS/whoami" ;;
+    # ends at once, but leaves a child in the background that holds the output pipe
+    uname) printf '#!/bin/sh\necho box\n/bin/sleep 1000 &\necho $! >"%s"\n' "$T/stuck.pid" >"$STUBS/uname" ;;
+    # prints its answer, then never ends
+    lspci)
+      printf '#!/bin/sh\necho "00:02.0 VGA compatible controller: Stuck GPU (rev 01)"\necho $$ >"%s"\nexec /bin/sleep 1000\n' \
+        "$T/stuck.pid" >"$STUBS/lspci"
+      ;;
+  esac
+  fs_timed --nouwu
+  expect_rc 0
+  user=ann host=box gpu=
+  case $stuck in whoami) user= ;; lspci) gpu='Stuck GPU' ;; esac
+  expect_stdout "$(cell 0)${user}${RST}@${RST}${host}${RST}
+$(cell 1)${gpu}${RST}
+$(cat_rows 2)
+"
+  expect_stderr ''
+  echo "run with a stuck $stuck: $MS ms"
+  expect_true "a stuck $stuck ends the run after 10 s, within 11 s ($MS ms)" test "$MS" -ge 9900 -a "$MS" -lt 11000
+  expect_true "the stuck $stuck is killed" gone "$T/stuck.pid"
+done
+fs_end
+
+fs_begin hostile-escapes-in-facts
+BEL=$'\a'
+fs_colors "$DEFAULT_COLORS"
+# A window title, a clipboard write, a CSI and its one-character C1 form, a screen clear, an OSC ended by ST.
+fs_env TERM_PROGRAM=$'term\e]2;owned\a' SHELL=$'/bin/\e]52;c;ZXZpbA==\a'
+fs_osrelease $'ID=testos\nPRETTY_NAME="Test \e[31mLinux\xc2\x9b2J"\n'
+fs_stub whoami $'ann\e[1m\n'
+fs_stub uname $'box\e[2J\xc2\x9d0;t\xc2\x9c\n'
+printf 'L\e[7m\n' >"$HOMEDIR/logo.art"
+# The user's own layout text and logo keep their sequences; every fact loses its.
+fs_conf $'info * username\nprint * \e[5m@\ninfoln * hostname\ninfoln * shell\ninfoln * distro\ninfoln * terminal'
+fs_snapshot
+fs_run --nouwu "--ascii=$HOMEDIR/logo.art"
+expect_rc 0
+expect_stdout $'L\e[7m  ann?[1m'"${RST}"$'\e[5m@'"${RST}box?[2J?0;t?${RST}
+       /bin/?]52;c;ZXZpbA==$BEL${RST}
+       Test ?[31mLinux?2J${RST}
+       term?]2;owned$BEL${RST}
+"
+expect_stderr ''
+expect_home_unchanged
+# The same facts through the uwu transform: neutralised first, then rewritten.
+fs_conf $'infoln * terminal'
+fs_run "--ascii=$HOMEDIR/logo.art"
+expect_stdout $'L\e[7m  tewm?]2;owned\a'"${RST}"$'\n       \n'
+fs_end
+
+fs_begin nonblocking-slow-reader
+fs_colors "$DEFAULT_COLORS"
+{ printf 'println * ' && head -c 5000000 /dev/zero | tr '\0' x; } >"$(confdir)/conf"
+{ printf '%s' "$(cell 0)" && head -c 5000000 /dev/zero | tr '\0' x && printf '%s\n' "$RST" && cat_rows 1; } >"$T/want"
+# Standard output is a non-blocking pipe whose reader takes 64 KiB every 5 ms: every byte arrives.
+fs_in_root /usr/bin/perl -MFcntl -e 'fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' \
+  /usr/bin/env -i "${FS_ENV[@]}" "$BIN" </dev/null 2>"$T/stderr" |
+  perl -e 'while (sysread(STDIN, $b, 65536)) { syswrite(STDOUT, $b); select(undef, undef, undef, 0.005) }' >"$T/stdout"
+RC=${PIPESTATUS[0]} OUT=$T/stdout ERR=$T/stderr
+expect_rc 0
+expect_same "5 MB display through a slow non-blocking pipe" "$OUT" "$T/want"
+expect_stderr ''
+fs_end

@@ -1,0 +1,104 @@
+#include "sys/io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace sys {
+namespace {
+
+// A fresh folder for one test, removed with what the test left in it.
+class IoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "fluffyscan-io.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    for (const std::string& name : names()) ::unlink((dir + "/" + name).c_str());
+    ::rmdir(dir.c_str());
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> result;
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (dirent* e = ::readdir(d))
+        if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") result.emplace_back(e->d_name);
+      ::closedir(d);
+    }
+    return result;
+  }
+  void write(const std::string& name, std::string_view text) {
+    int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+  }
+  std::string dir;
+};
+
+TEST_F(IoTest, ReadFileStopsPastItsLimit) {
+  struct Case {
+    size_t size;
+    size_t limit;
+    bool ok;
+  } cases[] = {{0, 8, true}, {8, 8, true}, {9, 8, false}, {200000, 200000, true}, {200001, 200000, false}};
+  for (const Case& c : cases) {
+    write("f", std::string(c.size, 'x'));
+    ReadResult r = readFile(dir + "/f", c.limit);
+    EXPECT_EQ(r.ok(), c.ok) << c.size << " bytes, limit " << c.limit;
+    EXPECT_EQ(r.data.size(), c.ok ? c.size : 0) << c.size << " bytes, limit " << c.limit;
+    if (!c.ok) {
+      EXPECT_STREQ(r.failedOp, "read");
+      EXPECT_EQ(r.error, EFBIG);
+    }
+  }
+}
+
+TEST_F(IoTest, FifoWithoutWriterReadsEmptyAtOnce) {
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  ReadResult r = readFile(dir + "/fifo");
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.data, "");
+}
+
+TEST_F(IoTest, CreateNewFileIsWholeAndReplacesNothing) {
+  const std::string path = dir + "/colors";
+  ASSERT_FALSE(createNewFile(path, "red 255 0 0"));
+  EXPECT_EQ(readFileOrEmpty(path), "red 255 0 0");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+
+  IoError again = createNewFile(path, "other");
+  EXPECT_STREQ(again.op, "link");
+  EXPECT_EQ(again.error, EEXIST);
+  EXPECT_EQ(again.path, path);
+  EXPECT_EQ(readFileOrEmpty(path), "red 255 0 0");
+  EXPECT_EQ(names(), std::vector<std::string>{"colors"});  // no temporary file left
+}
+
+TEST_F(IoTest, MakeDirsNamesTheFolderThatFailed) {
+  write("file", "x");
+  EXPECT_FALSE(makeDirs(dir + "/a/b"));
+  EXPECT_TRUE(pathExists(dir + "/a/b"));
+  EXPECT_FALSE(makeDirs(dir + "/a/b"));  // nothing left to make
+  IoError failure = makeDirs(dir + "/file/c/d");
+  EXPECT_STREQ(failure.op, "mkdir");
+  EXPECT_EQ(failure.path, dir + "/file/c");
+  EXPECT_EQ(failure.error, ENOTDIR);
+  ::rmdir((dir + "/a/b").c_str());
+  ::rmdir((dir + "/a").c_str());
+}
+
+}  // namespace
+}  // namespace sys
