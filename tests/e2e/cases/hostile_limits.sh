@@ -62,7 +62,7 @@ for colors in "$T/sparse" /dev/zero /dev/urandom; do
   expect_stderr $'Unknown format code:  red\n'
 done
 # An os-release of that kind cannot be read, which ends the run as a missing one does.
-ln -sfn /dev/zero "$FIX/os-release"
+ln -sfn /dev/zero "$(fs_fixture /etc/os-release)"
 rm "$(confdir)/colors" && fs_colors "$DEFAULT_COLORS"
 fs_run_once
 expect_rc 0
