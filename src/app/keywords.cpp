@@ -6,6 +6,7 @@
 #include "app/probes.h"
 #include "app/uptime.h"
 #include "data/data.h"
+#include "facts/packages.h"
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -43,6 +44,13 @@ constexpr Keyword kKeywords[] = {
     // Network, power, display, session, processes and load.
 
     // Package counts.
+    {"packages", facts::packages},
+    {"packagesDpkg", facts::packagesDpkg},
+    {"packagesRpm", facts::packagesRpm},
+    {"packagesPacman", facts::packagesPacman},
+    {"packagesApk", facts::packagesApk},
+    {"packagesFlatpak", facts::packagesFlatpak},
+    {"packagesSnap", facts::packagesSnap},
 };
 // clang-format on
 

@@ -1,0 +1,144 @@
+#include "facts/packages.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "facts/sqlite.h"
+#include "sys/scan.h"
+
+namespace facts {
+
+namespace {
+
+constexpr const char* kDpkgStatus = "/var/lib/dpkg/status";
+constexpr const char* kRpmDatabase = "/var/lib/rpm/rpmdb.sqlite";
+constexpr const char* kPacmanLocal = "/var/lib/pacman/local";
+constexpr const char* kApkInstalled = "/lib/apk/db/installed";
+constexpr const char* kFlatpakSystem = "/var/lib/flatpak";
+constexpr const char* kSnapDir = "/snap";
+
+bool endsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+/// The subfolders of path; none when it cannot be listed.
+std::vector<std::string> subfolders(const std::string& path) {
+  std::vector<std::string> names;
+  if (std::optional<std::vector<sys::DirEntry>> entries = sys::listDir(path)) {
+    for (sys::DirEntry& e : *entries) {
+      if (e.isDir) names.push_back(std::move(e.name));
+    }
+  }
+  return names;
+}
+
+uint64_t flatpakInstallations() {
+  uint64_t n = countFlatpak(kFlatpakSystem);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') n += countFlatpak(std::string(home) + "/.local/share/flatpak");
+  return n;
+}
+
+}  // namespace
+
+bool isInstalledStatus(std::string_view value) {
+  size_t end = value.find_last_not_of(" \t");
+  if (end == std::string_view::npos) return false;
+  value = value.substr(0, end + 1);
+  size_t start = value.find_last_of(" \t");
+  return value.substr(start == std::string_view::npos ? 0 : start + 1) == "installed";
+}
+
+void DpkgStatusCounter::line(std::string_view line) {
+  if (line.find_first_not_of(" \t") == std::string_view::npos) {
+    counted_ = false;  // a blank line ends the stanza
+    return;
+  }
+  static constexpr std::string_view kField = "Status:";
+  if (!counted_ && line.substr(0, kField.size()) == kField && isInstalledStatus(line.substr(kField.size()))) {
+    ++count_;
+    counted_ = true;
+  }
+}
+
+bool isCountedRuntime(std::string_view id) { return !endsWith(id, ".Locale") && !endsWith(id, ".Debug"); }
+
+std::string formatPackages(const PackageCounts& counts) {
+  const std::pair<uint64_t, const char*> order[] = {
+      {counts.dpkg, "dpkg"}, {counts.rpm, "rpm"},         {counts.pacman, "pacman"},
+      {counts.apk, "apk"},   {counts.flatpak, "flatpak"}, {counts.snap, "snap"},
+  };
+  std::string text;
+  for (const auto& [n, manager] : order) {
+    if (n == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(n) + " (" + manager + ")";
+  }
+  return text;
+}
+
+uint64_t countDpkg(const std::string& statusFile) {
+  DpkgStatusCounter counter;
+  if (!sys::forEachLine(statusFile, [&](std::string_view line) { counter.line(line); })) return 0;
+  return counter.count();
+}
+
+uint64_t countRpm(const std::string& databaseFile) {
+  std::optional<sys::PagedFile> main = sys::PagedFile::open(databaseFile);
+  if (!main) return 0;
+  std::optional<sys::PagedFile> wal = sys::PagedFile::open(databaseFile + "-wal");
+  auto readMain = [&](uint64_t offset, size_t length, std::string& out) { return main->readAt(offset, length, out); };
+  sqlite::ReadAt readWal;
+  if (wal) readWal = [&](uint64_t offset, size_t length, std::string& out) { return wal->readAt(offset, length, out); };
+  return sqlite::countRows(readMain, main->size(), readWal, wal ? wal->size() : 0, "Sigmd5").value_or(0);
+}
+
+uint64_t countPacman(const std::string& localDir) { return subfolders(localDir).size(); }
+
+uint64_t countApk(const std::string& installedFile) {
+  uint64_t n = 0;
+  sys::forEachLine(installedFile, [&](std::string_view line) { n += line.substr(0, 2) == "P:" ? 1 : 0; });
+  return n;
+}
+
+uint64_t countFlatpak(const std::string& installation) {
+  uint64_t n = 0;
+  const std::string apps = installation + "/app/";
+  for (const std::string& id : subfolders(apps)) {
+    if (sys::entryExists(apps + id + "/current")) ++n;
+  }
+  const std::string runtimes = installation + "/runtime/";
+  for (const std::string& id : subfolders(runtimes)) {
+    if (!isCountedRuntime(id)) continue;
+    for (const std::string& arch : subfolders(runtimes + id)) n += subfolders(runtimes + id + "/" + arch).size();
+  }
+  return n;
+}
+
+uint64_t countSnap(const std::string& snapDir) {
+  uint64_t n = 0;
+  for (const std::string& name : subfolders(snapDir)) n += name == "bin" ? 0 : 1;
+  return n;
+}
+
+PackageCounts countPackages() {
+  PackageCounts c;
+  c.dpkg = countDpkg(kDpkgStatus);
+  c.rpm = countRpm(kRpmDatabase);
+  c.pacman = countPacman(kPacmanLocal);
+  c.apk = countApk(kApkInstalled);
+  c.flatpak = flatpakInstallations();
+  c.snap = countSnap(kSnapDir);
+  return c;
+}
+
+std::string packages() { return formatPackages(countPackages()); }
+std::string packagesDpkg() { return std::to_string(countDpkg(kDpkgStatus)); }
+std::string packagesRpm() { return std::to_string(countRpm(kRpmDatabase)); }
+std::string packagesPacman() { return std::to_string(countPacman(kPacmanLocal)); }
+std::string packagesApk() { return std::to_string(countApk(kApkInstalled)); }
+std::string packagesFlatpak() { return std::to_string(flatpakInstallations()); }
+std::string packagesSnap() { return std::to_string(countSnap(kSnapDir)); }
+
+}  // namespace facts
