@@ -84,15 +84,17 @@ uint64_t countDpkg(const std::string& statusFile) {
   return counter.count();
 }
 
-uint64_t countRpm(const std::string& databaseFile) {
+uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table) {
   std::optional<sys::PagedFile> main = sys::PagedFile::open(databaseFile);
   if (!main) return 0;
   std::optional<sys::PagedFile> wal = sys::PagedFile::open(databaseFile + "-wal");
   auto readMain = [&](uint64_t offset, size_t length, std::string& out) { return main->readAt(offset, length, out); };
   sqlite::ReadAt readWal;
   if (wal) readWal = [&](uint64_t offset, size_t length, std::string& out) { return wal->readAt(offset, length, out); };
-  return sqlite::countRows(readMain, main->size(), readWal, wal ? wal->size() : 0, "Sigmd5").value_or(0);
+  return sqlite::countRows(readMain, main->size(), readWal, wal ? wal->size() : 0, table).value_or(0);
 }
+
+uint64_t countRpm(const std::string& databaseFile) { return countSqliteRows(databaseFile, "Sigmd5"); }
 
 uint64_t countPacman(const std::string& localDir) { return subfolders(localDir).size(); }
 

@@ -38,6 +38,9 @@ uint64_t countApk(const std::string& installedFile);     ///< "P:" lines of apk'
 uint64_t countFlatpak(const std::string& installation);  ///< current apps and runtimes of one installation
 uint64_t countSnap(const std::string& snapDir);          ///< subfolders of /snap but bin
 
+/// The rows of table in the SQLite database file (and its file-wal beside it); 0 when it cannot be read.
+uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table);
+
 /// Every count from the system's own locations (flatpak: the system installation and the user's under $HOME).
 PackageCounts countPackages();
 
