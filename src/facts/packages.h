@@ -7,16 +7,11 @@
 
 namespace facts {
 
-/// Counts the stanzas of a dpkg status file that are installed, fed one line at a time.
-class DpkgStatusCounter {
- public:
-  void line(std::string_view line);
-  uint64_t count() const { return count_; }
-
- private:
-  uint64_t count_ = 0;
-  bool counted_ = false;  ///< the current stanza has been counted
-};
+/// The lines of a dpkg status file (whole lines) that are a Status field whose last word is "installed": one
+/// per installed package, held ones included.
+uint64_t countInstalledStatus(std::string_view lines);
+/// The lines of apk's installed database (whole lines) that begin with "P:", one per package.
+uint64_t countApkPackages(std::string_view lines);
 
 /// Whether a Status field's value (the text after "Status:") ends in the word "installed".
 bool isInstalledStatus(std::string_view value);

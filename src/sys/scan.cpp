@@ -13,7 +13,7 @@ namespace sys {
 
 namespace {
 
-constexpr size_t kChunk = size_t{64} * 1024;
+constexpr size_t kChunk = size_t{256} * 1024;
 
 // Non-blocking, so that opening a FIFO does not wait for a writer; a regular file reads the same either way.
 int openRegular(const std::string& path, struct stat& st) {
@@ -31,7 +31,7 @@ int openRegular(const std::string& path, struct stat& st) {
 
 }  // namespace
 
-bool forEachLine(const std::string& path, const std::function<void(std::string_view)>& onLine) {
+bool forEachLines(const std::string& path, const std::function<void(std::string_view lines)>& onLines) {
   struct stat st {};
   int fd = openRegular(path, st);
   if (fd < 0) return false;
@@ -48,22 +48,27 @@ bool forEachLine(const std::string& path, const std::function<void(std::string_v
     }
     if (n == 0) break;
     std::string_view data(buf.data(), held + static_cast<size_t>(n));
-    size_t start = 0;
-    for (size_t nl = data.find('\n'); nl != std::string_view::npos; nl = data.find('\n', start)) {
-      if (!skipping) onLine(data.substr(start, nl - start));
+    if (skipping) {
+      size_t nl = data.find('\n');
+      if (nl == std::string_view::npos) {
+        held = 0;
+        continue;
+      }
+      data.remove_prefix(nl + 1);
       skipping = false;
-      start = nl + 1;
     }
-    held = data.size() - start;
-    if (held == kChunk) {
-      if (!skipping) onLine(data);
+    size_t end = data.rfind('\n') + 1;  // 0 when there is no line feed
+    if (end != 0) onLines(data.substr(0, end));
+    std::string_view rest = data.substr(end);
+    if (rest.size() == kChunk) {
+      onLines(rest);
       skipping = true;
-      held = 0;
-    } else if (start != 0) {
-      std::memmove(buf.data(), buf.data() + start, held);
+      rest = {};
     }
+    std::memmove(buf.data(), rest.data(), rest.size());
+    held = rest.size();
   }
-  if (ok && held != 0 && !skipping) onLine(std::string_view(buf.data(), held));
+  if (ok && held != 0) onLines(std::string_view(buf.data(), held));
   ::close(fd);
   return ok;
 }

@@ -10,10 +10,10 @@
 
 namespace sys {
 
-/// Calls onLine with every line of the file at path (without its line feed), reading it in 64 KiB chunks.
-/// A line longer than a chunk is passed as its first 64 KiB. False when the file cannot be opened or read,
-/// or is not a regular file (so a FIFO in its place never stalls the run).
-bool forEachLine(const std::string& path, const std::function<void(std::string_view)>& onLine);
+/// Calls onLines with the file at path in pieces of whole lines (each piece ends in a line feed but the last,
+/// when the file does not), reading it 256 KiB at a time. A line longer than that is passed as its first 256 KiB.
+/// False when the file cannot be opened or read, or is not a regular file (so a FIFO never stalls the run).
+bool forEachLines(const std::string& path, const std::function<void(std::string_view lines)>& onLines);
 
 /// A regular file open for reading at offsets, closed with the object.
 class PagedFile {
