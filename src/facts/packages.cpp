@@ -154,7 +154,8 @@ uint64_t countFlatpak(const std::string& installation) {
   const std::string runtimes = installation + "/runtime/";
   for (const std::string& id : subfolders(runtimes)) {
     if (!isCountedRuntime(id)) continue;
-    for (const std::string& arch : subfolders(runtimes + id)) n += subfolders(runtimes + id + "/" + arch).size();
+    const std::string archs = runtimes + id + "/";
+    for (const std::string& arch : subfolders(archs)) n += subfolders(archs + arch).size();
   }
   return n;
 }
