@@ -12,6 +12,7 @@
 #include "facts/kernel.h"
 #include "facts/memory.h"
 #include "facts/network.h"
+#include "facts/packages.h"
 #include "facts/palette.h"
 #include "facts/power.h"
 #include "facts/processes.h"
@@ -71,6 +72,13 @@ constexpr Keyword kKeywords[] = {
     {"paletteBright", facts::paletteBright, true},
 
     // Package counts.
+    {"packages", facts::packages},
+    {"packagesDpkg", facts::packagesDpkg},
+    {"packagesRpm", facts::packagesRpm},
+    {"packagesPacman", facts::packagesPacman},
+    {"packagesApk", facts::packagesApk},
+    {"packagesFlatpak", facts::packagesFlatpak},
+    {"packagesSnap", facts::packagesSnap},
 };
 // clang-format on
 

@@ -1,0 +1,188 @@
+#include "facts/packages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "facts/sqlite.h"
+#include "sys/scan.h"
+
+namespace facts {
+
+namespace {
+
+constexpr const char* kDpkgStatus = "/var/lib/dpkg/status";
+constexpr const char* kRpmDatabase = "/var/lib/rpm/rpmdb.sqlite";
+constexpr const char* kPacmanLocal = "/var/lib/pacman/local";
+constexpr const char* kApkInstalled = "/lib/apk/db/installed";
+constexpr const char* kFlatpakSystem = "/var/lib/flatpak";
+constexpr const char* kSnapDir = "/snap";
+
+bool endsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+/// The position of the next line feed at or after from that is followed by c; npos when there is none.
+/// Where SSE2 is there, 16 positions are tested at once: a status file of 10,000 packages is 6.5 MB, and a
+/// search line by line (memchr for each line feed, then a compare) took 1.5 to 2 ms of the 2 ms the keyword
+/// may cost; this takes about 0.5 ms.
+size_t findLineStart(std::string_view text, size_t from, char c) {
+#ifdef __SSE2__
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; from + 17 <= text.size(); from += 16) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from + 1));
+    auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, lineFeed), _mm_cmpeq_epi8(next, wanted))));
+    if (hits != 0) return from + static_cast<size_t>(__builtin_ctz(hits));
+  }
+#endif
+  for (size_t at = text.find('\n', from); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    if (at + 1 < text.size() && text[at + 1] == c) return at;
+  }
+  return std::string_view::npos;
+}
+
+/// Calls f with the rest of every line of lines that begins with prefix.
+template <typename F>
+void forEachLineStartingWith(std::string_view lines, std::string_view prefix, F f) {
+  size_t at = 0;
+  if (lines.substr(0, prefix.size()) != prefix) at = findLineStart(lines, 0, prefix[0]);
+  while (at != std::string_view::npos) {
+    if (lines[at] == '\n') ++at;
+    size_t end = std::min(lines.find('\n', at), lines.size());
+    std::string_view line = lines.substr(at, end - at);
+    if (line.substr(0, prefix.size()) == prefix) f(line.substr(prefix.size()));
+    at = end == lines.size() ? std::string_view::npos : findLineStart(lines, end, prefix[0]);
+  }
+}
+
+/// The subfolders of path; none when it cannot be listed.
+std::vector<std::string> subfolders(const std::string& path) {
+  std::vector<std::string> names;
+  if (std::optional<std::vector<sys::DirEntry>> entries = sys::listDir(path)) {
+    for (sys::DirEntry& e : *entries) {
+      if (e.isDir) names.push_back(std::move(e.name));
+    }
+  }
+  return names;
+}
+
+uint64_t flatpakInstallations() {
+  uint64_t n = countFlatpak(kFlatpakSystem);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') n += countFlatpak(std::string(home) + "/.local/share/flatpak");
+  return n;
+}
+
+}  // namespace
+
+bool isInstalledStatus(std::string_view value) {
+  size_t end = value.find_last_not_of(" \t");
+  if (end == std::string_view::npos) return false;
+  value = value.substr(0, end + 1);
+  size_t start = value.find_last_of(" \t");
+  return value.substr(start == std::string_view::npos ? 0 : start + 1) == "installed";
+}
+
+uint64_t countInstalledStatus(std::string_view lines) {
+  uint64_t n = 0;
+  forEachLineStartingWith(lines, "Status:", [&](std::string_view value) { n += isInstalledStatus(value) ? 1 : 0; });
+  return n;
+}
+
+uint64_t countApkPackages(std::string_view lines) {
+  uint64_t n = 0;
+  forEachLineStartingWith(lines, "P:", [&](std::string_view) { ++n; });
+  return n;
+}
+
+bool isCountedRuntime(std::string_view id) { return !endsWith(id, ".Locale") && !endsWith(id, ".Debug"); }
+
+std::string formatPackages(const PackageCounts& counts) {
+  const std::pair<uint64_t, const char*> order[] = {
+      {counts.dpkg, "dpkg"}, {counts.rpm, "rpm"},         {counts.pacman, "pacman"},
+      {counts.apk, "apk"},   {counts.flatpak, "flatpak"}, {counts.snap, "snap"},
+  };
+  std::string text;
+  for (const auto& [n, manager] : order) {
+    if (n == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(n) + " (" + manager + ")";
+  }
+  return text;
+}
+
+uint64_t countDpkg(const std::string& statusFile) {
+  uint64_t n = 0;
+  sys::forEachLines(statusFile, [&](std::string_view lines) { n += countInstalledStatus(lines); });
+  return n;
+}
+
+uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table) {
+  std::optional<sys::PagedFile> main = sys::PagedFile::open(databaseFile);
+  if (!main) return 0;
+  std::optional<sys::PagedFile> wal = sys::PagedFile::open(databaseFile + "-wal");
+  auto readMain = [&](uint64_t offset, size_t length, std::string& out) { return main->readAt(offset, length, out); };
+  sqlite::ReadAt readWal;
+  if (wal) readWal = [&](uint64_t offset, size_t length, std::string& out) { return wal->readAt(offset, length, out); };
+  return sqlite::countRows(readMain, main->size(), readWal, wal ? wal->size() : 0, table).value_or(0);
+}
+
+uint64_t countRpm(const std::string& databaseFile) { return countSqliteRows(databaseFile, "Sigmd5"); }
+
+uint64_t countPacman(const std::string& localDir) { return subfolders(localDir).size(); }
+
+uint64_t countApk(const std::string& installedFile) {
+  uint64_t n = 0;
+  sys::forEachLines(installedFile, [&](std::string_view lines) { n += countApkPackages(lines); });
+  return n;
+}
+
+uint64_t countFlatpak(const std::string& installation) {
+  uint64_t n = 0;
+  const std::string apps = installation + "/app/";
+  for (const std::string& id : subfolders(apps)) {
+    if (sys::entryExists(apps + id + "/current")) ++n;
+  }
+  const std::string runtimes = installation + "/runtime/";
+  for (const std::string& id : subfolders(runtimes)) {
+    if (!isCountedRuntime(id)) continue;
+    const std::string archs = runtimes + id + "/";
+    for (const std::string& arch : subfolders(archs)) n += subfolders(archs + arch).size();
+  }
+  return n;
+}
+
+uint64_t countSnap(const std::string& snapDir) {
+  uint64_t n = 0;
+  for (const std::string& name : subfolders(snapDir)) n += name == "bin" ? 0 : 1;
+  return n;
+}
+
+PackageCounts countPackages() {
+  PackageCounts c;
+  c.dpkg = countDpkg(kDpkgStatus);
+  c.rpm = countRpm(kRpmDatabase);
+  c.pacman = countPacman(kPacmanLocal);
+  c.apk = countApk(kApkInstalled);
+  c.flatpak = flatpakInstallations();
+  c.snap = countSnap(kSnapDir);
+  return c;
+}
+
+std::string packages() { return formatPackages(countPackages()); }
+std::string packagesDpkg() { return std::to_string(countDpkg(kDpkgStatus)); }
+std::string packagesRpm() { return std::to_string(countRpm(kRpmDatabase)); }
+std::string packagesPacman() { return std::to_string(countPacman(kPacmanLocal)); }
+std::string packagesApk() { return std::to_string(countApk(kApkInstalled)); }
+std::string packagesFlatpak() { return std::to_string(flatpakInstallations()); }
+std::string packagesSnap() { return std::to_string(countSnap(kSnapDir)); }
+
+}  // namespace facts

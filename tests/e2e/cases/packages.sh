@@ -1,0 +1,64 @@
+# Package counts: the combined value and each manager's count, read from a fixture tree (an rpm database
+# that Python's sqlite3 makes, with commits still in its log), and the values when no manager is present.
+. "$(dirname "$0")/../harness.sh"
+
+rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "$s"; }
+KEYWORDS=(packagesDpkg packagesRpm packagesPacman packagesApk packagesFlatpak packagesSnap)
+each_keyword() { local k; for k in "${KEYWORDS[@]}"; do printf 'infoln * %s\n' "$k"; done; }
+
+fs_begin packages-fixture-tree
+fs_colors "$DEFAULT_COLORS"
+fs_rootfile /var/lib/dpkg/status 'Package: a
+Status: install ok installed
+Description: one
+ Status: deinstall ok config-files
+
+Package: b
+Status: hold ok installed
+
+Package: c
+Status: deinstall ok config-files
+
+Package: d
+Status: install reinstreq half-installed
+'
+sqlite=$T/sqlite
+read -r _ _ rpm_rows < <(/usr/bin/python3 "$HERE/../tools/make_sqlite_fixtures.py" "$sqlite" wal-committed)
+mkdir -p "$FIX/rootfs/var/lib/rpm"
+cp "$sqlite/wal-committed" "$FIX/rootfs/var/lib/rpm/rpmdb.sqlite"
+cp "$sqlite/wal-committed-wal" "$FIX/rootfs/var/lib/rpm/rpmdb.sqlite-wal"
+mkdir -p "$FIX/rootfs/var/lib/pacman/local/bash-5.2-1" "$FIX/rootfs/var/lib/pacman/local/zlib-1.3-1"
+fs_rootfile /var/lib/pacman/local/ALPM_DB_VERSION $'9\n'
+flat=$FIX/rootfs/var/lib/flatpak
+mkdir -p "$flat/app/org.example.Editor/x86_64/stable" "$flat/app/org.example.Removed/x86_64/stable" \
+  "$flat/runtime/org.example.Platform/x86_64/23.08" "$flat/runtime/org.example.Platform.Locale/x86_64/23.08" \
+  "$flat/runtime/org.example.Sdk.Debug/x86_64/23.08"
+ln -s x86_64/stable "$flat/app/org.example.Editor/current"
+mkdir -p "$HOMEDIR/.local/share/flatpak/app/org.example.Game/x86_64/stable"
+ln -s x86_64/stable "$HOMEDIR/.local/share/flatpak/app/org.example.Game/current"
+mkdir -p "$FIX/rootfs/snap/bin" "$FIX/rootfs/snap/core22" "$FIX/rootfs/snap/hello"
+combined="2 (dpkg), $rpm_rows (rpm), 2 (pacman), 3 (flatpak), 2 (snap)"
+expect_true "sqlite3 counts the committed rows of the log ($rpm_rows)" [ "$rpm_rows" = 2100 ]
+fs_conf "infoln * packages
+$(each_keyword)"
+fs_run --noascii --nouwu
+expect_stdout "$(rows "$combined" 2 "$rpm_rows" 2 0 3 2)"$'\n'
+expect_stderr ''
+expect_rc 0
+# The value is a piece like any other: styled, and transformed exactly as the same literal text is.
+fs_conf "infoln red|bold packages
+println red|bold $combined"
+fs_run --noascii
+uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 3 (flatpak), 2 (snap)"
+expect_stdout "  ${RED}${ESC}[1m$uwu${RST}"$'\n'"  ${RED}${ESC}[1m$uwu${RST}"$'\n'
+fs_end
+
+fs_begin packages-none-present
+fs_colors "$DEFAULT_COLORS"
+fs_conf "infoln red packages
+$(each_keyword)"
+fs_run --noascii --nouwu
+expect_stdout "  ${RED}${RST}"$'\n'"$(rows 0 0 0 0 0 0)"$'\n'
+expect_stderr ''
+expect_rc 0
+fs_end

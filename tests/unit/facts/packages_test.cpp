@@ -1,0 +1,129 @@
+#include "facts/packages.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace facts {
+namespace {
+
+TEST(DpkgStatus, OnlyStanzasWhoseStatusEndsInInstalled) {
+  struct Case {
+    const char* what;
+    const char* text;
+    uint64_t count;
+  } cases[] = {
+      {"installed", "Package: a\nStatus: install ok installed\n", 1},
+      {"held", "Package: a\nStatus: hold ok installed\n", 1},
+      {"half-installed", "Package: a\nStatus: install reinstreq half-installed\n", 0},
+      {"config-files", "Package: a\nStatus: deinstall ok config-files\n", 0},
+      {"deinstall, still installed", "Package: a\nStatus: deinstall ok installed\n", 1},
+      {"not-installed", "Package: a\nStatus: purge ok not-installed\n", 0},
+      {"triggers-pending", "Package: a\nStatus: install ok triggers-pending\n", 0},
+      {"no blank after the colon", "Package: a\nStatus:installed\n", 1},
+      {"blanks after the word", "Package: a\nStatus: install ok installed \t\n", 1},
+      {"a longer word", "Package: a\nStatus: install ok installedx\n", 0},
+      {"a carriage return is part of the word", "Package: a\nStatus: install ok installed\r\n", 0},
+      {"another field's name", "Package: a\nXStatus: install ok installed\n", 0},
+      {"field names are matched exactly", "Package: a\nstatus: install ok installed\n", 0},
+      {"a continuation line is no field", "Package: a\nDescription: x\n Status: install ok installed\n", 0},
+      {"no line feed at the end", "Package: a\nStatus: install ok installed", 1},
+      {"stanzas",
+       "Package: a\nStatus: install ok installed\n\nPackage: b\nStatus: hold ok installed\n\n"
+       "Package: c\nStatus: deinstall ok config-files\n\nPackage: d\nStatus: install ok installed\n",
+       3},
+      {"blank lines between", "Status: install ok installed\n \t\nStatus: install ok installed\n", 2},
+      {"empty", "", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(countInstalledStatus(c.text), c.count) << c.what;
+}
+
+TEST(PackagesValue, NonZeroCountsInFixedOrder) {
+  struct Case {
+    PackageCounts counts;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {{1534, 2030, 0, 0, 12, 3}, "1534 (dpkg), 2030 (rpm), 12 (flatpak), 3 (snap)"},
+      {{0, 0, 7, 0, 0, 0}, "7 (pacman)"},
+      {{0, 0, 0, 5, 0, 1}, "5 (apk), 1 (snap)"},
+      {{1, 1, 1, 1, 1, 1}, "1 (dpkg), 1 (rpm), 1 (pacman), 1 (apk), 1 (flatpak), 1 (snap)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatPackages(c.counts), c.text);
+}
+
+class PackageFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "fluffyscan-packages.XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
+  void file(const std::string& rel, const std::string& text = "") const {
+    std::filesystem::create_directories(std::filesystem::path(path(rel)).parent_path());
+    std::ofstream(path(rel), std::ios::binary) << text;
+  }
+  void folder(const std::string& rel) const { std::filesystem::create_directories(path(rel)); }
+
+  std::string dir_;
+};
+
+// Lines longer than one read, stanzas across reads and a line longer than a whole read buffer.
+TEST_F(PackageFiles, DpkgStatusReadInChunks) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) {
+    text += "Package: p" + std::to_string(i) +
+            "\nStatus: " + (i % 10 == 0 ? "deinstall ok config-files" : "install ok installed") +
+            "\nDescription: " + std::string(static_cast<size_t>(i % 300), 'd') + "\n\n";
+  }
+  text += "Package: huge\nDescription: " + std::string(200000, 'h') + "\nStatus: install ok installed\n";
+  file("status", text);
+  EXPECT_EQ(countDpkg(path("status")), 9001u);
+  EXPECT_EQ(countDpkg(path("absent")), 0u);
+  folder("a-folder");
+  EXPECT_EQ(countDpkg(path("a-folder")), 0u);
+}
+
+TEST_F(PackageFiles, PacmanCountsFoldersOnly) {
+  for (const char* p : {"local/linux-6.1-1", "local/bash-5.2-1", "local/glibc-2.38-1"}) folder(p);
+  file("local/ALPM_DB_VERSION", "9\n");
+  EXPECT_EQ(countPacman(path("local")), 3u);
+  EXPECT_EQ(countPacman(path("absent")), 0u);
+}
+
+TEST_F(PackageFiles, ApkCountsPackageLines) {
+  file("installed", "C:Q1abc=\nP:musl\nV:1.2\n\nP:busybox\np:lower\n P:indented\nPP:x\nP:last");
+  EXPECT_EQ(countApk(path("installed")), 3u);
+}
+
+TEST_F(PackageFiles, FlatpakAppsWithCurrentAndRuntimesButExtensions) {
+  folder("app/org.a.App/x86_64/stable");
+  ASSERT_EQ(symlink("x86_64/stable", path("app/org.a.App/current").c_str()), 0);
+  folder("app/org.b.NoCurrent/x86_64/stable");
+  folder("app/org.c.Dangling");
+  ASSERT_EQ(symlink("nowhere", path("app/org.c.Dangling/current").c_str()), 0);
+  folder("runtime/org.gnome.Platform/x86_64/45");
+  folder("runtime/org.gnome.Platform/x86_64/46");
+  folder("runtime/org.gnome.Platform/aarch64/46");
+  file("runtime/org.gnome.Platform/x86_64/not-a-branch");
+  folder("runtime/org.gnome.Platform.Locale/x86_64/46");
+  folder("runtime/org.gnome.Sdk.Debug/x86_64/46");
+  folder("runtime/org.gnome.Debugger/x86_64/1");
+  EXPECT_EQ(countFlatpak(dir_), 2u + 4u);
+  EXPECT_EQ(countFlatpak(path("absent")), 0u);
+}
+
+TEST_F(PackageFiles, SnapFoldersButBin) {
+  for (const char* p : {"snap/bin", "snap/core22", "snap/firefox"}) folder(p);
+  file("snap/README", "x");
+  EXPECT_EQ(countSnap(path("snap")), 2u);
+}
+
+}  // namespace
+}  // namespace facts

@@ -1,0 +1,90 @@
+#include "facts/sqlite.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "facts/packages.h"
+
+namespace facts {
+namespace {
+
+std::string headerBytes(uint16_t pageSize, uint8_t reserved, std::string_view magic = "SQLite format 3") {
+  std::string b(100, '\0');
+  b.replace(0, magic.size(), magic);
+  b[16] = static_cast<char>(pageSize >> 8);
+  b[17] = static_cast<char>(pageSize & 0xFF);
+  b[18] = b[19] = 1;
+  b[20] = static_cast<char>(reserved);
+  b[21] = 64;
+  b[22] = b[23] = 32;
+  b[31] = 7;  // seven pages, trusted only while the change counter matches offset 92
+  b[27] = b[95] = 3;
+  b[59] = 1;
+  return b;
+}
+
+TEST(SqliteHeader, PageSizesAndRejects) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    uint32_t pageSize;  // 0: rejected
+    uint32_t usable;
+  } cases[] = {
+      {"4096", headerBytes(4096, 0), 4096, 4096},
+      {"1 stands for 65536", headerBytes(1, 0), 65536, 65536},
+      {"reserved bytes", headerBytes(1024, 32), 1024, 992},
+      {"too few usable bytes", headerBytes(512, 40), 0, 0},
+      {"not a power of two", headerBytes(1000, 0), 0, 0},
+      {"below 512", headerBytes(256, 0), 0, 0},
+      {"other magic", headerBytes(4096, 0, "SQLite format 2"), 0, 0},
+      {"too short", headerBytes(4096, 0).substr(0, 99), 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<sqlite::Header> h = sqlite::parseHeader(c.bytes);
+    EXPECT_EQ(h ? h->pageSize : 0, c.pageSize) << c.what;
+    EXPECT_EQ(h ? h->usableSize : 0, c.usable) << c.what;
+  }
+  std::string stale = headerBytes(4096, 0);
+  EXPECT_EQ(sqlite::parseHeader(stale)->pageCount, 7u);
+  stale[95] = 4;
+  EXPECT_EQ(sqlite::parseHeader(stale)->pageCount, 0u) << "a count older than the change counter is not used";
+}
+
+// Databases made at test time by Python's sqlite3 module, each counted by sqlite3 itself and by the reader.
+TEST(SqliteRows, CountsWhatSqlite3Counts) {
+  std::string dir = (std::filesystem::temp_directory_path() / "fluffyscan-sqlite.XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string command = "/usr/bin/python3 " FLUFFYSCAN_TEST_TOOLS "/make_sqlite_fixtures.py " + dir;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string manifest;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) manifest.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0) << command;
+
+  const std::set<std::string> corrupt = {"truncated", "random", "random-pages", "self-child", "past-end"};
+  std::set<std::string> seen;
+  std::istringstream lines(manifest);
+  std::string file, table;
+  uint64_t expected = 0;
+  while (lines >> file >> table >> expected) {
+    seen.insert(file);
+    EXPECT_EQ(countSqliteRows(dir + "/" + file, table), expected) << file;
+    if (corrupt.count(file) != 0) {
+      EXPECT_EQ(expected, 0u) << file << ": sqlite3 read a database meant to be corrupt";
+    }
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"empty", "one", "many", "page512", "page65536", "no-table", "long-schema",
+                                         "wal-committed", "wal-uncommitted", "wal-new-table", "wal-bad-checksum",
+                                         "truncated", "random", "random-pages", "self-child", "past-end"}));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace facts
