@@ -28,9 +28,16 @@ for t in "$@"; do
   # targets/NAME.options: further libFuzzer flags that target needs.
   extra=()
   [ -f "$here/targets/$t.options" ] && read -ra extra <"$here/targets/$t.options"
+  # make-seeds/NAME.py writes seeds that are not kept in the repository (databases).
+  seeds=("$here/corpus/$t")
+  if [ -f "$here/make-seeds/$t.py" ]; then
+    python3 "$here/make-seeds/$t.py" "$build/made-seeds/$t"
+    seeds+=("$build/made-seeds/$t")
+  fi
+  [ -d "$here/corpus/$t" ] || seeds=("${seeds[@]:1}")
   rc=0
   "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${extra[@]}" \
-    -artifact_prefix="$art" "$work" "$here/corpus/$t" >"$log" 2>&1 || rc=$?
+    -artifact_prefix="$art" "$work" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   if [ "$rc" -eq 0 ]; then

@@ -1,0 +1,45 @@
+// The parsers of the facts beyond the original nine, each over the same text: cpuinfo lines and CPU lists,
+// meminfo, the route table, mount lines, loadavg, uptime, dpkg status and apk's database. None may crash,
+// and the memory figure never exceeds its total.
+#include <string>
+
+#include "check.h"
+#include "facts/common.h"
+#include "facts/cpu.h"
+#include "facts/disk.h"
+#include "facts/kernel.h"
+#include "facts/memory.h"
+#include "facts/network.h"
+#include "facts/packages.h"
+#include "facts/processes.h"
+#include "facts/session.h"
+#include "sys/text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text = fuzz::asText(data, size);
+
+  facts::CpuinfoScan scan;
+  scan.countProcessors = true;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) { facts::scanCpuinfoLine(scan, line); });
+  const std::string name = facts::cleanCpuName(text);
+  FUZZ_CHECK(name.find("(R)") == std::string::npos || text.find("(R") != std::string_view::npos);
+  facts::formatCpu(name, facts::countCpuList(text).value_or(0), size);
+
+  const std::string usage = facts::formatMemoryUsage(facts::parseMemoryFields(text));
+  if (!usage.empty()) {
+    // "... (N%)" with N at most 100: what is available is clamped to the total.
+    size_t open = usage.rfind('(');
+    FUZZ_CHECK(open != std::string::npos && usage.ends_with("%)"));
+    FUZZ_CHECK(sys::parseDecimal(std::string_view(usage).substr(open + 1, usage.size() - open - 3)) <= 100);
+  }
+  facts::formatSwapUsage(facts::parseMemoryFields(text));
+
+  facts::defaultRouteInterface(text);
+  facts::rootMountType(text);
+  facts::loadavgValue(text);
+  if (auto seconds = facts::parseUptimeSeconds(text)) facts::prettyDuration(*seconds);
+  facts::formatHostModel(facts::firstLine(text), text, text);
+  FUZZ_CHECK(facts::countInstalledStatus(text) <= size);
+  FUZZ_CHECK(facts::countApkPackages(text) <= size);
+  return 0;
+}
