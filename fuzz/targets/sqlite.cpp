@@ -1,10 +1,11 @@
 // The SQLite reader over any bytes: a 4-byte little-endian length N, N bytes of database file, and the rest
 // as its write-ahead log. Whatever the bytes, the walk ends and gives a count or nothing.
+#include "facts/sqlite.h"
+
 #include <cstring>
 #include <string>
 
 #include "check.h"
-#include "facts/sqlite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;

@@ -27,7 +27,7 @@ TEST(Meminfo, OddInputs) {
       {"MemTotal: 1 kB kB\n", 1, 0},                   // every "kB" goes, then blanks again
       {"MemTotal: abc kB\n", 0, 0},
       {"MemTotal: 400 kB: x\n", 400, 0},  // only the second part counts
-      {"MemTotal:\t4096\n", 4096, 0},        // tab and no unit
+      {"MemTotal:\t4096\n", 4096, 0},     // tab and no unit
       {"MemFree: 1024 kB\nMemTotal: 3072 kB\nMemTotal: 2048 kB\n", 2048, 1024},
       {"\377:\000:\nMemTotal\nMemFree 12 kB\n:MemTotal: 5 kB\n", 0, 0},  // garbage: no entry
       {std::string("MemTotal: 2048 kB\nMemFree: 1024 kB\nCached: 12") + std::string(900, '\0'), 2048, 1024},
