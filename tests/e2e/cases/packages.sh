@@ -37,19 +37,20 @@ ln -s x86_64/stable "$flat/app/org.example.Editor/current"
 mkdir -p "$HOMEDIR/.local/share/flatpak/app/org.example.Game/x86_64/stable"
 ln -s x86_64/stable "$HOMEDIR/.local/share/flatpak/app/org.example.Game/current"
 mkdir -p "$FIX/rootfs/snap/bin" "$FIX/rootfs/snap/core22" "$FIX/rootfs/snap/hello"
-combined="2 (dpkg), $rpm_rows (rpm), 2 (pacman), 3 (flatpak), 2 (snap)"
+fs_rootfile /lib/apk/db/installed $'C:Q1abc=\nP:musl\nV:1.2.4-r2\n\nC:Q1def=\nP:busybox\nV:1.36.1-r5\nPP:not a package\n'
+combined="2 (dpkg), $rpm_rows (rpm), 2 (pacman), 2 (apk), 3 (flatpak), 2 (snap)"
 expect_true "sqlite3 counts the committed rows of the log ($rpm_rows)" [ "$rpm_rows" = 2100 ]
 fs_conf "infoln * packages
 $(each_keyword)"
 fs_run --noascii --nouwu
-expect_stdout "$(rows "$combined" 2 "$rpm_rows" 2 0 3 2)"$'\n'
+expect_stdout "$(rows "$combined" 2 "$rpm_rows" 2 2 3 2)"$'\n'
 expect_stderr ''
 expect_rc 0
 # The value is a piece like any other: styled, and transformed exactly as the same literal text is.
 fs_conf "infoln red|bold packages
 println red|bold $combined"
 fs_run --noascii
-uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 3 (flatpak), 2 (snap)"
+uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 2 (apk), 3 (flatpak), 2 (snap)"
 expect_stdout "  ${RED}${ESC}[1m$uwu${RST}"$'\n'"  ${RED}${ESC}[1m$uwu${RST}"$'\n'
 fs_end
 
