@@ -111,7 +111,7 @@ fi
 # One keyword 1,000 times: (its run - the empty run) / 1000 is the cost of one evaluation.
 echo "  microseconds per evaluation (a layout of 1,000 of the keyword, less the empty layout):"
 for k in "${facts[@]}"; do
-  yes "info * $k" | head -n 1000 >"$work/one.conf"
+  awk -v k="$k" 'BEGIN { for (i = 0; i < 1000; i++) print "info * " k }' >"$work/one.conf"
   home "$work/one-$k" "$work/one.conf"
   : >"$work/one.tsv"
   "$runner" -t "$work/one.tsv" -n "$((rounds / 5 + 1))" -w 1 empty "HOME=$work/empty" "$bin" \

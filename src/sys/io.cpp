@@ -44,27 +44,26 @@ int writeFully(int fd, std::string_view text) {
 }
 
 // Reads fd to its end into data, which never grows past limit + 1 bytes; returns 0 or the errno of a failed read.
+// Each read goes to a small buffer first, so a small file touches no more memory than it fills.
 int readAll(int fd, std::string& data, size_t limit) {
-  static constexpr size_t kChunk = size_t{64} * 1024;
-  size_t size = 0;
-  int error = 0;
-  while (size <= limit) {
-    const size_t want = std::min(kChunk, limit + 1 - size);
+  char buf[16384];
+  // Capacities stay powers of two, so the doubling meets the (power-of-two) limit exactly.
+  data.reserve(sizeof buf);
+  while (data.size() <= limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit + 1 - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    const size_t size = data.size() + static_cast<size_t>(n);
     // Doubling, as std::string would, but straight to the one byte past the limit once a doubling would
     // reach it: a last doubling beyond the limit would hold twice the limit while copying.
-    if (data.capacity() < size + want) {
-      size_t grown = std::max(2 * data.capacity(), size + want);
+    if (data.capacity() < size) {
+      const size_t grown = std::max(2 * data.capacity(), size);
       data.reserve(grown >= limit ? limit + 1 : grown);
     }
-    data.resize(size + want);
-    ssize_t n = ::read(fd, data.data() + size, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    size += static_cast<size_t>(n);
+    data.append(buf, static_cast<size_t>(n));
   }
-  data.resize(size);
-  return error;
+  return 0;
 }
 
 // Writes content to fd and flushes it to the disk; a failure names path, the file the user knows.
