@@ -25,7 +25,8 @@ int prefixLength(uint32_t netmask);
 /// first interface that is up and not loopback; empty when there is no such address.
 std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses);
 
-/// The localIp keyword: /proc/net/route and getifaddrs(3).
+/// The localIp keyword: /proc/net/route, then the route interface's address by ioctl, or without a default route
+/// the addresses getifaddrs(3) lists.
 std::string localIp();
 
 }  // namespace facts
