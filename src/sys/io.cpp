@@ -5,22 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace sys {
 
-namespace {
-
-int openRetrying(const char* path, int flags, mode_t mode = 0) {
+int openRetrying(const char* path, int flags, mode_t mode) {
   int fd;
   do {
     fd = ::open(path, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+namespace {
 
 // Writes all of text; returns 0 or the errno that stopped it.
 int writeFully(int fd, std::string_view text) {
@@ -41,30 +39,6 @@ int writeFully(int fd, std::string_view text) {
     left -= static_cast<size_t>(n);
   }
   return 0;
-}
-
-// Reads fd to its end into data, which never grows past limit + 1 bytes; returns 0 or the errno of a failed read.
-int readAll(int fd, std::string& data, size_t limit) {
-  static constexpr size_t kChunk = size_t{64} * 1024;
-  size_t size = 0;
-  int error = 0;
-  while (size <= limit) {
-    const size_t want = std::min(kChunk, limit + 1 - size);
-    // Doubling, as std::string would, but straight to the one byte past the limit once a doubling would
-    // reach it: a last doubling beyond the limit would hold twice the limit while copying.
-    if (data.capacity() < size + want) {
-      size_t grown = std::max(2 * data.capacity(), size + want);
-      data.reserve(grown >= limit ? limit + 1 : grown);
-    }
-    data.resize(size + want);
-    ssize_t n = ::read(fd, data.data() + size, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    size += static_cast<size_t>(n);
-  }
-  data.resize(size);
-  return error;
 }
 
 // Writes content to fd and flushes it to the disk; a failure names path, the file the user knows.
@@ -102,42 +76,15 @@ void writeAll(int fd, std::string_view text) { writeFully(fd, text); }
 void out(std::string_view text) { writeAll(STDOUT_FILENO, text); }
 void err(std::string_view text) { writeAll(STDERR_FILENO, text); }
 
-ReadResult readFile(const std::string& path, size_t limit) {
-  ReadResult r;
-  // Opened non-blocking so that a FIFO without a writer does not wait for one; reads then block as usual, so
-  // a pipe (--ascii=/dev/stdin, a process substitution) is read to its end.
-  int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    r.failedOp = "open";
-    r.error = errno;
-    return r;
-  }
-  if (int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  int error;
-  try {
-    error = readAll(fd, r.data, limit);
-    if (error == 0 && r.data.size() > limit) error = EFBIG;
-  } catch (const std::bad_alloc&) {
-    error = ENOMEM;
-  }
-  ::close(fd);
-  if (error != 0) {
-    r.failedOp = "read";
-    r.error = error;
-    std::string().swap(r.data);
-  }
-  return r;
-}
-
-std::string readFileOrEmpty(const std::string& path) {
-  ReadResult r = readFile(path);
-  return std::move(r.data);
-}
-
 bool pathExists(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return true;
   return errno != ENOENT && errno != ENOTDIR;
+}
+
+bool entryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 IoError makeDirs(const std::string& path) {
