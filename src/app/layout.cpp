@@ -2,7 +2,7 @@
 
 #include "app/keywords.h"
 #include "sys/config.h"
-#include "sys/io.h"
+#include "sys/files.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
 

@@ -1,11 +1,11 @@
 #include "app/memory.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include "sys/files.h"
 #include "sys/io.h"
 #include "sys/text.h"
 
@@ -48,10 +48,9 @@ std::string formatMemory(const MemoryInfo& info, bool used) {
 
 std::string getMemory(bool used) {
   static constexpr char kPath[] = "/proc/meminfo";
-  int fd;
-  do {
-    fd = ::open(kPath, O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  // Anything that opens is read, a directory too (its read fails and gives zeros); non-blocking, so a FIFO
+  // without a writer reads as nothing instead of stalling the run.
+  int fd = sys::openForReading(kPath, sys::FileKind::any);
   if (fd < 0) {
     sys::out(sys::describeError("open", kPath, errno) + "\n");
     std::exit(0);

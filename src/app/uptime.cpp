@@ -1,6 +1,6 @@
 #include "app/uptime.h"
 
-#include "sys/io.h"
+#include "sys/files.h"
 
 namespace app {
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sys/files.h"
 #include "sys/io.h"
 #include "sys/text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "sys/kernelfile.h"
+#include "sys/files.h"
 
 namespace facts {
 

@@ -1,13 +1,11 @@
 #include "facts/cpu.h"
 
-#include <dirent.h>
-
 #include <charconv>
 #include <cstdio>
 
 #include "facts/common.h"
-#include "sys/kernelfile.h"
-#include "sys/lines.h"
+#include "sys/dir.h"
+#include "sys/files.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -33,19 +31,17 @@ bool isCoreCount(std::string_view word) {
 // The largest cpuinfo_max_freq of the cpufreq policies, in kHz.
 std::optional<uint64_t> maxFrequency() {
   static constexpr char kDir[] = "/sys/devices/system/cpu/cpufreq";
-  DIR* dir = ::opendir(kDir);
-  if (dir == nullptr) return std::nullopt;
+  // Linux counts at most 8192 CPUs, each in one policy; the rest of a larger folder is not worth reading.
+  static constexpr size_t kMaxListed = size_t{1} << 14;
   std::optional<uint64_t> best;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (!name.starts_with("policy")) continue;
-    std::string path = std::string(kDir) + "/" + entry->d_name + "/cpuinfo_max_freq";
+  for (const sys::DirEntry& entry : sys::listFolder(kDir, kMaxListed)) {
+    if (!entry.name.starts_with("policy")) continue;
+    std::string path = std::string(kDir) + "/" + entry.name + "/cpuinfo_max_freq";
     std::optional<std::string> text = sys::readKernelFile(path, 64);
     if (!text) continue;
     std::optional<uint64_t> kHz = parseUnsigned(firstLine(*text));
     if (kHz && (!best || *kHz > *best)) best = kHz;
   }
-  ::closedir(dir);
   return best;
 }
 

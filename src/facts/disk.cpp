@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "facts/common.h"
-#include "sys/lines.h"
+#include "sys/files.h"
 
 namespace facts {
 

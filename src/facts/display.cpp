@@ -30,11 +30,11 @@ std::string resolutionValue(const std::vector<Connector>& connectors) {
 
 std::string resolution() {
   std::vector<Connector> connectors;
-  for (const std::string& name : sys::listFolder(kFolder, kMaxListed)) {
-    if (!isConnectorName(name)) continue;
+  for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
+    if (!isConnectorName(entry.name)) continue;
     if (connectors.size() == kMaxExamined) break;
     std::string dir = kFolder;
-    dir.append("/").append(name).append("/");
+    dir.append("/").append(entry.name).append("/");
     Connector c;
     c.status = readFirstLine(dir + "status");
     if (c.status == "connected") c.mode = readFirstLine(dir + "modes");

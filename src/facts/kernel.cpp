@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "facts/common.h"
-#include "sys/kernelfile.h"
+#include "sys/files.h"
 
 namespace facts {
 

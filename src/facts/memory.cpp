@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "facts/common.h"
-#include "sys/kernelfile.h"
+#include "sys/files.h"
 #include "sys/text.h"
 
 namespace facts {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <optional>
 
-#include "sys/kernelfile.h"
+#include "sys/files.h"
 #include "sys/text.h"
 
 namespace facts {

@@ -10,7 +10,9 @@
 #endif
 
 #include "facts/sqlite.h"
-#include "sys/scan.h"
+#include "sys/dir.h"
+#include "sys/files.h"
+#include "sys/io.h"
 
 namespace facts {
 
@@ -22,6 +24,12 @@ constexpr const char* kPacmanLocal = "/var/lib/pacman/local";
 constexpr const char* kApkInstalled = "/lib/apk/db/installed";
 constexpr const char* kFlatpakSystem = "/var/lib/flatpak";
 constexpr const char* kSnapDir = "/snap";
+
+// Status and installed files are read 256 KiB at a time; only regular files, so a device in their place is
+// never read without end.
+constexpr sys::LineReading kLargeFile{.chunk = size_t{256} * 1024};
+// One subfolder per package: far more than any installation holds.
+constexpr size_t kMaxListed = size_t{1} << 22;
 
 bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -63,13 +71,21 @@ void forEachLineStartingWith(std::string_view lines, std::string_view prefix, F 
   }
 }
 
+/// count summed over the pieces of the large file at path; 0 when it cannot be opened.
+uint64_t sumOverPieces(const std::string& path, uint64_t (*count)(std::string_view lines)) {
+  uint64_t n = 0;
+  sys::forEachLines(path, kLargeFile, [&](std::string_view lines) {
+    n += count(lines);
+    return true;
+  });
+  return n;
+}
+
 /// The subfolders of path; none when it cannot be listed.
 std::vector<std::string> subfolders(const std::string& path) {
   std::vector<std::string> names;
-  if (std::optional<std::vector<sys::DirEntry>> entries = sys::listDir(path)) {
-    for (sys::DirEntry& e : *entries) {
-      if (e.isDir) names.push_back(std::move(e.name));
-    }
+  for (sys::DirEntry& e : sys::listFolder(path, kMaxListed)) {
+    if (e.isDir) names.push_back(std::move(e.name));
   }
   return names;
 }
@@ -119,11 +135,7 @@ std::string formatPackages(const PackageCounts& counts) {
   return text;
 }
 
-uint64_t countDpkg(const std::string& statusFile) {
-  uint64_t n = 0;
-  sys::forEachLines(statusFile, [&](std::string_view lines) { n += countInstalledStatus(lines); });
-  return n;
-}
+uint64_t countDpkg(const std::string& statusFile) { return sumOverPieces(statusFile, countInstalledStatus); }
 
 uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table) {
   std::optional<sys::PagedFile> main = sys::PagedFile::open(databaseFile);
@@ -139,11 +151,7 @@ uint64_t countRpm(const std::string& databaseFile) { return countSqliteRows(data
 
 uint64_t countPacman(const std::string& localDir) { return subfolders(localDir).size(); }
 
-uint64_t countApk(const std::string& installedFile) {
-  uint64_t n = 0;
-  sys::forEachLines(installedFile, [&](std::string_view lines) { n += countApkPackages(lines); });
-  return n;
-}
+uint64_t countApk(const std::string& installedFile) { return sumOverPieces(installedFile, countApkPackages); }
 
 uint64_t countFlatpak(const std::string& installation) {
   uint64_t n = 0;

@@ -28,10 +28,10 @@ std::string batteryValue(const std::vector<PowerSupply>& supplies) {
 
 std::string battery() {
   std::vector<PowerSupply> supplies;
-  for (const std::string& name : sys::listFolder(kFolder, kMaxListed)) {
+  for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
     if (supplies.size() == kMaxExamined) break;
     std::string dir = kFolder;
-    dir.append("/").append(name).append("/");
+    dir.append("/").append(entry.name).append("/");
     PowerSupply s;
     s.type = readFirstLine(dir + "type");
     if (s.type == "Battery") {

@@ -1,8 +1,7 @@
 #include "facts/processes.h"
 
 #include "facts/common.h"
-#include "sys/dir.h"
-#include "sys/kernelfile.h"
+#include "sys/files.h"
 
 namespace facts {
 
@@ -22,10 +21,10 @@ bool isDecimal(std::string_view s) {
 
 }  // namespace
 
-size_t countProcessNames(const std::vector<std::string>& names) {
+size_t countProcessNames(const std::vector<sys::DirEntry>& entries) {
   size_t count = 0;
-  for (const std::string& name : names)
-    if (allDigits(name)) ++count;
+  for (const sys::DirEntry& entry : entries)
+    if (allDigits(entry.name)) ++count;
   return count;
 }
 
@@ -47,9 +46,9 @@ std::string loadavgValue(std::string_view text) {
 }
 
 std::string processes() {
-  std::vector<std::string> names = sys::listFolder("/proc", kMaxListed);
-  if (names.empty()) return {};
-  return std::to_string(countProcessNames(names));
+  std::vector<sys::DirEntry> entries = sys::listFolder("/proc", kMaxListed);
+  if (entries.empty()) return {};
+  return std::to_string(countProcessNames(entries));
 }
 
 std::string loadavg() { return loadavgValue(sys::readKernelFile("/proc/loadavg", 256).value_or("")); }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "facts/common.h"
-#include "sys/kernelfile.h"
+#include "sys/files.h"
 
 namespace facts {
 

@@ -1,38 +1,41 @@
 #include "sys/dir.h"
 
 #include <dirent.h>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
+
+#include "sys/files.h"
 
 namespace sys {
 
-std::vector<std::string> listFolder(const std::string& path, size_t limit) {
-  std::vector<std::string> names;
-  int fd;
-  do {
-    // O_DIRECTORY: a FIFO or a file in the folder's place fails here instead of blocking.
-    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return names;
+std::vector<DirEntry> listFolder(const std::string& path, size_t limit) {
+  std::vector<DirEntry> entries;
+  int fd = openForReading(path, FileKind::folder);
+  if (fd < 0) return entries;
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
     ::close(fd);
-    return names;
+    return entries;
   }
-  while (names.size() < limit) {
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) break;
-    std::string_view name = entry->d_name;
+  while (entries.size() < limit) {
+    const dirent* e = ::readdir(dir);
+    if (e == nullptr) break;
+    std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
-    names.emplace_back(name);
+    bool isDir = e->d_type == DT_DIR;
+    // Only a link, or a file system that does not say, needs a look at what the entry is.
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      isDir = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.push_back({std::string(name), isDir});
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 }  // namespace sys

@@ -1,4 +1,4 @@
-// Listing folders of kernel and system trees (/proc, /sys) without trusting their size.
+// Listing folders of kernel and system trees (/proc, /sys) and package databases without trusting their size.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +7,15 @@
 
 namespace sys {
 
-/// The names in the folder at path, without "." and "..", sorted bytewise; at most limit of them, taken in
-/// the order the folder gives them. Empty when it cannot be opened or is not a folder.
-std::vector<std::string> listFolder(const std::string& path, size_t limit);
+/// One entry of a folder.
+struct DirEntry {
+  std::string name;
+  bool isDir = false;  ///< a folder, or a symbolic link to one
+};
+
+/// The entries of the folder at path, without "." and "..", sorted bytewise by name; at most limit of them,
+/// taken in the order the folder gives them. Empty when it cannot be opened or is not a folder (opened
+/// non-blocking, so a FIFO in its place fails at once).
+std::vector<DirEntry> listFolder(const std::string& path, size_t limit);
 
 }  // namespace sys

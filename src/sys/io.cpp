@@ -5,22 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace sys {
 
-namespace {
-
-int openRetrying(const char* path, int flags, mode_t mode = 0) {
+int openRetrying(const char* path, int flags, mode_t mode) {
   int fd;
   do {
     fd = ::open(path, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+namespace {
 
 // Writes all of text; returns 0 or the errno that stopped it.
 int writeFully(int fd, std::string_view text) {
@@ -39,29 +37,6 @@ int writeFully(int fd, std::string_view text) {
     }
     p += n;
     left -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-// Reads fd to its end into data, which never grows past limit + 1 bytes; returns 0 or the errno of a failed read.
-// Each read goes to a small buffer first, so a small file touches no more memory than it fills.
-int readAll(int fd, std::string& data, size_t limit) {
-  char buf[16384];
-  // Capacities stay powers of two, so the doubling meets the (power-of-two) limit exactly.
-  data.reserve(sizeof buf);
-  while (data.size() <= limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit + 1 - data.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
-    const size_t size = data.size() + static_cast<size_t>(n);
-    // Doubling, as std::string would, but straight to the one byte past the limit once a doubling would
-    // reach it: a last doubling beyond the limit would hold twice the limit while copying.
-    if (data.capacity() < size) {
-      const size_t grown = std::max(2 * data.capacity(), size);
-      data.reserve(grown >= limit ? limit + 1 : grown);
-    }
-    data.append(buf, static_cast<size_t>(n));
   }
   return 0;
 }
@@ -101,42 +76,15 @@ void writeAll(int fd, std::string_view text) { writeFully(fd, text); }
 void out(std::string_view text) { writeAll(STDOUT_FILENO, text); }
 void err(std::string_view text) { writeAll(STDERR_FILENO, text); }
 
-ReadResult readFile(const std::string& path, size_t limit) {
-  ReadResult r;
-  // Opened non-blocking so that a FIFO without a writer does not wait for one; reads then block as usual, so
-  // a pipe (--ascii=/dev/stdin, a process substitution) is read to its end.
-  int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    r.failedOp = "open";
-    r.error = errno;
-    return r;
-  }
-  if (int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  int error;
-  try {
-    error = readAll(fd, r.data, limit);
-    if (error == 0 && r.data.size() > limit) error = EFBIG;
-  } catch (const std::bad_alloc&) {
-    error = ENOMEM;
-  }
-  ::close(fd);
-  if (error != 0) {
-    r.failedOp = "read";
-    r.error = error;
-    std::string().swap(r.data);
-  }
-  return r;
-}
-
-std::string readFileOrEmpty(const std::string& path) {
-  ReadResult r = readFile(path);
-  return std::move(r.data);
-}
-
 bool pathExists(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return true;
   return errno != ENOENT && errno != ENOTDIR;
+}
+
+bool entryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 IoError makeDirs(const std::string& path) {

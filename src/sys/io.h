@@ -1,7 +1,9 @@
-// Thin wrappers over the file-descriptor system calls the program needs.
+// Thin wrappers over the file-descriptor system calls the program needs: writing, creating files and folders,
+// and describing their failures. Reading is in sys/files.h.
 #pragma once
 
-#include <cstddef>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -15,25 +17,13 @@ void out(std::string_view text);
 /// writeAll to standard error.
 void err(std::string_view text);
 
-/// Files larger than this are not read at all: an endless device or a huge file would only exhaust memory.
-inline constexpr size_t kFileLimit = size_t{64} << 20;
-
-/// Result of reading a whole file: the bytes, or the failing operation and errno.
-struct ReadResult {
-  std::string data;
-  const char* failedOp = nullptr;  // "open" or "read" on failure
-  int error = 0;
-  bool ok() const { return failedOp == nullptr; }
-};
-
-/// Reads the whole file at path by streaming it; a file of more than limit bytes fails as a read with EFBIG,
-/// and memory running out as a read with ENOMEM. A FIFO without a writer reads as empty at once.
-ReadResult readFile(const std::string& path, size_t limit = kFileLimit);
-/// readFile, with any failure turned into empty text.
-std::string readFileOrEmpty(const std::string& path);
+/// open(2), again after EINTR.
+int openRetrying(const char* path, int flags, mode_t mode = 0);
 
 /// False only when the path is absent (ENOENT, or a leading component that is not a directory).
 bool pathExists(const std::string& path);
+/// True when path names an entry of any kind, a dangling symbolic link included.
+bool entryExists(const std::string& path);
 
 /// A failed file operation: which call ("open", "mkdir", ...), the path it names, and its errno; op is null on
 /// success.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "sys/config.h"
-#include "sys/io.h"
+#include "sys/files.h"
 #include "sys/text.h"
 
 namespace utils::printing {

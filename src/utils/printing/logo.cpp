@@ -4,7 +4,7 @@
 
 #include "asciiarts/asciiart.h"
 #include "data/data.h"
-#include "sys/io.h"
+#include "sys/files.h"
 #include "sys/text.h"
 #include "sys/utf8.h"
 #include "utils/args/args.h"

@@ -1,5 +1,5 @@
 # Hostile system files and outside programs: os-release without "=", with zero bytes or thousands of keys; a
-# meminfo of zero bytes only or past the one read; stub programs that print megabytes, print nothing,
+# meminfo of zero bytes only, past the one read or a FIFO; stub programs that print megabytes, print nothing,
 # fail, or cannot be run. Status 0, the display the rules give, HOME untouched.
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../hostile.sh"
@@ -60,6 +60,21 @@ $(cat_rows 1)
   expect_stderr ''
 done
 FS_NAME=hostile-meminfo
+# A FIFO that nobody writes: opened without waiting, the one read finds nothing, so 0 and 0 at once.
+fs_nofix /proc/meminfo
+mkfifo "$(fs_fixture /proc/meminfo)"
+FS_WRAP=(/usr/bin/timeout 20)
+start=$(date +%s%N)
+fs_run
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+FS_WRAP=()
+expect_rc 0
+expect_stdout "$(memory_row 0 0)
+$(cat_rows 1)
+"
+expect_stderr ''
+expect_true "a FIFO as /proc/meminfo took ${elapsed_ms} ms (limit 5000)" [ "$elapsed_ms" -lt 5000 ]
+fs_nofix /proc/meminfo
 # MemTotal beyond the 1024 bytes of the one read is never seen; MemFree before it is.
 { printf 'MemFree: 1048576 kB\nJunk: ' && head -c 1100 /dev/zero | tr '\0' x && printf '\nMemTotal: 4194304 kB\n'; } \
   >"$(fs_fixture /proc/meminfo)"

@@ -5,8 +5,16 @@
 namespace facts {
 namespace {
 
+// Entries of those names, folders and not in turn: only the names count.
+std::vector<sys::DirEntry> entries(std::initializer_list<const char*> names) {
+  std::vector<sys::DirEntry> out;
+  for (const char* name : names) out.push_back({name, out.size() % 2 == 0});
+  return out;
+}
+
 TEST(CountProcessNames, OnlyAllDigitNames) {
-  EXPECT_EQ(countProcessNames({"1", "42", "self", "thread-self", "sys", "12a", "a12", "", "4194304", "net"}), 3u);
+  EXPECT_EQ(countProcessNames(entries({"1", "42", "self", "thread-self", "sys", "12a", "a12", "", "4194304", "net"})),
+            3u);
   EXPECT_EQ(countProcessNames({}), 0u);
 }
 

@@ -21,13 +21,36 @@ class ListFolder : public ::testing::Test {
   std::string root_;
 };
 
+std::vector<std::string> names(const std::vector<DirEntry>& entries) {
+  std::vector<std::string> out;
+  for (const DirEntry& e : entries) out.push_back(e.name);
+  return out;
+}
+
+std::vector<std::string> folders(const std::vector<DirEntry>& entries) {
+  std::vector<std::string> out;
+  for (const DirEntry& e : entries)
+    if (e.isDir) out.push_back(e.name);
+  return out;
+}
+
 TEST_F(ListFolder, SortedNamesOfEveryKindWithoutDots) {
   for (const char* d : {"card0", "card0-HDMI-A-1", "BAT1"}) ASSERT_EQ(::mkdir((root_ + "/" + d).c_str(), 0755), 0);
   std::ofstream(root_ + "/AC");
   ASSERT_EQ(::symlink("card0", (root_ + "/BAT0").c_str()), 0);
-  EXPECT_EQ(listFolder(root_, 100), (std::vector<std::string>{"AC", "BAT0", "BAT1", "card0", "card0-HDMI-A-1"}));
+  EXPECT_EQ(names(listFolder(root_, 100)), (std::vector<std::string>{"AC", "BAT0", "BAT1", "card0", "card0-HDMI-A-1"}));
+  // A link to a folder counts as one.
+  EXPECT_EQ(folders(listFolder(root_, 100)), (std::vector<std::string>{"BAT0", "BAT1", "card0", "card0-HDMI-A-1"}));
   EXPECT_EQ(listFolder(root_, 2).size(), 2u);
   EXPECT_TRUE(listFolder(root_, 0).empty());
+}
+
+TEST_F(ListFolder, ALinkThatLeadsNowhereIsNoFolder) {
+  ASSERT_EQ(::symlink("missing", (root_ + "/dangling").c_str()), 0);
+  std::ofstream(root_ + "/file");
+  ASSERT_EQ(::symlink("file", (root_ + "/to-file").c_str()), 0);
+  EXPECT_EQ(names(listFolder(root_, 100)), (std::vector<std::string>{"dangling", "file", "to-file"}));
+  EXPECT_TRUE(folders(listFolder(root_, 100)).empty());
 }
 
 TEST_F(ListFolder, NothingForWhatIsNotAFolder) {

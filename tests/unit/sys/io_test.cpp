@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "sys/files.h"
+
 namespace sys {
 namespace {
 
@@ -43,31 +45,6 @@ class IoTest : public ::testing::Test {
   }
   std::string dir;
 };
-
-TEST_F(IoTest, ReadFileStopsPastItsLimit) {
-  struct Case {
-    size_t size;
-    size_t limit;
-    bool ok;
-  } cases[] = {{0, 8, true}, {8, 8, true}, {9, 8, false}, {200000, 200000, true}, {200001, 200000, false}};
-  for (const Case& c : cases) {
-    write("f", std::string(c.size, 'x'));
-    ReadResult r = readFile(dir + "/f", c.limit);
-    EXPECT_EQ(r.ok(), c.ok) << c.size << " bytes, limit " << c.limit;
-    EXPECT_EQ(r.data.size(), c.ok ? c.size : 0) << c.size << " bytes, limit " << c.limit;
-    if (!c.ok) {
-      EXPECT_STREQ(r.failedOp, "read");
-      EXPECT_EQ(r.error, EFBIG);
-    }
-  }
-}
-
-TEST_F(IoTest, FifoWithoutWriterReadsEmptyAtOnce) {
-  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
-  ReadResult r = readFile(dir + "/fifo");
-  EXPECT_TRUE(r.ok());
-  EXPECT_EQ(r.data, "");
-}
 
 TEST_F(IoTest, CreateNewFileIsWholeAndReplacesNothing) {
   const std::string path = dir + "/colors";

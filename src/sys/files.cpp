@@ -1,0 +1,200 @@
+#include "sys/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "sys/io.h"
+
+namespace sys {
+
+namespace {
+
+// Reads fd until its end or until data holds most bytes, at most chunk bytes a read; returns 0 or the errno of the
+// read that failed. Each read goes to a small buffer first, so a small file touches no more memory than it fills
+// (a zero-filled 64 KiB piece for every file had tripled the page faults of a run).
+int readUpTo(int fd, std::string& data, size_t most, size_t chunk) {
+  char buf[16384];
+  chunk = std::min(chunk, sizeof buf);
+  // Capacities stay powers of two, so the doubling below meets a power-of-two limit exactly.
+  data.reserve(chunk);
+  while (data.size() < most) {
+    ssize_t n = ::read(fd, buf, std::min(chunk, most - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    const size_t size = data.size() + static_cast<size_t>(n);
+    // Doubling, as std::string would, but straight to most once a doubling would reach it: a last doubling
+    // beyond it would hold twice the limit while copying.
+    if (data.capacity() < size) {
+      const size_t grown = std::max(2 * data.capacity(), size);
+      data.reserve(grown + 1 >= most ? most : grown);
+    }
+    data.append(buf, static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int openForReading(const std::string& path, FileKind kind, struct stat* st) {
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (kind == FileKind::folder ? O_DIRECTORY : 0);
+  int fd = openRetrying(path.c_str(), flags);
+  if (fd < 0 || kind == FileKind::any || kind == FileKind::folder) return fd;
+  struct stat own {};
+  if (st == nullptr) st = &own;
+  if (::fstat(fd, st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  const bool accepted = kind == FileKind::regular ? S_ISREG(st->st_mode) : !S_ISDIR(st->st_mode);
+  if (!accepted) {
+    ::close(fd);
+    errno = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+ReadResult readFile(const std::string& path, size_t limit) {
+  ReadResult r;
+  int fd = openForReading(path, FileKind::any);
+  if (fd < 0) {
+    r.failedOp = "open";
+    r.error = errno;
+    return r;
+  }
+  if (int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  int error;
+  try {
+    // One byte past the limit tells a file of exactly limit bytes from a larger one.
+    error = readUpTo(fd, r.data, limit + 1, size_t{64} * 1024);
+    if (error == 0 && r.data.size() > limit) error = EFBIG;
+  } catch (const std::bad_alloc&) {
+    error = ENOMEM;
+  }
+  ::close(fd);
+  if (error != 0) {
+    r.failedOp = "read";
+    r.error = error;
+    std::string().swap(r.data);
+  }
+  return r;
+}
+
+std::string readFileOrEmpty(const std::string& path) {
+  ReadResult r = readFile(path);
+  return std::move(r.data);
+}
+
+std::optional<std::string> readKernelFile(const std::string& path, size_t limit) {
+  int fd = openForReading(path, FileKind::notFolder);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  // Kernel files are small: a page at a time.
+  const int error = readUpTo(fd, text, limit, 4096);
+  ::close(fd);
+  // EAGAIN: a FIFO or a device with nothing to give now.
+  if (error != 0 && error != EAGAIN) return std::nullopt;
+  return text;
+}
+
+std::optional<size_t> forEachLines(const std::string& path, const LineReading& how,
+                                   const std::function<bool(std::string_view lines)>& onLines) {
+  int fd = openForReading(path, how.kind);
+  if (fd < 0) return std::nullopt;
+  std::string buf(how.chunk, '\0');
+  size_t total = 0;
+  size_t held = 0;        // bytes of an unfinished line at the start of buf
+  bool skipping = false;  // inside a line already passed on in part
+  bool more = true;
+  bool failed = false;
+  while (more && total < how.limit) {
+    ssize_t n = ::read(fd, buf.data() + held, std::min(how.chunk - held, how.limit - total));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) failed = true;  // EAGAIN: a FIFO or a device with nothing to give now
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+    std::string_view data(buf.data(), held + static_cast<size_t>(n));
+    if (skipping) {
+      size_t nl = data.find('\n');
+      if (nl == std::string_view::npos) {
+        held = 0;
+        continue;
+      }
+      data.remove_prefix(nl + 1);
+      skipping = false;
+    }
+    size_t end = data.rfind('\n') + 1;  // 0 when there is no line feed
+    if (end != 0) more = onLines(data.substr(0, end));
+    std::string_view rest = data.substr(end);
+    if (more && rest.size() == how.chunk) {
+      // One line fills the chunk: its start goes on as a piece, the rest of it is skipped.
+      more = onLines(rest);
+      skipping = true;
+      held = 0;
+    } else {
+      std::memmove(buf.data(), rest.data(), rest.size());
+      held = rest.size();
+    }
+  }
+  if (more && !failed && held != 0) onLines(std::string_view(buf.data(), held));
+  ::close(fd);
+  if (failed) return std::nullopt;
+  return total;
+}
+
+std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,
+                                      size_t limit) {
+  return forEachLines(path, {kMaxLineLength, limit, FileKind::notFolder}, [&](std::string_view lines) {
+    while (!lines.empty()) {
+      size_t nl = lines.find('\n');
+      if (!fn(lines.substr(0, nl))) return false;
+      lines.remove_prefix(nl == std::string_view::npos ? lines.size() : nl + 1);
+    }
+    return true;
+  });
+}
+
+std::optional<PagedFile> PagedFile::open(const std::string& path) {
+  struct stat st {};
+  int fd = openForReading(path, FileKind::regular, &st);
+  if (fd < 0) return std::nullopt;
+  return PagedFile(fd, static_cast<uint64_t>(st.st_size));
+}
+
+PagedFile::PagedFile(PagedFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+PagedFile& PagedFile::operator=(PagedFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+PagedFile::~PagedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool PagedFile::readAt(uint64_t offset, size_t length, std::string& out) const {
+  out.resize(length);
+  size_t got = 0;
+  while (got < length) {
+    ssize_t n = ::pread(fd_, out.data() + got, length - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace sys

@@ -1,0 +1,97 @@
+// Reading files: whole, by pieces of lines, or at offsets. Every file is opened so that a FIFO or a device in
+// its place never stalls the run.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+/// What openForReading accepts at a path.
+enum class FileKind {
+  any,        ///< whatever opens, a directory too (its reads then fail)
+  notFolder,  ///< anything but a directory: a FIFO or a device reads as what it holds now
+  regular,    ///< regular files only
+  folder,     ///< directories only
+};
+
+/// Opens path read-only, non-blocking (a FIFO without a writer opens at once), with O_NOCTTY and O_CLOEXEC,
+/// retrying after EINTR. The descriptor, or -1 with errno set when path cannot be opened or is not of kind;
+/// st, when given, receives its fstat for notFolder and regular.
+int openForReading(const std::string& path, FileKind kind, struct stat* st = nullptr);
+
+/// Files larger than this are not read at all: an endless device or a huge file would only exhaust memory.
+inline constexpr size_t kFileLimit = size_t{64} << 20;
+
+/// Result of reading a whole file: the bytes, or the failing operation and errno.
+struct ReadResult {
+  std::string data;
+  const char* failedOp = nullptr;  // "open" or "read" on failure
+  int error = 0;
+  bool ok() const { return failedOp == nullptr; }
+};
+
+/// Reads the whole file at path by streaming it; a file of more than limit bytes fails as a read with EFBIG,
+/// and memory running out as a read with ENOMEM. A FIFO without a writer reads as empty at once; reads then
+/// block as usual, so a pipe with a writer is read to its end.
+ReadResult readFile(const std::string& path, size_t limit = kFileLimit);
+/// readFile, with any failure turned into empty text.
+std::string readFileOrEmpty(const std::string& path);
+
+/// Up to limit bytes of a kernel or system file (/proc, /sys); nothing when it cannot be opened or read, or is
+/// a directory. Reads never wait: a FIFO or a device in its place gives what it holds now.
+std::optional<std::string> readKernelFile(const std::string& path, size_t limit = size_t{64} * 1024);
+
+/// How forEachLines reads a file.
+struct LineReading {
+  size_t chunk = 0;                                   ///< bytes read at a time, and the longest piece passed on
+  size_t limit = std::numeric_limits<size_t>::max();  ///< bytes read at most
+  FileKind kind = FileKind::regular;
+};
+
+/// Calls onLines with the file at path in pieces of whole lines, reading it how.chunk bytes at a time, until
+/// onLines returns false, the file ends or how.limit bytes are read; stopping early leaves the rest unread.
+/// Each piece ends in a line feed, but the last one when the file (or the limit) ends inside a line. A line
+/// longer than a chunk is passed as its first chunk bytes, the rest of it skipped. Returns the number of bytes
+/// read; nothing when the file cannot be opened, is not of how.kind, or a read fails.
+std::optional<size_t> forEachLines(const std::string& path, const LineReading& how,
+                                   const std::function<bool(std::string_view lines)>& onLines);
+
+/// Lines longer than this are cut to it; the rest of such a line is skipped.
+inline constexpr size_t kMaxLineLength = 4096;
+
+/// forEachLines a line at a time for kernel and system files: fn(line), without its line feed, until fn returns
+/// false. Read kMaxLineLength bytes at a time; anything but a directory is read, a FIFO as what it holds now.
+std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,
+                                      size_t limit = size_t{16} * 1024 * 1024);
+
+/// A regular file open for reading at offsets, closed with the object.
+class PagedFile {
+ public:
+  /// Nothing when path cannot be opened or is not a regular file.
+  static std::optional<PagedFile> open(const std::string& path);
+  PagedFile(PagedFile&& other) noexcept;
+  PagedFile& operator=(PagedFile&& other) noexcept;
+  PagedFile(const PagedFile&) = delete;
+  PagedFile& operator=(const PagedFile&) = delete;
+  ~PagedFile();
+
+  /// The size when opened, in bytes.
+  uint64_t size() const { return size_; }
+  /// Exactly length bytes from offset into out; false on an error or a short read.
+  bool readAt(uint64_t offset, size_t length, std::string& out) const;
+
+ private:
+  PagedFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
+
+}  // namespace sys
