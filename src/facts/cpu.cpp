@@ -118,7 +118,12 @@ std::string getCpu() {
   if (std::optional<std::string> list = readFirstLine("/sys/devices/system/cpu/online")) online = countCpuList(*list);
   CpuinfoScan scan;
   scan.countProcessors = !online;
-  sys::forEachFileLine("/proc/cpuinfo", [&](std::string_view line) { return scanCpuinfoLine(scan, line); });
+  // The kernel makes /proc/cpuinfo as it is read, one processor at a time (each with a clock reading): a first
+  // read of 1 KiB, which holds the first name, costs a third of a 4 KiB one (28 us against 74).
+  static constexpr size_t kChunk = 1024;
+  sys::forEachFileLine(
+      "/proc/cpuinfo", [&](std::string_view line) { return scanCpuinfoLine(scan, line); }, size_t{16} * 1024 * 1024,
+      kChunk);
   std::string name = cleanCpuName(scan.modelName ? *scan.modelName : scan.hardware.value_or(""));
   if (name.empty()) return {};
   return formatCpu(name, online.value_or(scan.processors), maxFrequency());

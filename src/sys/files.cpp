@@ -152,8 +152,8 @@ std::optional<size_t> forEachLines(const std::string& path, const LineReading& h
 }
 
 std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,
-                                      size_t limit) {
-  return forEachLines(path, {kMaxLineLength, limit, FileKind::notFolder}, [&](std::string_view lines) {
+                                      size_t limit, size_t chunk) {
+  return forEachLines(path, {chunk, limit, FileKind::notFolder}, [&](std::string_view lines) {
     while (!lines.empty()) {
       size_t nl = lines.find('\n');
       if (!fn(lines.substr(0, nl))) return false;

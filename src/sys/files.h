@@ -68,9 +68,10 @@ std::optional<size_t> forEachLines(const std::string& path, const LineReading& h
 inline constexpr size_t kMaxLineLength = 4096;
 
 /// forEachLines a line at a time for kernel and system files: fn(line), without its line feed, until fn returns
-/// false. Read kMaxLineLength bytes at a time; anything but a directory is read, a FIFO as what it holds now.
+/// false. Read chunk bytes at a time (so lines are cut to that); anything but a directory is read, a FIFO as what
+/// it holds now.
 std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,
-                                      size_t limit = size_t{16} * 1024 * 1024);
+                                      size_t limit = size_t{16} * 1024 * 1024, size_t chunk = kMaxLineLength);
 
 /// A regular file open for reading at offsets, closed with the object.
 class PagedFile {

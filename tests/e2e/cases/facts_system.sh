@@ -137,3 +137,23 @@ expect_rows '' '' '' ''
 expect_rc 0
 FS_WRAP=()
 fs_end
+
+fs_begin cpuinfo-read-as-far-as-needed
+# 512 processors, the count from the online list: the name is in the first lines, so the program reads one
+# small piece of the file, not its 380 kB.
+fs_colors "$DEFAULT_COLORS"
+layout cpu
+for ((i = 0; i < 512; i++)); do
+  printf 'processor\t: %d\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) Gold 6338 CPU @ 2.00GHz\n' "$i"
+  printf 'flags\t\t: %s\n\n' "$(printf 'fpu vme de pse tsc msr pae mce cx8 apic sep mtrr pge mca cmov %.0s' {1..20})"
+done >"$T/cpuinfo"
+fs_rootfile /proc/cpuinfo "$(cat "$T/cpuinfo")"
+fs_rootfile $CPUSYS/online $'0-511\n'
+fs_in_root /usr/bin/strace -qq -e trace=openat,read -o "$T/trace" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii \
+  </dev/null >"$T/stdout" 2>"$T/stderr"
+expect_file stdout "$T/stdout" "$(rows 'Intel Xeon Gold 6338 (512)')"$'\n'
+fd=$(sed -n 's/^openat(.*"\/proc\/cpuinfo".* = \([0-9]*\)$/\1/p' "$T/trace")
+read_bytes=$(awk -v fd="$fd" 'index($0, "read(" fd ",") == 1 { sub(/.*= /, ""); n += $0 } END { print n + 0 }' "$T/trace")
+echo "cpuinfo: $read_bytes of $(stat -c %s "$T/cpuinfo") bytes read"
+expect_true "cpuinfo read only in part ($read_bytes bytes)" test -n "$fd" -a "$read_bytes" -gt 0 -a "$read_bytes" -le 4096
+fs_end
