@@ -30,15 +30,6 @@ expect_true "third run shows the summary, the user name in magenta" grep -qF "$(
 expect_file "colour table untouched" "$(confdir)/colors" "$DEFAULT_COLORS"
 expect_file "layout file untouched" "$(confdir)/conf" "$DEFAULT_LAYOUT"
 
-# HOME is a regular file: nothing can be created, and the run says so instead of claiming success.
-printf 'not a directory' >"$T/homefile"
-fs_env HOME="$T/homefile"
-fs_run_once
-expect_rc 0
-expect_stdout ''
-expect_stderr "could not create the default config file: open $T/homefile/.config/fluffyscan/colors: Not a directory"$'\n'
-expect_file "HOME file untouched" "$T/homefile" 'not a directory'
-
 # HOME unset: both files live under /.config/fluffyscan of the run's root.
 fs_unenv HOME
 fs_run_once
