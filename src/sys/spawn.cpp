@@ -54,6 +54,31 @@ bool reapBy(pid_t pid, Clock::time_point deadline) {
   return reaped;
 }
 
+// The process group of the program running now, so that a signal that ends this run ends it too: it has a
+// group of its own, out of reach of the terminal's Ctrl-C.
+volatile sig_atomic_t runningGroup = 0;
+
+void passOnAndEnd(int sig) {
+  if (runningGroup > 0) ::kill(-runningGroup, sig);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// Once per run: the signals that would end it by default are passed on to the running program's group first.
+void passOnEndingSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;  // ignored stays ignored
+    struct sigaction act {};
+    act.sa_handler = passOnAndEnd;
+    sigemptyset(&act.sa_mask);
+    ::sigaction(sig, &act, nullptr);
+  }
+}
+
 }  // namespace
 
 std::string captureOutput(const std::vector<const char*>& argv) {
@@ -84,8 +109,10 @@ std::string captureOutput(const std::vector<const char*>& argv) {
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
+  passOnEndingSignals();
   pid_t pid = -1;
   int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  if (rc == 0) runningGroup = pid;
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
@@ -121,6 +148,7 @@ std::string captureOutput(const std::vector<const char*>& argv) {
       }
     }
   }
+  runningGroup = 0;
   return output;
 }
 

@@ -164,6 +164,30 @@ $(cat_rows 2)
 done
 fs_end
 
+fs_begin interrupted-while-a-program-runs
+# Ctrl-C (or a kill) during a stuck outside program ends the run and that program too, although it runs in a
+# process group of its own.
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * username'
+rm -f "$T/stuck.pid"
+printf '#!/bin/sh\necho $$ >"%s"\nexec /bin/sleep 1000\n' "$T/stuck.pid" >"$STUBS/whoami"
+chmod +x "$STUBS/whoami"
+for sig in INT TERM; do
+  rm -f "$T/stuck.pid"
+  # unshare, ns-exec.sh, chroot and env each exec the next: this pid becomes the program's. A job in the
+  # background starts with SIGINT ignored; env gives it back its default, as an interactive shell would.
+  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env --default-signal=INT -i "${FS_ENV[@]}" \
+    "$BIN" --nouwu </dev/null >"$T/stdout" 2>"$T/stderr" &
+  run=$!
+  for ((i = 0; i < 100; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
+  kill -"$sig" "$run"
+  wait "$run"
+  RC=$?
+  expect_rc $((128 + $(kill -l "$sig")))
+  expect_true "the stuck whoami ends with the run (SIG$sig)" gone "$T/stuck.pid"
+done
+fs_end
+
 fs_begin hostile-escapes-in-facts
 BEL=$'\a'
 fs_colors "$DEFAULT_COLORS"
