@@ -149,11 +149,13 @@ for ((i = 0; i < 512; i++)); do
 done >"$T/cpuinfo"
 fs_rootfile /proc/cpuinfo "$(cat "$T/cpuinfo")"
 fs_rootfile $CPUSYS/online $'0-511\n'
-fs_in_root /usr/bin/strace -qq -e trace=openat,read -o "$T/trace" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii \
+fs_in_root /usr/bin/strace -qq -e trace=openat,read,close -o "$T/trace" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii \
   </dev/null >"$T/stdout" 2>"$T/stderr"
 expect_file stdout "$T/stdout" "$(rows 'Intel Xeon Gold 6338 (512)')"$'\n'
 fd=$(sed -n 's/^openat(.*"\/proc\/cpuinfo".* = \([0-9]*\)$/\1/p' "$T/trace")
-read_bytes=$(awk -v fd="$fd" 'index($0, "read(" fd ",") == 1 { sub(/.*= /, ""); n += $0 } END { print n + 0 }' "$T/trace")
+# Up to the close of that descriptor: a sanitizer runtime reads its own files on the same number later.
+read_bytes=$(awk -v fd="$fd" '/"\/proc\/cpuinfo"/ { on = 1 } on && index($0, "close(" fd ")") == 1 { exit }
+  on && index($0, "read(" fd ",") == 1 { sub(/.*= /, ""); n += $0 } END { print n + 0 }' "$T/trace")
 echo "cpuinfo: $read_bytes of $(stat -c %s "$T/cpuinfo") bytes read"
 expect_true "cpuinfo read only in part ($read_bytes bytes)" test -n "$fd" -a "$read_bytes" -gt 0 -a "$read_bytes" -le 4096
 fs_end
