@@ -14,6 +14,20 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(b, text.find_last_not_of(" \t") - b + 1);
 }
 
+size_t splitBlankFields(std::string_view text, std::span<std::string_view> fields) {
+  size_t count = 0;
+  size_t pos = 0;
+  while (count < fields.size()) {
+    size_t b = text.find_first_not_of(" \t", pos);
+    if (b == std::string_view::npos) break;
+    size_t e = text.find_first_of(" \t", b);
+    fields[count++] = text.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
+    if (e == std::string_view::npos) break;
+    pos = e;
+  }
+  return count;
+}
+
 std::string size(uint64_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + " B";
   static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace facts {
 std::string_view firstLine(std::string_view text);
 /// text without leading and trailing blanks and tabs.
 std::string_view trimBlanks(std::string_view text);
+/// Fills fields with the first blank- or tab-separated fields of text (runs of blanks count as one); returns
+/// how many there were, at most fields.size().
+size_t splitBlankFields(std::string_view text, std::span<std::string_view> fields);
 
 /// A byte count in the largest binary unit it reaches: "1023 B", "1.00 KiB", "6.21 GiB".
 std::string size(uint64_t bytes);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "facts/common.h"
 #include "sys/files.h"
 #include "sys/text.h"
 
@@ -28,17 +29,7 @@ struct RouteLine {
 
 std::optional<RouteLine> splitRouteLine(std::string_view line) {
   std::string_view fields[4];
-  size_t count = 0;
-  size_t pos = 0;
-  while (count < 4) {
-    size_t b = line.find_first_not_of(" \t", pos);
-    if (b == std::string_view::npos) return std::nullopt;
-    size_t e = line.find_first_of(" \t", b);
-    fields[count++] = line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
-    if (e == std::string_view::npos) break;
-    pos = e;
-  }
-  if (count < 4) return std::nullopt;
+  if (splitBlankFields(line, fields) < 4) return std::nullopt;
   return RouteLine{fields[0], fields[1], fields[3]};
 }
 

@@ -29,18 +29,13 @@ size_t countProcessNames(const std::vector<sys::DirEntry>& entries) {
 }
 
 std::string loadavgValue(std::string_view text) {
-  text = firstLine(text);
+  std::string_view fields[3];
+  if (splitBlankFields(firstLine(text), fields) < 3) return {};
   std::string value;
-  size_t pos = 0;
-  for (int field = 0; field < 3; ++field) {
-    size_t b = text.find_first_not_of(" \t", pos);
-    if (b == std::string_view::npos) return {};
-    size_t e = text.find_first_of(" \t", b);
-    std::string_view v = text.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
+  for (std::string_view v : fields) {
     if (!isDecimal(v)) return {};
-    if (field > 0) value += ' ';
+    if (!value.empty()) value += ' ';
     value += v;
-    pos = e == std::string_view::npos ? text.size() : e;
   }
   return value;
 }

@@ -89,6 +89,27 @@ TEST(FactsUsage, JoinsBothSizesAndThePercentage) {
   EXPECT_EQ(usage(kMax, kMax), "16.00 EiB / 16.00 EiB (100%)");
 }
 
+TEST(FactsSplitBlankFields, RunsOfBlanksAndTabsSeparate) {
+  struct Case {
+    const char* text;
+    size_t count;
+    const char* joined;  // the fields found, each followed by "|"
+  } cases[] = {
+      {"eth0\t00000000\t0101A8C0\t0003\t0", 3, "eth0|00000000|0101A8C0|"},
+      {"  0.52  0.58\t0.59 ", 3, "0.52|0.58|0.59|"},
+      {"0.52 0.58", 2, "0.52|0.58|"},
+      {" \t ", 0, ""},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string_view fields[3];
+    ASSERT_EQ(splitBlankFields(c.text, fields), c.count) << c.text;
+    std::string joined;
+    for (size_t i = 0; i < c.count; ++i) joined.append(fields[i]).append("|");
+    EXPECT_EQ(joined, c.joined) << c.text;
+  }
+}
+
 TEST(FactsReadFirstLine, ReadsAFileAndNothingElse) {
   char dir[] = "/tmp/fluffyscan-common-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
