@@ -6,17 +6,16 @@
 
 #include "facts/common.h"
 #include "sys/files.h"
+#include "sys/text.h"
 
 namespace facts {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool equalsFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (sys::lowerAscii(a[i]) != sys::lowerAscii(b[i])) return false;
   }
   return true;
 }

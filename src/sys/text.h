@@ -31,6 +31,9 @@ std::string_view trimChar(std::string_view text, char c);
 /// An optional sign followed by decimal digits, as a 64-bit integer; anything else, or out of range, gives 0.
 int64_t parseDecimal(std::string_view text);
 
+/// c lower-cased when it is an ASCII capital, else c itself.
+inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 /// Appends text to out with every occurrence of from replaced by to.
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to);
 

@@ -6,15 +6,13 @@ namespace utils::printing {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Case-insensitive search for a lower-case ASCII needle; only ASCII letters change under lower-casing
 // in a way that can make or break these needles.
 bool containsFolded(std::string_view text, std::string_view needle) {
   if (needle.size() > text.size()) return false;
   for (size_t i = 0; i + needle.size() <= text.size(); ++i) {
     size_t k = 0;
-    while (k < needle.size() && lower(text[i + k]) == needle[k]) ++k;
+    while (k < needle.size() && sys::lowerAscii(text[i + k]) == needle[k]) ++k;
     if (k == needle.size()) return true;
   }
   return false;
