@@ -1,7 +1,6 @@
 #include "facts/packages.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #endif
 
 #include "facts/sqlite.h"
+#include "sys/config.h"
 #include "sys/dir.h"
 #include "sys/files.h"
 #include "sys/io.h"
@@ -30,10 +30,6 @@ constexpr const char* kSnapDir = "/snap";
 constexpr sys::LineReading kLargeFile{.chunk = size_t{256} * 1024};
 // One subfolder per package: far more than any installation holds.
 constexpr size_t kMaxListed = size_t{1} << 22;
-
-bool endsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 /// The position of the next line feed at or after from that is followed by c; npos when there is none.
 /// Where SSE2 is there, 16 positions are tested at once: a status file of 10,000 packages is 6.5 MB, and a
@@ -92,8 +88,7 @@ std::vector<std::string> subfolders(const std::string& path) {
 
 uint64_t flatpakInstallations() {
   uint64_t n = countFlatpak(kFlatpakSystem);
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') n += countFlatpak(std::string(home) + "/.local/share/flatpak");
+  if (const std::string home = sys::getHome(); !home.empty()) n += countFlatpak(home + "/.local/share/flatpak");
   return n;
 }
 
@@ -119,7 +114,7 @@ uint64_t countApkPackages(std::string_view lines) {
   return n;
 }
 
-bool isCountedRuntime(std::string_view id) { return !endsWith(id, ".Locale") && !endsWith(id, ".Debug"); }
+bool isCountedRuntime(std::string_view id) { return !id.ends_with(".Locale") && !id.ends_with(".Debug"); }
 
 std::string formatPackages(const PackageCounts& counts) {
   const std::pair<uint64_t, const char*> order[] = {
