@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sys/config.h"
 #include "sys/spawn.h"
 #include "sys/text.h"
 
@@ -11,19 +12,12 @@ std::string getUsername() { return sys::captureLine({"whoami"}); }
 
 std::string getHostname() { return sys::captureLine({"uname", "-n"}); }
 
-namespace {
-std::string envOrEmpty(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-}  // namespace
-
-std::string getShell() { return envOrEmpty("SHELL"); }
+std::string getShell() { return std::string(sys::envOrEmpty("SHELL")); }
 
 std::string getTerminal() {
   // Set but empty still wins over TERM.
-  if (std::getenv("TERM_PROGRAM") != nullptr) return envOrEmpty("TERM_PROGRAM");
-  return envOrEmpty("TERM");
+  if (std::getenv("TERM_PROGRAM") != nullptr) return std::string(sys::envOrEmpty("TERM_PROGRAM"));
+  return std::string(sys::envOrEmpty("TERM"));
 }
 
 std::string parseGPUs(std::string_view lspci) {

@@ -1,19 +1,14 @@
 #include "facts/session.h"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "facts/common.h"
+#include "sys/config.h"
 #include "sys/files.h"
 
 namespace facts {
 
 namespace {
-
-std::string_view env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 void appendUnit(std::string& out, uint64_t count, const char* unit) {
   if (count == 0) return;
@@ -57,10 +52,11 @@ std::string prettyDuration(uint64_t seconds) {
   return out;
 }
 
-std::string locale() { return localeValue(env("LC_ALL"), env("LANG")); }
+std::string locale() { return localeValue(sys::envOrEmpty("LC_ALL"), sys::envOrEmpty("LANG")); }
 
 std::string desktop() {
-  return desktopValue(env("XDG_CURRENT_DESKTOP"), env("XDG_SESSION_DESKTOP"), env("DESKTOP_SESSION"));
+  return desktopValue(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), sys::envOrEmpty("XDG_SESSION_DESKTOP"),
+                      sys::envOrEmpty("DESKTOP_SESSION"));
 }
 
 std::string init() { return readFirstLine("/proc/1/comm").value_or(""); }

@@ -7,10 +7,12 @@
 
 namespace sys {
 
-std::string getHome() {
-  const char* home = std::getenv("HOME");
-  return home ? home : "";
+std::string_view envOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
+
+std::string getHome() { return std::string(envOrEmpty("HOME")); }
 
 std::string configFile(std::string_view name) {
   std::string path = getHome();

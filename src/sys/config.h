@@ -1,4 +1,4 @@
-// Where the configuration files live, and the step that makes a default one when it is missing.
+// The environment, where the configuration files live, and the step that makes a default one when it is missing.
 #pragma once
 
 #include <string>
@@ -6,6 +6,8 @@
 
 namespace sys {
 
+/// The value of the environment variable name, empty when unset.
+std::string_view envOrEmpty(const char* name);
 /// The value of HOME, empty when unset.
 std::string getHome();
 /// Path of the configuration file name: HOME, then "/.config/fluffyscan/", then name.
