@@ -238,13 +238,13 @@ int main(int argc, char** argv) {
     out("\n");
   }
   if (png) {
-    snprintf(text, sizeof text, "\x1b[%dA", rows);
+    snprintf(text, sizeof text, "\0337\x1b[%dA", rows);
     out(text);
     snprintf(text, sizeof text, "\x1b]1337;File=inline=1;size=%zu;width=12;height=12:",
              (size_t)(floor_picture_end - floor_picture_start));
     out(text);
     base64(floor_picture_start, (size_t)(floor_picture_end - floor_picture_start));
-    out("\a\n");
+    out("\a\0338"); /* BEL, then ESC 8 */
   }
   return 0;
 }

@@ -118,7 +118,7 @@ fs_conf $'println * a\nprint * b'
 # escape that follows carries no data.
 area="$(printf '%15s' '')a${RST}"$'\n'"$(printf '%15s' '')b${RST}"$'\n'
 for i in $(seq 3 13); do area+="$(printf '%15s' '')"$'\n'; done
-picture="${ESC}[13A${ESC}]1337;File=inline=1;size=0;width=12;height=12:"$'\a\n'
+picture="${ESC}7${ESC}[13A${ESC}]1337;File=inline=1;size=0;width=12;height=12:"$'\a\e8'
 for args in --usepng "--usepng --noascii" "--noascii --usepng --distro=Alpine --distro=testos"; do
   # shellcheck disable=SC2086
   fs_run $args
@@ -131,8 +131,8 @@ FS_NAME=picture-area
 # the unfinished last row.
 fs_rootfile /art.txt 'xy'
 fs_run --usepng --ascii=/art.txt
-expect_stdout "xy  a${RST}"$'\n'"    b${RST}${ESC}[2A${ESC}]1337;File=inline=1;size=0;width=12;height=12:"$'\a\n'
+expect_stdout "xy  a${RST}"$'\n'"    b${RST}${ESC}7${ESC}[2A${ESC}]1337;File=inline=1;size=0;width=12;height=12:"$'\a\e8'
 # So does one that cannot be read: the logo is then one empty row, not the reserved area.
 fs_run --usepng --ascii=/missing
-expect_stdout "  a${RST}"$'\n'"  b${RST}${ESC}[2A${ESC}]1337;File=inline=1;size=0;width=12;height=12:"$'\a\n'
+expect_stdout "  a${RST}"$'\n'"  b${RST}${ESC}7${ESC}[2A${ESC}]1337;File=inline=1;size=0;width=12;height=12:"$'\a\e8'
 fs_end

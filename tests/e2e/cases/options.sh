@@ -51,7 +51,7 @@ while read -r file args; do
   FS_NAME="last-distro-wins: $args"
   payload= size=0
   [ "$file" = - ] || payload=$(base64 -w0 "$IMAGES/$file") size=$(stat -c %s "$IMAGES/$file")
-  printf '%s' "${ESC}]1337;File=inline=1;size=$size;width=12;height=12:$payload"$'\a\n' >"$T/tail"
+  printf '%s' "${ESC}]1337;File=inline=1;size=$size;width=12;height=12:$payload"$'\a\e8' >"$T/tail"
   expect_true "the picture of $file ends the output" ends_with "$T/tail"
 done <<'CASES'
 arch.png   --distro=ubuntu --distro=arch

@@ -1,13 +1,13 @@
-# Picture mode: after the display, the cursor goes back up by the rows begun and the picture for the
-# distribution id follows as an iTerm2 inline image, its size in bytes in the header and its file in Base64;
-# ids without a picture send none and size 0.
+# Picture mode: after the display, the cursor is saved ("ESC 7") and goes back up by the rows begun, the
+# picture for the distribution id follows as an iTerm2 inline image (its size in bytes in the header, its file
+# in Base64), and "ESC 8" brings the cursor back below the display; ids without a picture send none, size 0.
 . "$(dirname "$0")/../harness.sh"
 
 IMAGES=$HERE/../../src/images
 # head_for SIZE: the header of a picture of SIZE bytes.
 head_for() { printf '%s' "${ESC}]1337;File=inline=1;size=$1;width=12;height=12:"; }
 HEAD=$(head_for 0)
-END=$'\a\n'
+END=$'\a\e8'
 B15=$(printf '%15s' '')
 # The reserved area is 13 blanks and 12 line feeds, so the cell is 15 wide; "println * a" beside it
 # fills the first of its 13 rows.
@@ -15,12 +15,12 @@ AREA="${B15}a${RST}"$'\n'
 for i in $(seq 2 13); do AREA+="$B15"$'\n'; done
 
 # expect_picture FILE: the output ends with the header for FILE's size, FILE in Base64 (one line, standard
-# alphabet, "=" pad) and "\a\n", right after $BEFORE; decoded, the payload is FILE byte for byte.
+# alphabet, "=" pad) and "\a\e8", right after $BEFORE; decoded, the payload is FILE byte for byte.
 expect_picture() {
   local head
   head=$(head_for "$(stat -c %s "$1")")
   expect_stdout "$BEFORE$head$(base64 -w0 "$1")$END"
-  head -c -2 "$OUT" | tail -c +$((${#BEFORE} + ${#head} + 1)) | base64 -d >"$T/decoded" 2>/dev/null
+  head -c -3 "$OUT" | tail -c +$((${#BEFORE} + ${#head} + 1)) | base64 -d >"$T/decoded" 2>/dev/null
   expect_true "the payload decodes to $(basename "$1")" cmp -s "$T/decoded" "$1"
 }
 
@@ -33,7 +33,7 @@ while read -r id args; do
   # shellcheck disable=SC2086
   fs_run $args
   FS_NAME="no-picture: ID=$id $args"
-  expect_stdout "$AREA${ESC}[13A$HEAD$END"
+  expect_stdout "$AREA${ESC}7${ESC}[13A$HEAD$END"
   expect_stderr ''
   expect_rc 0
 done <<'CASES'
@@ -59,18 +59,18 @@ for i in $(seq 2 16); do
 done
 fs_conf "$layout"
 fs_run --usepng
-expect_stdout "$shown${ESC}[16A$HEAD$END"
+expect_stdout "$shown${ESC}7${ESC}[16A$HEAD$END"
 expect_stderr ''
 # When the last row is left unfinished, it still counts, and the picture follows straight after it.
 fs_conf "${layout%"println * n16"}print * n16"
 fs_run --usepng
-expect_stdout "${shown%$'\n'}${ESC}[16A$HEAD$END"
+expect_stdout "${shown%$'\n'}${ESC}7${ESC}[16A$HEAD$END"
 fs_end
 
 fs_begin which-picture
 fs_colors "$DEFAULT_COLORS"
 fs_conf 'println * a'
-BEFORE="$AREA${ESC}[13A"
+BEFORE="$AREA${ESC}7${ESC}[13A"
 # The forced id wins over the os-release ID; without one the os-release ID chooses, exactly.
 while read -r osid file args; do
   fs_osrelease "NAME=x"$'\n'"ID=$osid"$'\n'
@@ -129,7 +129,7 @@ fs_conf 'println * a'
 # still drawn over it, chosen by the id as always.
 fs_rootfile /art.txt $'ab\ncd\n'
 fs_osrelease $'ID=arch\n'
-BEFORE="ab  a${RST}"$'\n'"cd  "$'\n'"    "$'\n'"${ESC}[3A"
+BEFORE="ab  a${RST}"$'\n'"cd  "$'\n'"    "$'\n'"${ESC}7${ESC}[3A"
 for args in "--usepng --ascii=/art.txt" "--ascii=/art.txt --usepng --noascii"; do
   # shellcheck disable=SC2086
   fs_run $args
