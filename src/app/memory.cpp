@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
+#include "sys/error.h"
 #include "sys/files.h"
-#include "sys/io.h"
 #include "sys/text.h"
 
 namespace app {
@@ -51,10 +50,7 @@ std::string getMemory(bool used) {
   // Anything that opens is read, a directory too (its read fails and gives zeros); non-blocking, so a FIFO
   // without a writer reads as nothing instead of stalling the run.
   int fd = sys::openForReading(kPath, sys::FileKind::any);
-  if (fd < 0) {
-    sys::out(sys::describeError("open", kPath, errno) + "\n");
-    std::exit(0);
-  }
+  if (fd < 0) throw sys::EndRun{sys::Error{"open", errno, kPath}.describe() + "\n"};
   // One read: the keys this probe needs are the first lines of the file.
   char buf[1024] = {};
   while (::read(fd, buf, sizeof buf) < 0 && errno == EINTR) {

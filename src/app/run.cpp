@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/layout.h"
+#include "sys/error.h"
 #include "sys/io.h"
 #include "utils/args/args.h"
 #include "utils/printing/colors.h"
@@ -22,6 +23,9 @@ int run(int argc, char** argv) {
     utils::printing::CutePrintInit();
     handleConfig();
     utils::printing::CutePrintEnd();
+  } catch (const sys::EndRun& end) {
+    // A missing colour table, an unreadable os-release or meminfo: the display stops where it is.
+    sys::out(end.output);
   } catch (const std::bad_alloc&) {
     // Files are read within a limit, but a small address space can still run out: the display stops here,
     // and the run ends as every run does.

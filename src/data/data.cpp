@@ -1,9 +1,7 @@
 #include "data/data.h"
 
-#include <cstdlib>
-
+#include "sys/error.h"
 #include "sys/files.h"
-#include "sys/io.h"
 #include "sys/text.h"
 
 namespace data {
@@ -21,10 +19,7 @@ std::string_view parseOsReleaseVariable(std::string_view text, std::string_view 
 std::string GetDistroVariable(std::string_view varname) {
   static constexpr char kPath[] = "/etc/os-release";
   sys::ReadResult r = sys::readFile(kPath);
-  if (!r.ok()) {
-    sys::out("Error: " + sys::describeError(r.failedOp, kPath, r.error) + "\n");
-    std::exit(0);
-  }
+  if (!r.ok()) throw sys::EndRun{"Error: " + r.failure.describe() + "\n"};
   return std::string(parseOsReleaseVariable(r.data, varname));
 }
 

@@ -29,10 +29,10 @@ DefaultFile ensureDefaultFile(const std::string& path, std::string_view content,
   const std::string dir = parentDir(path);
   const bool fileExists = pathExists(path);
   const bool dirExists = pathExists(dir);
-  IoError dirFailure;
+  Error dirFailure;
   if (!dirExists) dirFailure = makeDirs(dir);
   if (fileExists) return DefaultFile::present;
-  IoError failure = createNewFile(path, content);
+  Error failure = createNewFile(path, content);
   if (!failure) {
     err(message);
     return DefaultFile::made;
@@ -41,7 +41,7 @@ DefaultFile ensureDefaultFile(const std::string& path, std::string_view content,
   if (failure.error == EEXIST) return DefaultFile::present;
   // A folder that could not be made is why there is no place for the file.
   if (dirFailure && failure.error == ENOENT) failure = dirFailure;
-  err("could not create the default config file: " + describeError(failure.op, failure.path, failure.error) + "\n");
+  err("could not create the default config file: " + failure.describe() + "\n");
   return DefaultFile::failed;
 }
 

@@ -67,8 +67,7 @@ ReadResult readFile(const std::string& path, size_t limit) {
   ReadResult r;
   int fd = openForReading(path, FileKind::any);
   if (fd < 0) {
-    r.failedOp = "open";
-    r.error = errno;
+    r.failure = {"open", errno, path};
     return r;
   }
   if (int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -82,8 +81,7 @@ ReadResult readFile(const std::string& path, size_t limit) {
   }
   ::close(fd);
   if (error != 0) {
-    r.failedOp = "read";
-    r.error = error;
+    r.failure = {"read", error, path};
     std::string().swap(r.data);
   }
   return r;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/error.h"
+
 namespace sys {
 
 /// What openForReading accepts at a path.
@@ -30,12 +32,11 @@ int openForReading(const std::string& path, FileKind kind, struct stat* st = nul
 /// Files larger than this are not read at all: an endless device or a huge file would only exhaust memory.
 inline constexpr size_t kFileLimit = size_t{64} << 20;
 
-/// Result of reading a whole file: the bytes, or the failing operation and errno.
+/// Result of reading a whole file: the bytes, or the failing operation ("open" or "read").
 struct ReadResult {
   std::string data;
-  const char* failedOp = nullptr;  // "open" or "read" on failure
-  int error = 0;
-  bool ok() const { return failedOp == nullptr; }
+  Error failure;
+  bool ok() const { return !failure; }
 };
 
 /// Reads the whole file at path by streaming it; a file of more than limit bytes fails as a read with EFBIG,

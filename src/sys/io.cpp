@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace sys {
 
@@ -42,7 +41,7 @@ int writeFully(int fd, std::string_view text) {
 }
 
 // Writes content to fd and flushes it to the disk; a failure names path, the file the user knows.
-IoError fill(int fd, std::string_view content, const std::string& path) {
+Error fill(int fd, std::string_view content, const std::string& path) {
   if (int error = writeFully(fd, content); error != 0) return {"write", error, path};
   if (::fsync(fd) != 0) return {"fsync", errno, path};
   return {};
@@ -50,7 +49,7 @@ IoError fill(int fd, std::string_view content, const std::string& path) {
 
 // createNewFile through a named temporary file, for folders whose file system has no unnamed ones. Only a run
 // killed between creating and removing it leaves the temporary file behind.
-IoError createThroughNamedFile(const std::string& path, std::string_view content) {
+Error createThroughNamedFile(const std::string& path, std::string_view content) {
   const size_t slash = path.rfind('/');
   const std::string prefix = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".new-";
   std::string temp;
@@ -61,7 +60,7 @@ IoError createThroughNamedFile(const std::string& path, std::string_view content
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return {"open", errno, path};
-  IoError failure = fill(fd, content, path);
+  Error failure = fill(fd, content, path);
   ::close(fd);
   if (!failure && ::link(temp.c_str(), path.c_str()) != 0) failure = {"link", errno, path};
   ::unlink(temp.c_str());
@@ -87,7 +86,7 @@ bool entryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-IoError makeDirs(const std::string& path) {
+Error makeDirs(const std::string& path) {
   std::string prefix;
   prefix.reserve(path.size());
   size_t pos = 0;
@@ -102,7 +101,7 @@ IoError makeDirs(const std::string& path) {
   return {};
 }
 
-IoError createNewFile(const std::string& path, std::string_view content) {
+Error createNewFile(const std::string& path, std::string_view content) {
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   // An unnamed file in the target folder: a run killed before the link leaves nothing at all behind.
@@ -112,23 +111,17 @@ IoError createNewFile(const std::string& path, std::string_view content) {
     if (errno == EISDIR || errno == EOPNOTSUPP || errno == EINVAL) return createThroughNamedFile(path, content);
     return {"open", errno, path};
   }
-  IoError failure = fill(fd, content, path);
+  Error failure = fill(fd, content, path);
   if (!failure) {
     // link(2) never replaces an existing file; /proc names the unnamed one.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       // Without /proc there is no name to link from; the named way reports its own failures.
-      failure = errno == ENOENT ? createThroughNamedFile(path, content) : IoError{"link", errno, path};
+      failure = errno == ENOENT ? createThroughNamedFile(path, content) : Error{"link", errno, path};
     }
   }
   ::close(fd);
   return failure;
-}
-
-std::string describeError(std::string_view op, std::string_view path, int error) {
-  std::string s;
-  s.append(op).append(" ").append(path).append(": ").append(std::strerror(error));
-  return s;
 }
 
 }  // namespace sys

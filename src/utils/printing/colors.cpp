@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 #include "sys/config.h"
+#include "sys/error.h"
 #include "sys/files.h"
 #include "sys/text.h"
 
@@ -60,7 +60,7 @@ void Initcolor() {
   if (sys::ensureDefaultFile(path, kDefaultColors,
                              "color was not found. a default config file has been generated in "
                              "'~/.config/fluffyscan/colors'. rerun the program\n") != sys::DefaultFile::present)
-    std::exit(0);
+    throw sys::EndRun{};
   parseColorTable(sys::readFileOrEmpty(path), args::colors);
 }
 

@@ -44,8 +44,9 @@ TEST_F(ReadFileTest, ReadFileStopsPastItsLimit) {
     EXPECT_EQ(r.ok(), c.ok) << c.size << " bytes, limit " << c.limit;
     EXPECT_EQ(r.data.size(), c.ok ? c.size : 0) << c.size << " bytes, limit " << c.limit;
     if (!c.ok) {
-      EXPECT_STREQ(r.failedOp, "read");
-      EXPECT_EQ(r.error, EFBIG);
+      EXPECT_STREQ(r.failure.op, "read");
+      EXPECT_EQ(r.failure.error, EFBIG);
+      EXPECT_EQ(r.failure.path, dir_ + "/f");
     }
   }
 }

@@ -56,7 +56,7 @@ TEST_F(IoTest, CreateNewFileIsWholeAndReplacesNothing) {
   ::umask(mask);
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
-  IoError again = createNewFile(path, "other");
+  Error again = createNewFile(path, "other");
   EXPECT_STREQ(again.op, "link");
   EXPECT_EQ(again.error, EEXIST);
   EXPECT_EQ(again.path, path);
@@ -69,7 +69,7 @@ TEST_F(IoTest, MakeDirsNamesTheFolderThatFailed) {
   EXPECT_FALSE(makeDirs(dir + "/a/b"));
   EXPECT_TRUE(pathExists(dir + "/a/b"));
   EXPECT_FALSE(makeDirs(dir + "/a/b"));  // nothing left to make
-  IoError failure = makeDirs(dir + "/file/c/d");
+  Error failure = makeDirs(dir + "/file/c/d");
   EXPECT_STREQ(failure.op, "mkdir");
   EXPECT_EQ(failure.path, dir + "/file/c");
   EXPECT_EQ(failure.error, ENOTDIR);
