@@ -108,16 +108,29 @@ if command -v strace >/dev/null; then
   HOME=$work/facts strace -f -qq -e trace=clone,clone3,fork,vfork,execve -o "$work/facts.strace" "$bin" >/dev/null 2>&1
   echo "  processes started by the facts run (execve of the program itself aside): $(grep -cv execve "$work/facts.strace")"
 fi
-# One keyword 1,000 times: (its run - the empty run) / 1000 is the cost of one evaluation.
-echo "  microseconds per evaluation (a layout of 1,000 of the keyword, less the empty layout):"
-for k in "${facts[@]}"; do
-  awk -v k="$k" 'BEGIN { for (i = 0; i < 1000; i++) print "info * " k }' >"$work/one.conf"
-  home "$work/one-$k" "$work/one.conf"
-  : >"$work/one.tsv"
-  "$runner" -t "$work/one.tsv" -n "$((rounds / 5 + 1))" -w 1 empty "HOME=$work/empty" "$bin" \
-    :: "$k" "HOME=$work/one-$k" "$bin" >/dev/null
-  printf '    %-14s %8.2f\n' "$k" "$(awk -F'\t' 'NR == 1 { e = $2 } NR == 2 { print ($2 - e) }' "$work/one.tsv")"
-done
+# costs KEYWORD...: one keyword 1,000 times; (its run - the empty run) / 1000 is the cost of one evaluation.
+costs() {
+  echo "  microseconds per evaluation (a layout of 1,000 of the keyword, less the empty layout):"
+  local k
+  for k in "$@"; do
+    awk -v k="$k" 'BEGIN { for (i = 0; i < 1000; i++) print "info * " k }' >"$work/one.conf"
+    home "$work/one-$k" "$work/one.conf"
+    : >"$work/one.tsv"
+    "$runner" -t "$work/one.tsv" -n "$((rounds / 5 + 1))" -w 1 empty "HOME=$work/empty" "$bin" \
+      :: "$k" "HOME=$work/one-$k" "$bin" >/dev/null
+    printf '    %-14s %8.2f\n' "$k" "$(awk -F'\t' 'NR == 1 { e = $2 } NR == 2 { print ($2 - e) }' "$work/one.tsv")"
+  done
+}
+costs "${facts[@]}"
+echo
+
+echo "== Desktop, hardware and container facts: all at once, against the empty layout (no child processes)"
+more_facts=(container vm)
+printf 'info * %s\n' "${more_facts[@]}" >"$work/more.conf"
+home "$work/more" "$work/more.conf"
+time_runs "$work/more.tsv" -n "$rounds" -w "$warmup" "empty layout" "HOME=$work/empty" "$bin" \
+  :: "all of them" "HOME=$work/more" "$bin"
+costs "${more_facts[@]}"
 echo
 
 # Scaling inputs. Every case but the lspci one uses a layout without child processes, so the fixed cost of a run
@@ -241,6 +254,7 @@ check "default display, fluffyscan / floor (median paired ratio)" "$(field "$wor
 check "picture mode, fluffyscan / floor (median paired ratio)" "$(field "$work/picture.tsv" 2 3)" 1.10 ""
 check "no user or host keywords, fluffyscan peak RSS" "$(field "$work/memory.tsv" 1 4)" 1024 " KiB"
 check "every new fact / empty layout (median paired ratio)" "$(field "$work/facts.tsv" 2 3)" 1.5 ""
+check "desktop, hardware, container facts / empty layout" "$(field "$work/more.tsv" 2 3)" 2.0 ""
 while IFS=$'\t' read -r label ratio; do
   check "scaling 10x / 1x: $label" "$ratio" 12 ""
 done <"$work/scaling.tsv"

@@ -17,6 +17,7 @@
 #include "facts/power.h"
 #include "facts/processes.h"
 #include "facts/session.h"
+#include "facts/virt.h"
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -70,6 +71,10 @@ constexpr Keyword kKeywords[] = {
     {"uptimePretty", facts::uptimePretty},
     {"palette", facts::palette, true},
     {"paletteBright", facts::paletteBright, true},
+
+    // Containers and virtual machines.
+    {"container", facts::container},
+    {"vm", facts::vm},
 
     // Package counts.
     {"packages", facts::packages},

@@ -1,0 +1,44 @@
+// Containers and virtual machines, named as systemd-detect-virt names them.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace facts {
+
+/// The files a detection looks at, so that the rules can be tried on a table of files.
+struct FileLookup {
+  /// The text of the file at a path, up to limit bytes; nothing when it is absent or cannot be read.
+  std::function<std::optional<std::string>(const std::string& path, size_t limit)> read;
+  /// Whether anything exists at a path.
+  std::function<bool(const std::string& path)> exists;
+};
+
+/// The files of the running system: FIFOs and devices read as what they hold now.
+FileLookup systemFiles();
+
+/// The value of name in a NUL-separated environment block (/proc/PID/environ); nothing when it is not set.
+std::optional<std::string_view> environValue(std::string_view environ, std::string_view name);
+/// A container manager's name as systemd knows it ("docker", "lxc-libvirt", ...); "container-other" for any
+/// other name.
+std::string_view containerFromName(std::string_view name);
+/// The container a /proc/1/cgroup text places its process in, from the paths its managers give their
+/// groups ("/docker/ID", "/lxc/NAME", "/libpod-ID"); nothing when it names none.
+std::optional<std::string_view> containerFromCgroup(std::string_view cgroup);
+
+/// The kind of container the process runs in, or "none".
+/// ownContainer: $container when the process is PID 1 (nothing when it is not, or the variable is unset).
+std::string detectContainer(const FileLookup& files, std::optional<std::string_view> ownContainer);
+/// The hypervisor the system runs under, or "none"; without cpuid, the hypervisor flag of /proc/cpuinfo
+/// stands for it.
+std::string detectVm(const FileLookup& files);
+
+/// The container keyword.
+std::string container();
+/// The vm keyword.
+std::string vm();
+
+}  // namespace facts

@@ -1,0 +1,155 @@
+# container and vm through the real binary, against systemd-detect-virt run in the same private root with the
+# same fixture files: each source, each with its files missing, and the order between them. systemd also asks
+# the CPU (cpuid), which no file can stand in for; where its answer comes from there, the case states the
+# value fluffyscan gives and why (see the README).
+. "$(dirname "$0")/../harness.sh"
+
+DETECT=/usr/bin/systemd-detect-virt
+[ -x "$DETECT" ] || { echo "FAILED: $DETECT is needed (Debian package systemd)" >&2; exit 1; }
+
+# clean: no virtualisation files at all for the next case.
+clean() {
+  fs_nofix /run
+  fs_nofix /sys
+  fs_nofix /proc/vz
+  fs_nofix /proc/bc
+  fs_nofix /proc/xen
+  fs_nofix /proc/1
+  fs_nofix /proc/cpuinfo
+  fs_nofix /proc/device-tree
+  fs_nofix /proc/sys
+  fs_nofix /.dockerenv
+  rm -f "$T/.root/.dockerenv"
+}
+# ours KEYWORD: the value the program prints for KEYWORD, in $GOT.
+ours() {
+  fs_conf "infoln * $1"$'\n'
+  fs_run_once --noascii --nouwu
+  GOT=$(sed -e 's/^  //' -e "s/$ESC\\[0m\$//" "$OUT")
+}
+# reference FLAG: systemd-detect-virt FLAG in the same root, in $REF ("none" when it finds nothing).
+reference() { REF=$(fs_in_root "$DETECT" "$1" 2>/dev/null); }
+# same WHAT KEYWORD FLAG VALUE: fluffyscan and systemd-detect-virt both say VALUE.
+same() {
+  ours "$2"
+  reference "$3"
+  expect_true "$1: $2 is '$GOT', expected '$4'" [ "$GOT" = "$4" ]
+  expect_true "$1: systemd-detect-virt $3 says '$REF', fluffyscan '$GOT'" [ "$REF" = "$GOT" ]
+  expect_true "$1: nothing on standard error" [ ! -s "$ERR" ]
+}
+# differs WHAT KEYWORD FLAG VALUE REFVALUE: the documented differences, both sides checked.
+differs() {
+  ours "$2"
+  reference "$3"
+  expect_true "$1: $2 is '$GOT', expected '$4'" [ "$GOT" = "$4" ]
+  expect_true "$1: systemd-detect-virt $3 says '$REF', expected '$5'" [ "$REF" = "$5" ]
+}
+
+fs_begin container
+fs_colors "$DEFAULT_COLORS"
+clean
+same "no files" container -c none
+fs_rootfile /run/systemd/container $'systemd-nspawn\n'
+same "/run/systemd/container" container -c systemd-nspawn
+fs_rootfile /run/host/container-manager $'lxc-libvirt\n'
+same "/run/host/container-manager before /run/systemd/container" container -c lxc-libvirt
+fs_rootfile /run/host/container-manager ''
+same "an empty container-manager file is passed over" container -c systemd-nspawn
+clean
+mkdir -p "$FIX/rootfs/proc/1"
+printf 'PATH=/bin\0container=lxc\0TERM=linux\0' >"$FIX/rootfs/proc/1/environ"
+same "PID 1's environment" container -c lxc
+printf 'container=oci\0' >"$FIX/rootfs/proc/1/environ"
+same "oci without marker files" container -c container-other
+fs_rootfile /run/.containerenv ''
+same "oci with podman's marker" container -c podman
+printf 'container=bubblewrap\0' >"$FIX/rootfs/proc/1/environ"
+same "a manager systemd does not know" container -c container-other
+printf 'containers=docker\0container=\0' >"$FIX/rootfs/proc/1/environ"
+same "an empty variable, a longer name before it" container -c container-other
+clean
+fs_rootfile /.dockerenv ''
+same "/.dockerenv" container -c docker
+fs_rootfile /run/.containerenv ''
+same "/run/.containerenv before /.dockerenv" container -c podman
+fs_rootfile /run/systemd/container $'rkt\n'
+same "the manager's file before the marker files" container -c rkt
+clean
+fs_rootfile /proc/sys/kernel/osrelease $'5.15.90.1-microsoft-standard-WSL2\n'
+fs_rootfile /run/systemd/container $'docker\n'
+same "WSL's kernel name before anything else" container -c wsl
+clean
+mkdir -p "$FIX/rootfs/proc/vz"
+fs_rootfile /.dockerenv ''
+same "/proc/vz without /proc/bc" container -c openvz
+mkdir -p "$FIX/rootfs/proc/bc"
+same "/proc/vz and /proc/bc: the OpenVZ host" container -c docker
+clean
+# cgroup v1 paths name the manager where no marker file is left: systemd-detect-virt does not read them.
+fs_rootfile /proc/1/cgroup $'12:pids:/docker/3f2a9c\n1:name=systemd:/docker/3f2a9c\n'
+differs "/proc/1/cgroup" container -c docker none
+fs_rootfile /proc/1/cgroup $'0::/\n'
+same "a cgroup path of the root" container -c none
+fs_end
+
+fs_begin vm
+fs_colors "$DEFAULT_COLORS"
+clean
+DMI=/sys/class/dmi/id
+# Firmware that systemd believes before it asks the CPU.
+fs_rootfile $DMI/sys_vendor $'innotek GmbH\n'
+fs_rootfile $DMI/product_name $'VirtualBox\n'
+same "VirtualBox" vm -v oracle
+fs_rootfile $DMI/product_name $'HVM domU\n'
+fs_rootfile $DMI/sys_vendor $'Xen\n'
+same "Xen HVM" vm -v xen
+fs_rootfile $DMI/sys_vendor $'Parallels Software International Inc.\n'
+fs_rootfile $DMI/product_name $'Parallels Virtual Platform\n'
+same "Parallels" vm -v parallels
+fs_rootfile $DMI/sys_vendor $'Amazon EC2\n'
+fs_rootfile $DMI/product_name $'m5.large\n'
+same "EC2" vm -v amazon
+clean
+fs_rootfile /proc/cpuinfo $'processor\t: 0\nvendor_id\t: User Mode Linux\nmodel name\t: UML\n\n'
+same "User Mode Linux" vm -v uml
+clean
+fs_rootfile /proc/xen/capabilities ''
+same "/proc/xen of a guest" vm -v xen
+# From here on systemd-detect-virt answers from cpuid, which on this machine names its hypervisor.
+clean
+reference -v
+CPUID=$REF
+fs_rootfile /proc/xen/capabilities ''
+fs_rootfile /proc/xen/capabilities $'control_d\n'
+differs "Xen's dom0 is the host" vm -v none "$CPUID"
+clean
+fs_rootfile $DMI/sys_vendor $'Amazon EC2\n'
+fs_rootfile $DMI/product_name $'m5.metal\n'
+differs "EC2 bare metal" vm -v none "$CPUID"
+clean
+fs_rootfile $DMI/sys_vendor $'QEMU\n'
+fs_rootfile $DMI/product_name $'Standard PC (Q35 + ICH9, 2009)\n'
+differs "QEMU firmware" vm -v qemu "$CPUID"
+fs_rootfile $DMI/product_name $'KVM\n'
+differs "a product named KVM before the vendor" vm -v kvm "$CPUID"
+clean
+fs_rootfile $DMI/sys_vendor $'Microsoft Corporation\n'
+fs_rootfile $DMI/product_version $'Hyper-V UEFI Release v4.1\n'
+differs "Hyper-V's product version" vm -v microsoft "$CPUID"
+clean
+fs_rootfile $DMI/sys_vendor $'VMware, Inc.\n'
+differs "VMware" vm -v vmware "$CPUID"
+clean
+fs_rootfile /sys/hypervisor/type $'xen\n'
+differs "/sys/hypervisor/type" vm -v xen "$CPUID"
+clean
+printf 'linux,kvm\0' | { mkdir -p "$FIX/rootfs/proc/device-tree/hypervisor" && cat >"$FIX/rootfs/proc/device-tree/hypervisor/compatible"; }
+differs "the device tree's hypervisor node" vm -v kvm "$CPUID"
+clean
+fs_rootfile /proc/cpuinfo $'processor\t: 0\nvendor_id\t: GenuineIntel\nflags\t\t: fpu vme hypervisor lahf_lm\n\n'
+differs "only the CPU's hypervisor flag" vm -v vm-other "$CPUID"
+fs_rootfile /proc/cpuinfo $'processor\t: 0\nvendor_id\t: GenuineIntel\nflags\t\t: fpu vme lahf_lm\n\nflags\t\t: hypervisor\n'
+differs "no flag on the first processor" vm -v none "$CPUID"
+clean
+differs "no files" vm -v none "$CPUID"
+fs_end

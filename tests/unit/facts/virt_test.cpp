@@ -1,0 +1,123 @@
+#include "facts/virt.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace facts {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+FileLookup lookup(const Files& files) {
+  return {[&files](const std::string& path, size_t limit) -> std::optional<std::string> {
+            auto it = files.find(path);
+            if (it == files.end()) return std::nullopt;
+            return it->second.substr(0, limit);
+          },
+          [&files](const std::string& path) {
+            auto it = files.lower_bound(path);
+            return it != files.end() && (it->first == path || it->first.starts_with(path + "/"));
+          }};
+}
+
+TEST(EnvironValue, NamesMatchWhole) {
+  using namespace std::literals;
+  const std::string_view env = "containers=no\0container=lxc\0EMPTY=\0"sv;
+  EXPECT_EQ(environValue(env, "container"), "lxc");
+  EXPECT_EQ(environValue(env, "EMPTY"), "");
+  EXPECT_EQ(environValue(env, "contain"), std::nullopt);
+  EXPECT_EQ(environValue("", "container"), std::nullopt);
+}
+
+TEST(ContainerFromCgroup, ManagersPaths) {
+  struct Case {
+    const char* text;
+    std::optional<std::string_view> kind;
+  } cases[] = {
+      {"12:pids:/docker/3f2a\n", "docker"},
+      {"0::/system.slice/docker-3f2a.scope\n", "docker"},
+      {"0::/machine.slice/libpod-3f2a.scope/container\n", "podman"},
+      {"0::/lxc.payload.web\n", "lxc"},
+      {"1:name=systemd:/lxc/web\n", "lxc"},
+      {"0::/\n", std::nullopt},
+      {"0::/user.slice/docker-is-a-word-in-a-path-too\n", std::nullopt},
+      {"garbage /docker/ without fields", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(containerFromCgroup(c.text), c.kind) << c.text;
+}
+
+TEST(DetectContainer, SourcesInOrder) {
+  struct Case {
+    const char* what;
+    Files files;
+    std::optional<std::string_view> own;
+    const char* kind;
+  } cases[] = {
+      {"nothing", {}, std::nullopt, "none"},
+      {"proot as the tracer",
+       {{"/proc/self/status", "Name:\tx\nTracerPid:\t42\n"}, {"/proc/42/comm", "proot\n"}},
+       std::nullopt,
+       "proot"},
+      {"another tracer",
+       {{"/proc/self/status", "TracerPid:\t42\n"}, {"/proc/42/comm", "gdb\n"}, {"/.dockerenv", ""}},
+       std::nullopt,
+       "docker"},
+      {"PID 1's own empty variable: none", {{"/.dockerenv", ""}}, "", "none"},
+      {"PID 1's own variable", {{"/run/systemd/container", "lxc\n"}}, "docker", "docker"},
+      {"container-manager before PID 1's variable", {{"/run/host/container-manager", "podman\n"}}, "docker", "podman"},
+      {"an unknown name", {{"/run/systemd/container", "garden\n"}}, std::nullopt, "container-other"},
+      {"cgroup after the marker files",
+       {{"/run/.containerenv", ""}, {"/proc/1/cgroup", "1:name=systemd:/docker/1\n"}},
+       std::nullopt,
+       "podman"},
+      {"WSL 1", {{"/proc/sys/kernel/osrelease", "4.4.0-19041-Microsoft\n"}}, std::nullopt, "wsl"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(detectContainer(lookup(c.files), c.own), c.kind) << c.what;
+}
+
+TEST(DetectVm, SourcesInOrder) {
+  const std::string vmBit = std::string(19, '\x14') + "\x10";
+  const std::string noVmBit = std::string(19, '\x14') + '\0';
+  struct Case {
+    const char* what;
+    Files files;
+    const char* vm;
+  } cases[] = {
+      {"nothing", {}, "none"},
+      {"SMBIOS says a VM, vendor unknown", {{"/sys/firmware/dmi/entries/0-0/raw", vmBit}}, "vm-other"},
+      {"SMBIOS table too short", {{"/sys/firmware/dmi/entries/0-0/raw", vmBit.substr(0, 19)}}, "none"},
+      {"EC2 with the bit clear is metal",
+       {{"/sys/class/dmi/id/sys_vendor", "Amazon EC2\n"}, {"/sys/firmware/dmi/entries/0-0/raw", noVmBit}},
+       "none"},
+      {"EC2 .metal-16xl",
+       {{"/sys/class/dmi/id/sys_vendor", "Amazon EC2\n"}, {"/sys/class/dmi/id/product_name", "m7i.metal-24xl\n"}},
+       "none"},
+      {"EC2 .metallic is no metal",
+       {{"/sys/class/dmi/id/sys_vendor", "Amazon EC2\n"}, {"/sys/class/dmi/id/product_name", "x.metallic\n"}},
+       "amazon"},
+      {"Xen dom0 by its feature bits",
+       {{"/proc/xen", ""}, {"/sys/hypervisor/properties/features", "00000800\n"}},
+       "none"},
+      {"Xen domU by its feature bits",
+       {{"/proc/xen/capabilities", "control_d\n"}, {"/sys/hypervisor/properties/features", "000007ff\n"}},
+       "xen"},
+      {"dom0 under another hypervisor",
+       {{"/proc/xen/capabilities", "x,control_d\n"}, {"/proc/cpuinfo", "flags\t: fpu hypervisor\n\n"}},
+       "vm-other"},
+      {"another hypervisor type", {{"/sys/hypervisor/type", "s390\n"}}, "vm-other"},
+      {"QEMU's fw-cfg in the device tree",
+       {{"/proc/device-tree/fw-cfg@9020000/compatible", "qemu,fw-cfg-mmio"}},
+       "none"},
+      {"fw-cfg named plainly", {{"/proc/device-tree/fw-cfg", ""}}, "qemu"},
+      {"pseries", {{"/proc/device-tree/compatible", std::string("qemu,pseries\0", 13)}}, "qemu"},
+      {"a VMware device tree", {{"/proc/device-tree/hypervisor/compatible", std::string("vmware\0", 7)}}, "vmware"},
+      {"DMI before the device tree",
+       {{"/sys/class/dmi/id/bios_vendor", "Bochs\n"}, {"/proc/device-tree/hypervisor/compatible", "xen"}},
+       "bochs"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(detectVm(lookup(c.files)), c.vm) << c.what;
+}
+
+}  // namespace
+}  // namespace facts
