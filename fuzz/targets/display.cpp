@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view logo = fuzz::asText(data + 2, logoSize);
   const std::string_view layout = fuzz::asText(data + 2 + logoSize, size - 2 - logoSize);
 
-  utils::args::shoulduwuify = data[0] & 1;
-  utils::args::hascolor = data[1] & 1;
-  utils::args::usepng = false;
+  utils::args::options.shoulduwuify = data[0] & 1;
+  utils::args::options.hascolor = data[1] & 1;
+  utils::args::options.usepng = false;
   logoLines = splitLogo(logo);
   logoWidth = measureLogo(logoLines);
   logoIndex = 0;

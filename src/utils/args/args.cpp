@@ -5,15 +5,7 @@
 
 namespace utils::args {
 
-std::vector<std::string> args;
-bool shoulduwuify = true;
-bool noascii = false;
-bool usepng = false;
-bool hascolor = true;
-bool Customascii = false;
-std::string asciidir;
-bool asciiforced = false;
-std::string forceddistro;
+Options options;
 ColorTable colors;
 
 Options parseArgs(std::span<const std::string> arguments, const std::function<std::string()>& userName) {
@@ -45,16 +37,8 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
 }
 
 void Initargs(int argc, char** argv) {
-  args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-  Options o = parseArgs(args, Gethn);
-  shoulduwuify = o.shoulduwuify;
-  noascii = o.noascii;
-  usepng = o.usepng;
-  hascolor = o.hascolor;
-  Customascii = o.Customascii;
-  asciidir = std::move(o.asciidir);
-  asciiforced = o.asciiforced;
-  forceddistro = std::move(o.forceddistro);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  options = parseArgs(args, Gethn);
 }
 
 std::string Gethn() { return sys::captureLine({"whoami"}); }

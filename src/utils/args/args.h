@@ -17,33 +17,25 @@ struct StringHash {
 };
 using ColorTable = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
 
-extern std::vector<std::string> args;  ///< command-line arguments without the program name
-extern bool shoulduwuify;              ///< printed text passes through the uwu transform
-extern bool noascii;                   ///< the logo column shows no built-in art
-extern bool usepng;                    ///< picture mode: a reserved logo area and an inline picture
-extern bool hascolor;                  ///< colour names take effect and unknown format tokens are reported
-extern bool Customascii;               ///< a custom logo file was named
-extern std::string asciidir;           ///< path of the custom logo file
-extern bool asciiforced;               ///< a distribution id was forced on the command line
-extern std::string forceddistro;       ///< the forced distribution id
-extern ColorTable colors;              ///< colour name to the escape text that selects it
-
 /// The option flags one command line sets.
 struct Options {
-  bool shoulduwuify = true;
-  bool noascii = false;
-  bool usepng = false;
-  bool hascolor = true;
-  bool Customascii = false;
-  std::string asciidir;
-  bool asciiforced = false;
-  std::string forceddistro;
+  bool shoulduwuify = true;  ///< printed text passes through the uwu transform
+  bool noascii = false;      ///< the logo column shows no built-in art
+  bool usepng = false;       ///< picture mode: a reserved logo area and an inline picture
+  bool hascolor = true;      ///< colour names take effect and unknown format tokens are reported
+  bool Customascii = false;  ///< a custom logo file was named
+  std::string asciidir;      ///< path of the custom logo file
+  bool asciiforced = false;  ///< a distribution id was forced on the command line
+  std::string forceddistro;  ///< the forced distribution id
 };
+
+extern Options options;    ///< the run's options, set by Initargs
+extern ColorTable colors;  ///< colour name to the escape text that selects it
 
 /// Reads a command line; userName is asked once for every "--ascii=" argument, to expand "~".
 Options parseArgs(std::span<const std::string> arguments, const std::function<std::string()>& userName);
 
-/// Fills the option flags from the command line.
+/// Sets options from the command line.
 void Initargs(int argc, char** argv);
 
 /// The current user name, from whoami.

@@ -32,7 +32,7 @@ Format parseFormatWith(std::string_view format, const args::ColorTable& table, b
 
 Format parseFormat(std::string_view format) {
   std::vector<std::string_view> unknown;
-  Format f = parseFormatWith(format, args::colors, args::hascolor, unknown);
+  Format f = parseFormatWith(format, args::colors, args::options.hascolor, unknown);
   for (std::string_view token : unknown) {
     std::string line = "Unknown format code:  ";
     line.append(token).append("\n");

@@ -33,10 +33,11 @@ std::string pictureArea() {
 void CutePrintInit() {
   // Read even when an id is forced: an unreadable os-release ends every run here.
   std::string dist = data::GetDistroVariable("ID");
-  std::string logo = args::asciiforced ? asciiarts::GetAscii(args::forceddistro) : asciiarts::GetAscii(dist);
-  if (args::noascii) logo.clear();
-  if (args::usepng) logo = pictureArea();
-  if (args::Customascii) logo = sys::readFileOrEmpty(args::asciidir);
+  std::string logo =
+      args::options.asciiforced ? asciiarts::GetAscii(args::options.forceddistro) : asciiarts::GetAscii(dist);
+  if (args::options.noascii) logo.clear();
+  if (args::options.usepng) logo = pictureArea();
+  if (args::options.Customascii) logo = sys::readFileOrEmpty(args::options.asciidir);
   logoLines = splitLogo(logo);
   logoWidth = measureLogo(logoLines);
 }

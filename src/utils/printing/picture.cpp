@@ -15,7 +15,9 @@ constexpr std::string_view kSaveCursor = "\0337";
 constexpr std::string_view kRestoreCursor = "\0338";
 }  // namespace
 
-std::string getcustomizeddistro() { return args::asciiforced ? args::forceddistro : data::GetDistroVariable("ID"); }
+std::string getcustomizeddistro() {
+  return args::options.asciiforced ? args::options.forceddistro : data::GetDistroVariable("ID");
+}
 
 void printPicture() {
   // The cursor is saved at the end of the display and restored after the picture, so what follows lands below

@@ -36,7 +36,7 @@ void CutePrint(std::string_view message, std::string_view format) {
   printLogoIfAtBeginningOfNewLine();
   Format f = parseFormat(format);
   rowBuffer.assign(f.colorFormat);
-  if (args::shoulduwuify && !f.noUwuOverride) {
+  if (args::options.shoulduwuify && !f.noUwuOverride) {
     rowBuffer.append(uwuify(message));
   } else {
     rowBuffer.append(message);
@@ -53,7 +53,7 @@ void CuteNewLine() {
 
 void CutePrintEnd() {
   while (logoIndex < logoLines.size()) CuteNewLine();
-  if (args::usepng) printPicture();
+  if (args::options.usepng) printPicture();
 }
 
 }  // namespace utils::printing
