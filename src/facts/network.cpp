@@ -20,23 +20,38 @@ namespace facts {
 
 namespace {
 
-constexpr unsigned kRouteUp = 0x1;  // RTF_UP of <linux/route.h>
+// RTF_UP and RTF_REJECT of <linux/route.h>.
+constexpr unsigned kRouteUp = 0x1;
+constexpr unsigned kRouteReject = 0x200;
 
-// The blank- or tab-separated fields of one route table line, up to the flags.
+// The blank- or tab-separated fields of one route table line, up to the mask.
 struct RouteLine {
-  std::string_view iface, destination, flags;
+  std::string_view iface;
+  uint32_t destination = 0, flags = 0, metric = 0, mask = 0;
 };
 
-std::optional<RouteLine> splitRouteLine(std::string_view line) {
-  std::string_view fields[4];
-  if (splitBlankFields(line, fields) < 4) return std::nullopt;
-  return RouteLine{fields[0], fields[1], fields[3]};
+// All of text as a number in base; nothing for anything else.
+std::optional<uint32_t> parseField(std::string_view text, int base) {
+  uint32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
 }
 
-bool hasUpFlag(std::string_view flags) {
-  unsigned value = 0;
-  auto [end, ec] = std::from_chars(flags.data(), flags.data() + flags.size(), value, 16);
-  return ec == std::errc() && end == flags.data() + flags.size() && (value & kRouteUp) != 0;
+std::optional<RouteLine> splitRouteLine(std::string_view line) {
+  std::string_view fields[8];
+  if (splitBlankFields(line, fields) < 8) return std::nullopt;
+  std::optional<uint32_t> destination = parseField(fields[1], 16), flags = parseField(fields[3], 16),
+                          metric = parseField(fields[6], 10), mask = parseField(fields[7], 16);
+  if (!destination || !flags || !metric || !mask) return std::nullopt;
+  return RouteLine{fields[0], *destination, *flags, *metric, *mask};
+}
+
+// A default route packets can leave by: to 0.0.0.0/0 (not a VPN's 0.0.0.0/1), up, not unreachable or prohibited,
+// and through a device (a blackhole route has "*").
+bool isUsableDefault(const RouteLine& r) {
+  return r.destination == 0 && r.mask == 0 && (r.flags & kRouteUp) != 0 && (r.flags & kRouteReject) == 0 &&
+         r.iface != "*";
 }
 
 // Copied out, since an ifaddrs entry holds a plain sockaddr.
@@ -55,15 +70,18 @@ std::string dotted(uint32_t address) {
 
 std::string defaultRouteInterface(std::string_view routeTable) {
   std::string found;
+  uint32_t bestMetric = 0;
   bool header = true;
   sys::forEachSplit(routeTable, '\n', [&](std::string_view line) {
     if (header) {
       header = false;
       return;
     }
-    if (!found.empty()) return;
     std::optional<RouteLine> route = splitRouteLine(line);
-    if (route && route->destination == "00000000" && hasUpFlag(route->flags)) found = route->iface;
+    // The lowest metric wins; of equal ones, the first listed.
+    if (!route || !isUsableDefault(*route) || (!found.empty() && route->metric >= bestMetric)) return;
+    found = route->iface;
+    bestMetric = route->metric;
   });
   return found;
 }

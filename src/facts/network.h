@@ -17,7 +17,8 @@ struct InterfaceAddress {
   uint32_t netmask = 0;
 };
 
-/// The interface of the first default route that is up in /proc/net/route text; empty when there is none.
+/// The interface of the default route (to 0.0.0.0 with mask 0, up, not rejecting, through a device) of the lowest
+/// metric in /proc/net/route text, the first listed of equal ones; empty when there is none.
 std::string defaultRouteInterface(std::string_view routeTable);
 /// The number of leading one bits of netmask: 24 for 255.255.255.0.
 int prefixLength(uint32_t netmask);

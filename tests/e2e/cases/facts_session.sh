@@ -129,6 +129,15 @@ NET
   fs_rootfile /proc/net/route "$route_header$(route v1)"
   fs_run --noascii --nouwu
   expect_stdout "$(rows 10.1.2.3/8)"$'\n'
+  # VPN-style halves 0.0.0.0/1 and 128.0.0.0/1 by v1 listed first are not the default route; the one by v0 is.
+  half() { printf 'v1\t%s\t0100080A\t0003\t0\t0\t0\t00000080\t0\t0\t0\n' "$1"; }
+  fs_rootfile /proc/net/route "$route_header$(half 00000000)"$'\n'"$(half 00000080)"$'\n'"$(route v0)"
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows 192.168.1.23/24)"$'\n'
+  # A blackhole default (no device) and an unreachable one by v1 are no default route: the fallback below.
+  fs_rootfile /proc/net/route "$route_header"$'*\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n'$'v1\t00000000\t00000000\t0201\t0\t0\t0\t00000000\t0\t0\t0\n'
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows 192.168.1.23/24)"$'\n'
   # No default route (no route table at all): the first interface that is up and not loopback, so neither lo
   # nor v1, listed before v0.
   rm -rf "$FIX/rootfs/proc/net"

@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kHeader =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\t\t\n";
 
-TEST(DefaultRouteInterface, FirstDefaultRouteThatIsUp) {
+TEST(DefaultRouteInterface, UsableDefaultRouteOfLowestMetric) {
   struct Case {
     const char* lines;
     const char* iface;
@@ -29,12 +29,29 @@ TEST(DefaultRouteInterface, FirstDefaultRouteThatIsUp) {
       // Malformed lines: too few fields, flags that are not hexadecimal.
       {"eth0\t00000000\n", ""},
       {"eth0\t00000000\t0101A8C0\t00x3\t0\n", ""},
-      {"eth0 00000000 0101A8C0 0003\n", "eth0"},
+      {"eth0 00000000 0101A8C0 0003 0 0 100 00000000\n", "eth0"},
+      {"eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\n", ""},
+      // VPN-style halves 0.0.0.0/1 and 128.0.0.0/1 listed first are not the default route.
+      {"tun0\t00000000\t0100080A\t0003\t0\t0\t0\t00000080\t0\t0\t0\n"
+       "tun0\t00000080\t0100080A\t0003\t0\t0\t0\t00000080\t0\t0\t0\n"
+       "d0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+       "d0"},
+      // A blackhole default (no device) and an unreachable one (RTF_REJECT) are skipped.
+      {"*\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n"
+       "*\t00000000\t00000000\t0201\t0\t0\t0\t00000000\t0\t0\t0\n"
+       "lo\t00000000\t00000000\t0201\t0\t0\t0\t00000000\t0\t0\t0\n"
+       "d0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+       "d0"},
+      // The lowest metric wins, wherever it is listed; of equal metrics, the first.
+      {"wlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
+       "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+       "eth1\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+       "eth0"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(defaultRouteInterface(std::string(kHeader) + c.lines), c.iface) << c.lines;
   // The first line is the header, whatever it holds.
-  EXPECT_EQ(defaultRouteInterface("eth0\t00000000\t0101A8C0\t0003\n"), "");
+  EXPECT_EQ(defaultRouteInterface("eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\n"), "");
   EXPECT_EQ(defaultRouteInterface(std::string("\0\0garbage\n\0", 11)), "");
 }
 
