@@ -42,8 +42,11 @@ MemoryFields parseMemoryFields(std::string_view meminfo) {
   sys::forEachSplit(meminfo, '\n', [&](std::string_view line) {
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    if (std::optional<uint64_t>* field = fieldFor(fields, trimBlanks(line.substr(0, colon))))
+    const std::string_view key = trimBlanks(line.substr(0, colon));
+    if (std::optional<uint64_t>* field = fieldFor(fields, key)) {
       *field = kilobytes(line.substr(colon + 1));
+      if (key == "SwapTotal") fields.swapTotalUnreadable = !*field;
+    }
   });
   return fields;
 }
@@ -65,6 +68,7 @@ std::string formatMemoryUsage(const MemoryFields& f) {
 }
 
 std::string formatSwapUsage(const MemoryFields& f) {
+  if (f.swapTotalUnreadable) return {};
   uint64_t total = f.swapTotal.value_or(0);
   if (total == 0) return "Disabled";
   if (!f.swapFree) return {};

@@ -12,13 +12,15 @@ namespace facts {
 struct MemoryFields {
   std::optional<uint64_t> total, available, free, buffers, cached, reclaimable, shmem;
   std::optional<uint64_t> swapTotal, swapFree;
+  bool swapTotalUnreadable = false;  ///< SwapTotal is there but not a figure (negative, past 64 bits): unknown
 };
 
 MemoryFields parseMemoryFields(std::string_view meminfo);
 
 /// "6.21 GiB / 15.52 GiB (40%)": memory not available to new programs; empty without a total.
 std::string formatMemoryUsage(const MemoryFields& fields);
-/// "512.00 MiB / 8.00 GiB (6%)", or "Disabled" when there is no swap; empty without a free figure.
+/// "512.00 MiB / 8.00 GiB (6%)", or "Disabled" when there is no swap; empty without a free figure or with a total
+/// that is not a figure.
 std::string formatSwapUsage(const MemoryFields& fields);
 
 /// The two figures read from /proc/meminfo; empty when it cannot be read.

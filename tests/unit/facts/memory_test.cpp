@@ -66,6 +66,11 @@ TEST(FactsMemory, Swap) {
       {"SwapTotal: 0 kB\nSwapFree: 0 kB\n", "Disabled"},
       {"MemTotal: 1 kB\n", "Disabled"},
       {"SwapTotal: 8 kB\n", ""},
+      // A total that is there but no figure is unknown, not "no swap".
+      {"SwapTotal: 18446744073709551615 kB\nSwapFree: 0 kB\n", ""},
+      {"SwapTotal: -8 kB\nSwapFree: 0 kB\n", ""},
+      {"SwapTotal: 99999999999999999999999 kB\nSwapFree: 0 kB\n", ""},
+      {"SwapTotal: lots\nSwapFree: 0 kB\n", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(formatSwapUsage(parseMemoryFields(c.text)), c.want) << c.text;
 }
