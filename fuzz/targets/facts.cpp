@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scan.countProcessors = true;
   sys::forEachSplit(text, '\n', [&](std::string_view line) { facts::scanCpuinfoLine(scan, line); });
   const std::string name = facts::cleanCpuName(text);
-  FUZZ_CHECK(name.find("(R)") == std::string::npos || text.find("(R") != std::string_view::npos);
+  // No mark survives, not even one that what was around a dropped mark makes.
+  for (const char* mark : {"(R)", "(TM)", "(tm)"}) FUZZ_CHECK(name.find(mark) == std::string::npos);
   facts::formatCpu(name, facts::countCpuList(text).value_or(0), size);
 
   const std::string usage = facts::formatMemoryUsage(facts::parseMemoryFields(text));

@@ -1,7 +1,10 @@
 #include "facts/cpu.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "facts/common.h"
 #include "sys/dir.h"
@@ -20,8 +23,9 @@ std::optional<uint64_t> parseUnsigned(std::string_view text) {
   return value;
 }
 
-// "8-Core", "16-Core": a core count that says nothing the count in brackets does not.
+// "8-Core", "16-Core", "32-Cores": a core count that says nothing the count in brackets does not.
 bool isCoreCount(std::string_view word) {
+  if (word.ends_with('s')) word.remove_suffix(1);
   static constexpr std::string_view kSuffix = "-Core";
   if (word.size() <= kSuffix.size() || !word.ends_with(kSuffix)) return false;
   word.remove_suffix(kSuffix.size());
@@ -31,7 +35,7 @@ bool isCoreCount(std::string_view word) {
 // The largest cpuinfo_max_freq of the cpufreq policies, in kHz.
 std::optional<uint64_t> maxFrequency() {
   static constexpr char kDir[] = "/sys/devices/system/cpu/cpufreq";
-  // Linux counts at most 8192 CPUs, each in one policy; the rest of a larger folder is not worth reading.
+  // Linux counts at most 8192 CPUs, each in one policy; of a larger folder the first by name are read.
   static constexpr size_t kMaxListed = size_t{1} << 14;
   std::optional<uint64_t> best;
   for (const sys::DirEntry& entry : sys::listFolder(kDir, kMaxListed)) {
@@ -49,15 +53,13 @@ std::optional<uint64_t> maxFrequency() {
 
 std::string cleanCpuName(std::string_view name) {
   for (std::string_view cut : {" @ ", " with Radeon", " w/ Radeon"}) name = name.substr(0, name.find(cut));
+  // A mark is dropped as soon as its last byte arrives, so what is left around a dropped one ("(" and "R)" of
+  // "((TM)R)") cannot join into a new one.
   std::string unmarked;
-  for (size_t i = 0; i < name.size();) {
-    std::string_view rest = name.substr(i);
-    if (rest.starts_with("(R)")) {
-      i += 3;
-    } else if (rest.starts_with("(TM)") || rest.starts_with("(tm)")) {
-      i += 4;
-    } else {
-      unmarked.push_back(name[i++]);
+  for (char c : name) {
+    unmarked.push_back(c);
+    for (std::string_view mark : {"(R)", "(TM)", "(tm)"}) {
+      if (std::string_view(unmarked).ends_with(mark)) unmarked.resize(unmarked.size() - mark.size());
     }
   }
   std::string out;
@@ -72,19 +74,29 @@ std::string cleanCpuName(std::string_view name) {
 std::optional<uint64_t> countCpuList(std::string_view list) {
   list = firstLine(list);
   if (list.empty()) return std::nullopt;
-  uint64_t count = 0;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
   bool valid = true;
   sys::forEachSplit(list, ',', [&](std::string_view item) {
     size_t dash = item.find('-');
     std::optional<uint64_t> first = parseUnsigned(item.substr(0, dash));
     std::optional<uint64_t> last = dash == std::string_view::npos ? first : parseUnsigned(item.substr(dash + 1));
-    if (!first || !last || *last < *first || *last - *first >= UINT64_MAX - count) {
+    if (!first || !last || *last < *first) {
       valid = false;
       return;
     }
-    count += *last - *first + 1;
+    ranges.emplace_back(*first, *last);
   });
   if (!valid) return std::nullopt;
+  // Each CPU once, however often the list names it: the ranges merged where they meet or overlap.
+  std::sort(ranges.begin(), ranges.end());
+  uint64_t count = 0;
+  for (size_t i = 0; i < ranges.size();) {
+    auto [first, last] = ranges[i];
+    for (++i; i < ranges.size() && (last == UINT64_MAX || ranges[i].first <= last + 1); ++i)
+      last = std::max(last, ranges[i].second);
+    if (last - first >= UINT64_MAX - count) return std::nullopt;
+    count += last - first + 1;
+  }
   return count;
 }
 

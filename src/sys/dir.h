@@ -13,9 +13,10 @@ struct DirEntry {
   bool isDir = false;  ///< a folder, or a symbolic link to one
 };
 
-/// The entries of the folder at path, without "." and "..", sorted bytewise by name; at most limit of them,
-/// taken in the order the folder gives them. Empty when it cannot be opened or is not a folder (opened
-/// non-blocking, so a FIFO in its place fails at once).
+/// The entries of the folder at path, without "." and "..", sorted bytewise by name; of a larger folder the
+/// first limit by name, whatever order the folder gives them in (all of it is read, holding at most twice
+/// limit names). Empty when it cannot be opened or is not a folder (opened non-blocking, so a FIFO in its
+/// place fails at once).
 std::vector<DirEntry> listFolder(const std::string& path, size_t limit);
 
 }  // namespace sys

@@ -23,8 +23,13 @@ TEST(FactsCpu, NamesAreCleaned) {
       {"ARMv7 Processor rev 4 (v7l)", "ARMv7 rev 4 (v7l)"},
       {"BCM2835", "BCM2835"},
       {"  many    blanks   CPU  ", "many blanks"},
-      // Only whole words go: "CPUs", "Processors", "Six-Core" and "8-Cores" stay.
-      {"CPUs Processors Six-Core 8-Cores -Core", "CPUs Processors Six-Core 8-Cores -Core"},
+      // Only whole words go: "CPUs", "Processors", "Six-Core", "-Core" and "8-Coress" stay.
+      {"CPUs Processors Six-Core 8-Coress -Core -Cores", "CPUs Processors Six-Core 8-Coress -Core -Cores"},
+      {"AMD Ryzen Threadripper PRO 5975WX 32-Cores", "AMD Ryzen Threadripper PRO 5975WX"},
+      // What is left around a mark never joins into a new one.
+      {"Intel((TM)R)", "Intel"},
+      {"A(R(TM))B ((R)TM) (R(R))", "AB"},
+      {"(T(tm)M) (R", "(R"},
       {"x@ 1GHz", "x@ 1GHz"},  // the clock is cut only at " @ "
       {"CPU Processor 4-Core (R)(TM)", ""},
       {"", ""},
@@ -42,7 +47,13 @@ TEST(FactsCpu, OnlineLists) {
       {"0-7\n", 8},
       {"0-511", 512},
       {"3-3", 1},
-      {"0,0", 2},  // counted as listed
+      // Each CPU once, however often it is listed.
+      {"0,0", 1},
+      {"0-3,0-3,2", 4},
+      {"4-7,0-3", 8},
+      {"0-5,3-9,10", 11},
+      {"0-18446744073709551615,5", std::nullopt},
+      {"18446744073709551615,18446744073709551615", 1},
       {"0-18446744073709551614", UINT64_MAX},
       {"0-18446744073709551615", std::nullopt},  // one past what a count can hold
       {"", std::nullopt},

@@ -41,8 +41,22 @@ TEST_F(ListFolder, SortedNamesOfEveryKindWithoutDots) {
   EXPECT_EQ(names(listFolder(root_, 100)), (std::vector<std::string>{"AC", "BAT0", "BAT1", "card0", "card0-HDMI-A-1"}));
   // A link to a folder counts as one.
   EXPECT_EQ(folders(listFolder(root_, 100)), (std::vector<std::string>{"BAT0", "BAT1", "card0", "card0-HDMI-A-1"}));
-  EXPECT_EQ(listFolder(root_, 2).size(), 2u);
+  EXPECT_EQ(names(listFolder(root_, 2)), (std::vector<std::string>{"AC", "BAT0"}));
   EXPECT_TRUE(listFolder(root_, 0).empty());
+}
+
+TEST_F(ListFolder, OfALargerFolderTheFirstNames) {
+  // More than twice the limit, made from both ends in turn, so that neither the order of making nor its
+  // reverse (the folder orders of common file systems) is the order of names.
+  auto name = [](int i) { return std::string("d").append(std::to_string(100 + i)); };
+  std::vector<std::string> want;
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(::mkdir((root_ + "/" + name(99 - i)).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((root_ + "/" + name(i)).c_str(), 0755), 0);
+  }
+  for (int i = 0; i < 7; ++i) want.push_back(name(i));
+  EXPECT_EQ(folders(listFolder(root_, 7)), want);
+  EXPECT_EQ(listFolder(root_, 1000).size(), 100u);
 }
 
 TEST_F(ListFolder, ALinkThatLeadsNowhereIsNoFolder) {
