@@ -26,80 +26,93 @@ namespace app {
 
 namespace {
 
-struct Keyword {
-  std::string_view name;
-  std::string (*probe)();
-  bool ownSequences = false;  ///< the value is the program's own escape text (the palette), not outside text
-};
-
 std::string uptimeText() { return formatTime(sys::parseDecimal(getUptime())); }
 std::string memoryUsed() { return getMemory(true); }
 std::string memoryAll() { return getMemory(false); }
 
-// Every info keyword, the original nine and the facts added since, in one place.
-// clang-format off
-constexpr Keyword kKeywords[] = {
-    // The original nine.
-    {"username", getUsername},
-    {"hostname", getHostname},
-    {"uptime", uptimeText},
-    {"shell", getShell},
-    {"distro", data::GetDistro},
-    {"terminal", getTerminal},
-    {"memoryUsed", memoryUsed},
-    {"memoryAll", memoryAll},
-    {"GPU", getGPU},
-
-    // Kernel, machine, CPU, memory and disk.
-    {"kernel", facts::getKernel},
-    {"arch", facts::getArch},
-    {"hostModel", facts::getHostModel},
-    {"cpu", facts::getCpu},
-    {"memoryUsage", facts::getMemoryUsage},
-    {"swapUsage", facts::getSwapUsage},
-    {"diskUsage", facts::getDiskUsage},
-
-    // Network, power, display, session, processes and load.
-    {"localIp", facts::localIp},
-    {"battery", facts::battery},
-    {"locale", facts::locale},
-    {"desktop", facts::desktop},
-    {"resolution", facts::resolution},
-    {"processes", facts::processes},
-    {"loadavg", facts::loadavg},
-    {"init", facts::init},
-    {"uptimePretty", facts::uptimePretty},
-    {"palette", facts::palette, true},
-    {"paletteBright", facts::paletteBright, true},
-
-    // Containers and virtual machines.
-    {"container", facts::container},
-    {"vm", facts::vm},
-
-    // Package counts.
-    {"packages", facts::packages},
-    {"packagesDpkg", facts::packagesDpkg},
-    {"packagesRpm", facts::packagesRpm},
-    {"packagesPacman", facts::packagesPacman},
-    {"packagesApk", facts::packagesApk},
-    {"packagesFlatpak", facts::packagesFlatpak},
-    {"packagesSnap", facts::packagesSnap},
-};
-// clang-format on
+// Each manager's count by name, and their total.
+void packagesJson(sys::JsonWriter& w) {
+  const facts::PackageCounts counts = facts::countPackages();
+  w.beginObject();
+  for (const facts::PackageCount& c : counts.managers) w.key(c.manager).unsignedInteger(c.count);
+  w.key("total").unsignedInteger(counts.total);
+  w.endObject();
+}
 
 }  // namespace
 
-void printInfo(std::string_view format, std::string_view keyword) {
-  for (const Keyword& k : kKeywords) {
-    if (k.name == keyword) {
-      // A value from outside (environment, files, other programs) may carry terminal sequences of its own:
-      // a window title, a clipboard write. Only the program's own sequences reach the terminal whole.
-      const std::string value = k.probe();
-      utils::printing::CutePrint(k.ownSequences ? value : sys::safeForTerminal(value), format);
-      return;
+const std::vector<Keyword>& keywords() {
+  static const std::vector<Keyword> all = [] {
+    // clang-format off
+    std::vector<Keyword> k = {
+        // The original nine.
+        {"username", getUsername},
+        {"hostname", getHostname},
+        {"uptime", uptimeText},
+        {"shell", getShell},
+        {"distro", data::GetDistro},
+        {"terminal", getTerminal},
+        {"memoryUsed", memoryUsed},
+        {"memoryAll", memoryAll},
+        {"GPU", getGPU},
+
+        // Kernel, machine, CPU, memory and disk.
+        {"kernel", facts::getKernel},
+        {"arch", facts::getArch},
+        {"hostModel", facts::getHostModel},
+        {"cpu", facts::getCpu},
+        {"memoryUsage", facts::getMemoryUsage},
+        {"swapUsage", facts::getSwapUsage},
+        {"diskUsage", facts::getDiskUsage},
+
+        // Network, power, display, session, processes and load.
+        {"localIp", facts::localIp},
+        {"battery", facts::battery},
+        {"locale", facts::locale},
+        {"desktop", facts::desktop},
+        {"resolution", facts::resolution},
+        {"processes", facts::processes},
+        {"loadavg", facts::loadavg},
+        {"init", facts::init},
+        {"uptimePretty", facts::uptimePretty},
+        {"palette", facts::palette, {}, true},
+        {"paletteBright", facts::paletteBright, {}, true},
+
+        // Containers and virtual machines.
+        {"container", facts::container},
+        {"vm", facts::vm},
+
+        // Package counts.
+        {"packages", facts::packages, packagesJson},
+    };
+    // clang-format on
+    for (const facts::PackageManager& m : facts::packageManagers()) {
+      auto count = [&m] { return m.count(m.database); };
+      k.push_back({m.keyword, [count] { return std::to_string(count()); },
+                   [count](sys::JsonWriter& w) { w.unsignedInteger(count()); }});
     }
+    return k;
+  }();
+  return all;
+}
+
+const Keyword* findKeyword(std::string_view name) {
+  for (const Keyword& k : keywords()) {
+    if (k.name == name) return &k;
   }
-  sys::err("{UNKNOWN KEYWORD}");
+  return nullptr;
+}
+
+void printInfo(std::string_view format, std::string_view keyword) {
+  const Keyword* k = findKeyword(keyword);
+  if (k == nullptr) {
+    sys::err("{UNKNOWN KEYWORD}");
+    return;
+  }
+  // A value from outside (environment, files, other programs) may carry terminal sequences of its own: a window
+  // title, a clipboard write. Only the program's own sequences reach the terminal whole.
+  const std::string value = k->display();
+  utils::printing::CutePrint(k->ownSequences ? value : sys::safeForTerminal(value), format);
 }
 
 }  // namespace app

@@ -18,13 +18,6 @@ namespace facts {
 
 namespace {
 
-constexpr const char* kDpkgStatus = "/var/lib/dpkg/status";
-constexpr const char* kRpmDatabase = "/var/lib/rpm/rpmdb.sqlite";
-constexpr const char* kPacmanLocal = "/var/lib/pacman/local";
-constexpr const char* kApkInstalled = "/lib/apk/db/installed";
-constexpr const char* kFlatpakSystem = "/var/lib/flatpak";
-constexpr const char* kSnapDir = "/snap";
-
 // Status and installed files are read 256 KiB at a time; only regular files, so a device in their place is
 // never read without end.
 constexpr sys::LineReading kLargeFile{.chunk = size_t{256} * 1024};
@@ -86,12 +79,6 @@ std::vector<std::string> subfolders(const std::string& path) {
   return names;
 }
 
-uint64_t flatpakInstallations() {
-  uint64_t n = countFlatpak(kFlatpakSystem);
-  if (const std::string home = sys::getHome(); !home.empty()) n += countFlatpak(home + "/.local/share/flatpak");
-  return n;
-}
-
 }  // namespace
 
 bool isInstalledStatus(std::string_view value) {
@@ -116,16 +103,12 @@ uint64_t countApkPackages(std::string_view lines) {
 
 bool isCountedRuntime(std::string_view id) { return !id.ends_with(".Locale") && !id.ends_with(".Debug"); }
 
-std::string formatPackages(const PackageCounts& counts) {
-  const std::pair<uint64_t, const char*> order[] = {
-      {counts.dpkg, "dpkg"}, {counts.rpm, "rpm"},         {counts.pacman, "pacman"},
-      {counts.apk, "apk"},   {counts.flatpak, "flatpak"}, {counts.snap, "snap"},
-  };
+std::string formatPackages(std::span<const PackageCount> counts) {
   std::string text;
-  for (const auto& [n, manager] : order) {
-    if (n == 0) continue;
+  for (const PackageCount& c : counts) {
+    if (c.count == 0) continue;
     if (!text.empty()) text += ", ";
-    text += std::to_string(n) + " (" + manager + ")";
+    text.append(std::to_string(c.count)).append(" (").append(c.manager).append(")");
   }
   return text;
 }
@@ -169,23 +152,34 @@ uint64_t countSnap(const std::string& snapDir) {
   return n;
 }
 
-PackageCounts countPackages() {
-  PackageCounts c;
-  c.dpkg = countDpkg(kDpkgStatus);
-  c.rpm = countRpm(kRpmDatabase);
-  c.pacman = countPacman(kPacmanLocal);
-  c.apk = countApk(kApkInstalled);
-  c.flatpak = flatpakInstallations();
-  c.snap = countSnap(kSnapDir);
-  return c;
+uint64_t countFlatpakInstallations(const std::string& systemInstallation) {
+  uint64_t n = countFlatpak(systemInstallation);
+  if (const std::string home = sys::getHome(); !home.empty()) n += countFlatpak(home + "/.local/share/flatpak");
+  return n;
 }
 
-std::string packages() { return formatPackages(countPackages()); }
-std::string packagesDpkg() { return std::to_string(countDpkg(kDpkgStatus)); }
-std::string packagesRpm() { return std::to_string(countRpm(kRpmDatabase)); }
-std::string packagesPacman() { return std::to_string(countPacman(kPacmanLocal)); }
-std::string packagesApk() { return std::to_string(countApk(kApkInstalled)); }
-std::string packagesFlatpak() { return std::to_string(flatpakInstallations()); }
-std::string packagesSnap() { return std::to_string(countSnap(kSnapDir)); }
+std::span<const PackageManager> packageManagers() {
+  static constexpr PackageManager kManagers[] = {
+      {"dpkg", "packagesDpkg", "/var/lib/dpkg/status", countDpkg},
+      {"rpm", "packagesRpm", "/var/lib/rpm/rpmdb.sqlite", countRpm},
+      {"pacman", "packagesPacman", "/var/lib/pacman/local", countPacman},
+      {"apk", "packagesApk", "/lib/apk/db/installed", countApk},
+      {"flatpak", "packagesFlatpak", "/var/lib/flatpak", countFlatpakInstallations},
+      {"snap", "packagesSnap", "/snap", countSnap},
+  };
+  return kManagers;
+}
+
+PackageCounts countPackages() {
+  PackageCounts counts;
+  for (const PackageManager& m : packageManagers()) {
+    const uint64_t n = m.count(m.database);
+    counts.managers.push_back({m.name, n});
+    counts.total += n;
+  }
+  return counts;
+}
+
+std::string packages() { return formatPackages(countPackages().managers); }
 
 }  // namespace facts

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace facts {
 
@@ -18,13 +20,33 @@ bool isInstalledStatus(std::string_view value);
 /// Whether a flatpak runtime id counts as a package: not a ".Locale" or ".Debug" extension.
 bool isCountedRuntime(std::string_view id);
 
-/// Per-manager counts, 0 for a manager that is absent.
-struct PackageCounts {
-  uint64_t dpkg = 0, rpm = 0, pacman = 0, apk = 0, flatpak = 0, snap = 0;
+/// One package manager: how the packages keyword names it, the keyword of its own count, where its database
+/// lives and how that is counted (0 when it is absent or unreadable).
+struct PackageManager {
+  std::string_view name;
+  std::string_view keyword;
+  const char* database;
+  uint64_t (*count)(const std::string& database);
 };
 
-/// "N (manager)" for each non-zero count in a fixed order, joined with ", "; empty when all are 0.
-std::string formatPackages(const PackageCounts& counts);
+/// Every package manager, in the order the packages keyword lists them. A manager is one row here and one
+/// counting function.
+std::span<const PackageManager> packageManagers();
+
+/// One manager's count.
+struct PackageCount {
+  std::string_view manager;
+  uint64_t count = 0;
+};
+
+/// A count for each manager of packageManagers(), in its order, and their sum.
+struct PackageCounts {
+  std::vector<PackageCount> managers;
+  uint64_t total = 0;
+};
+
+/// "N (manager)" for each non-zero count in the order given, joined with ", "; empty when all are 0.
+std::string formatPackages(std::span<const PackageCount> counts);
 
 uint64_t countDpkg(const std::string& statusFile);       ///< installed stanzas of a dpkg status file
 uint64_t countRpm(const std::string& databaseFile);      ///< rows of Sigmd5 in an rpm SQLite database
@@ -36,16 +58,13 @@ uint64_t countSnap(const std::string& snapDir);          ///< subfolders of /sna
 /// The rows of table in the SQLite database file (and its file-wal beside it); 0 when it cannot be read.
 uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table);
 
-/// Every count from the system's own locations (flatpak: the system installation and the user's under $HOME).
+/// The packages of both flatpak installations: the system's at systemInstallation and the user's under $HOME.
+uint64_t countFlatpakInstallations(const std::string& systemInstallation);
+
+/// Every manager's count from its own location.
 PackageCounts countPackages();
 
-/// The keywords' values: formatPackages of every count, and each manager's count alone as a number.
+/// The packages keyword: formatPackages of every count.
 std::string packages();
-std::string packagesDpkg();
-std::string packagesRpm();
-std::string packagesPacman();
-std::string packagesApk();
-std::string packagesFlatpak();
-std::string packagesSnap();
 
 }  // namespace facts

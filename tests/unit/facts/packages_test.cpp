@@ -42,16 +42,16 @@ TEST(DpkgStatus, OnlyStanzasWhoseStatusEndsInInstalled) {
   for (const Case& c : cases) EXPECT_EQ(countInstalledStatus(c.text), c.count) << c.what;
 }
 
-TEST(PackagesValue, NonZeroCountsInFixedOrder) {
+TEST(PackagesValue, NonZeroCountsInTheOrderGiven) {
   struct Case {
-    PackageCounts counts;
+    std::vector<PackageCount> counts;
     const char* text;
   } cases[] = {
       {{}, ""},
-      {{1534, 2030, 0, 0, 12, 3}, "1534 (dpkg), 2030 (rpm), 12 (flatpak), 3 (snap)"},
-      {{0, 0, 7, 0, 0, 0}, "7 (pacman)"},
-      {{0, 0, 0, 5, 0, 1}, "5 (apk), 1 (snap)"},
-      {{1, 1, 1, 1, 1, 1}, "1 (dpkg), 1 (rpm), 1 (pacman), 1 (apk), 1 (flatpak), 1 (snap)"},
+      {{{"dpkg", 0}, {"rpm", 0}}, ""},
+      {{{"dpkg", 1534}, {"rpm", 2030}, {"pacman", 0}, {"flatpak", 12}, {"snap", 3}},
+       "1534 (dpkg), 2030 (rpm), 12 (flatpak), 3 (snap)"},
+      {{{"apk", 5}, {"dpkg", 1}}, "5 (apk), 1 (dpkg)"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatPackages(c.counts), c.text);
 }
