@@ -125,7 +125,7 @@ costs "${facts[@]}"
 echo
 
 echo "== Desktop, hardware and container facts: all at once, against the empty layout (no child processes)"
-more_facts=(container vm)
+more_facts=(container vm bios board chassis brightness datetime terminalSize users)
 printf 'info * %s\n' "${more_facts[@]}" >"$work/more.conf"
 home "$work/more" "$work/more.conf"
 time_runs "$work/more.tsv" -n "$rounds" -w "$warmup" "empty layout" "HOME=$work/empty" "$bin" \

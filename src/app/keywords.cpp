@@ -6,9 +6,12 @@
 #include "app/probes.h"
 #include "app/uptime.h"
 #include "data/data.h"
+#include "facts/backlight.h"
+#include "facts/clock.h"
 #include "facts/cpu.h"
 #include "facts/disk.h"
 #include "facts/display.h"
+#include "facts/dmi.h"
 #include "facts/kernel.h"
 #include "facts/memory.h"
 #include "facts/network.h"
@@ -17,6 +20,7 @@
 #include "facts/power.h"
 #include "facts/processes.h"
 #include "facts/session.h"
+#include "facts/users.h"
 #include "facts/virt.h"
 #include "sys/io.h"
 #include "sys/text.h"
@@ -81,6 +85,15 @@ const std::vector<Keyword>& keywords() {
         // Containers and virtual machines.
         {"container", facts::container},
         {"vm", facts::vm},
+
+        // Firmware, screen, clock and logins.
+        {"bios", facts::bios},
+        {"board", facts::board},
+        {"chassis", facts::chassis},
+        {"brightness", facts::brightness},
+        {"datetime", facts::datetime},
+        {"terminalSize", facts::terminalSize},
+        {"users", facts::users},
 
         // Package counts.
         {"packages", facts::packages, packagesJson},

@@ -1,0 +1,49 @@
+#include "facts/backlight.h"
+
+#include <charconv>
+
+#include "facts/common.h"
+#include "sys/dir.h"
+
+namespace facts {
+
+namespace {
+
+const std::string kFolder = "/sys/class/backlight";
+// A laptop has one or two; the bounds only keep a hostile tree from costing much.
+constexpr size_t kMaxListed = size_t{1} << 18;
+constexpr size_t kMaxExamined = 64;
+
+std::optional<uint64_t> number(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string brightnessValue(const std::vector<Backlight>& lights) {
+  std::string value;
+  for (const Backlight& light : lights) {
+    std::optional<uint64_t> now = number(light.brightness);
+    std::optional<uint64_t> most = number(light.maxBrightness);
+    if (!now || !most || *most == 0) continue;
+    if (!value.empty()) value += ", ";
+    value += percent(*now, *most);
+  }
+  return value;
+}
+
+std::string brightness() {
+  std::vector<Backlight> lights;
+  for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
+    if (lights.size() == kMaxExamined) break;
+    const std::string dir = kFolder + "/" + entry.name + "/";
+    lights.push_back({readFirstLine(dir + "brightness"), readFirstLine(dir + "max_brightness")});
+  }
+  return brightnessValue(lights);
+}
+
+}  // namespace facts

@@ -1,0 +1,134 @@
+#include "facts/dmi.h"
+
+#include "facts/common.h"
+#include "facts/kernel.h"
+
+namespace facts {
+
+namespace {
+
+const std::string kFolder = "/sys/class/dmi/id/";
+
+std::optional<std::string> field(const char* name) { return readFirstLine(kFolder + name); }
+
+/// Appends the words of value, with runs of blanks as one and no blank before a closing bracket, unless it
+/// is filler.
+void appendWords(std::string& out, const std::optional<std::string>& value) {
+  if (!value || isPlaceholderModel(*value)) return;
+  std::string words;
+  for (char c : *value) {
+    if (c == ' ' || c == '\t') {
+      if (!words.empty() && words.back() != ' ') words.push_back(' ');
+    } else {
+      if (c == ')' && !words.empty() && words.back() == ' ') words.pop_back();
+      words.push_back(c);
+    }
+  }
+  if (!words.empty() && words.back() == ' ') words.pop_back();
+  if (words.empty()) return;
+  if (!out.empty()) out.push_back(' ');
+  out += words;
+}
+
+}  // namespace
+
+std::string isoDate(std::string_view date) {
+  auto digits = [&](size_t at, size_t n) {
+    for (size_t i = at; i < at + n; ++i) {
+      if (date[i] < '0' || date[i] > '9') return false;
+    }
+    return true;
+  };
+  if (date.size() == 10 && date[2] == '/' && date[5] == '/' && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
+    return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(3, 2));
+  }
+  return std::string(date);
+}
+
+std::string_view chassisName(std::string_view type) {
+  // SMBIOS chassis types 1 to 36, spelled as dmidecode spells them.
+  static constexpr std::string_view kNames[] = {
+      "Other",
+      "Unknown",
+      "Desktop",
+      "Low Profile Desktop",
+      "Pizza Box",
+      "Mini Tower",
+      "Tower",
+      "Portable",
+      "Laptop",
+      "Notebook",
+      "Hand Held",
+      "Docking Station",
+      "All In One",
+      "Sub Notebook",
+      "Space-saving",
+      "Lunch Box",
+      "Main Server Chassis",
+      "Expansion Chassis",
+      "Sub Chassis",
+      "Bus Expansion Chassis",
+      "Peripheral Chassis",
+      "RAID Chassis",
+      "Rack Mount Chassis",
+      "Sealed-case PC",
+      "Multi-system",
+      "CompactPCI",
+      "AdvancedTCA",
+      "Blade",
+      "Blade Enclosing",
+      "Tablet",
+      "Convertible",
+      "Detachable",
+      "IoT Gateway",
+      "Embedded PC",
+      "Mini PC",
+      "Stick PC",
+  };
+  if (type.empty() || type.size() > 3 || type.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  size_t n = 0;
+  for (char c : type) n = n * 10 + static_cast<size_t>(c - '0');
+  if (n == 0 || n > std::size(kNames)) return {};
+  return kNames[n - 1];
+}
+
+std::string formatBios(const DmiFields& f) {
+  std::string out;
+  appendWords(out, f.biosVendor);
+  appendWords(out, f.biosVersion);
+  if (f.biosRelease && !f.biosRelease->empty() &&
+      (!f.biosVersion || f.biosVersion->find(*f.biosRelease) == std::string::npos)) {
+    appendWords(out, "(" + *f.biosRelease + ")");
+  }
+  if (f.biosDate) appendWords(out, isoDate(*f.biosDate));
+  return out;
+}
+
+std::string formatBoard(const DmiFields& f) {
+  std::string out;
+  appendWords(out, f.boardVendor);
+  appendWords(out, f.boardName);
+  appendWords(out, f.boardVersion);
+  return out;
+}
+
+std::string bios() {
+  DmiFields f;
+  f.biosVendor = field("bios_vendor");
+  f.biosVersion = field("bios_version");
+  f.biosRelease = field("bios_release");
+  f.biosDate = field("bios_date");
+  return formatBios(f);
+}
+
+std::string board() {
+  DmiFields f;
+  f.boardVendor = field("board_vendor");
+  f.boardName = field("board_name");
+  f.boardVersion = field("board_version");
+  return formatBoard(f);
+}
+
+std::string chassis() { return std::string(chassisName(field("chassis_type").value_or(""))); }
+
+}  // namespace facts
