@@ -1,0 +1,105 @@
+# Real terminals, headless: each terminal draws the program's output for the default files, and the
+# screenshot must show the picture (or the art) in the logo area, every character of the text where it
+# belongs in its colour, nothing anywhere else (no Base64), and the terminal must report its cursor on the
+# row below the display.
+# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm xterm xfce4-terminal tmux)
+# A terminal that is not installed is skipped, or fails with FLUFFYSCAN_TERMINALS_REQUIRED=1 (CI).
+# FLUFFYSCAN_TERMINAL_SHOTS=DIR keeps each terminal's picture-mode screenshot there as TERMINAL.png.
+. "$(dirname "$0")/../e2e/harness.sh"
+. "$(dirname "$0")/screen.sh"
+export LC_ALL=C.UTF-8
+TERMINAL=${1:?usage: run.sh TERMINAL}
+
+# expect_screen WHAT LOGO TEXT_COLUMN CURSOR_ROW: the checks on the last run's screenshot. LOGO is "picture"
+# (a picture fills the 12 x 12 cells) or "art" (the art's characters are there, and no picture);
+# TEXT_COLUMN is where the rows' text must begin, CURSOR_ROW the row (from 1) the cursor must end on.
+expect_screen() {
+  local what=$1 logo=$2 column=$3 row=$4
+  [ -n "$SHOT" ] || return
+  FS_CHECKS=$((FS_CHECKS + 1))
+  local flag=
+  [ "$logo" = picture ] && flag=--picture
+  inspect $flag || {
+    fs_fail "$what: the screenshot could not be measured"
+    return
+  }
+  local pic area want lit shown total
+  pic=$(measured picture) area=$(sed -n 's/^picture=.* area=//p' "$T/measured")
+  expect_true "$what: nothing drawn outside the text and the logo area (no Base64): $(measured_rest stray)" \
+    test "$(measured stray)" = 0
+  expect_true "$what: every character of the text is drawn: $(measured_rest missing)" test "$(measured missing)" = 0
+  IFS=/ read -r shown total <<<"$(measured colour)"
+  expect_true "$what: the text shows its colours ($shown of $total cells)" test $((shown * 100)) -ge $((total * 95)) -a "$total" -gt 0
+  expect_true "$what: the rows' text begins in column $column" text_begins "$column"
+  if [ "$logo" = picture ]; then
+    expect_true "$what: the picture fills the 12 x 12 cells ($pic of $area pixels coloured)" test $((pic * 5)) -ge "$area"
+  else
+    read -r lit want <<<"$(sed -n 's/^areatext=\([0-9]*\) want=\([0-9]*\)/\1 \2/p' "$T/measured")"
+    expect_true "$what: no picture in the logo area ($pic pixels coloured)" test $((pic * 100)) -lt "$area"
+    expect_true "$what: the art is drawn ($lit cells lit, $want characters)" test "$lit" -eq "$want" -a "$want" -gt 0
+  fi
+  expect_true "$what: the cursor ends on row $row, column 1 (the terminal says ${CPR:-nothing})" \
+    test "$CPR" = "$row;1"
+  if [ -n "${FLUFFYSCAN_TERMINAL_SHOTS:-}" ] && [ -n "${KEEP_SHOT:-}" ]; then
+    keep_shot "$FLUFFYSCAN_TERMINAL_SHOTS/$KEEP_SHOT.png"
+  fi
+}
+
+# text_begins COLUMN: the first seven rows (the default layout's) begin their text in COLUMN.
+text_begins() {
+  local starts i
+  IFS=, read -ra starts <<<"$(measured text)"
+  for i in 0 1 2 3 4 5 6; do
+    [ "${starts[$i]}" = "$1" ] || { echo "row $i: text in column ${starts[$i]}"; return 1; }
+  done
+}
+
+# keep_shot FILE: the terminal's text area of the last shot as a PNG without time stamps.
+keep_shot() {
+  local cell origin w h x y
+  cell=$(measured cell) origin=$(sed -n 's/^cell=.* origin=//p' "$T/measured")
+  read -r w h x y < <(awk -v c="$cell" -v o="$origin" -v cols="$COLS" 'BEGIN {
+    split(c, s, "x"); split(o, p, ","); printf "%d %d %d %d\n", s[1] * cols + 0.5, s[2] * 15 + 0.5, p[1] + 0.5, p[2] + 0.5 }')
+  mkdir -p "$(dirname "$1")"
+  convert "$SHOT" -crop "${w}x${h}+${x}+${y}" +repage -strip -define png:exclude-chunks=date,time "$1"
+}
+
+fs_begin "terminal-$TERMINAL"
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+case $TERMINAL in
+  xterm-vt340) term_require xterm ;;
+  xterm) term_require xterm ;;
+  kitty) term_require kitty ;;
+  mlterm) term_require mlterm ;;
+  xfce4-terminal) term_require xfce4-terminal dbus-run-session ;;
+  tmux) term_require xterm tmux ;;
+  *) echo "no such terminal: $TERMINAL" && exit 1 ;;
+esac
+term_start
+
+# Without picture mode every terminal shows the art and the text beside it: the display the fallback repeats.
+# tmux runs inside xterm -ti vt340, with its passthrough on unless a case turns it off.
+if [ "$TERMINAL" = tmux ]; then
+  outer=(xterm-vt340 --tmux on)
+else
+  outer=("$TERMINAL")
+fi
+on_terminal "${outer[@]}" --distro=arch
+expect_screen "$TERMINAL, no picture mode" art 17 9
+
+# The control: the display with a known-good picture in the protocol the terminal draws. It shows that the
+# terminal draws it here and that the checks pass for right output, so a failure below is the program's.
+case $TERMINAL in
+  xterm-vt340) control=sixel ;;
+  kitty) control=kitty ;;
+  mlterm) control=iterm2 ;;
+  tmux) control=sixel ;;
+  *) control= ;;
+esac
+if [ -n "$control" ]; then
+  on_terminal "${outer[@]}" --control "$control" --usepng --distro=arch
+  expect_screen "$TERMINAL, a known-good $control picture" picture 15 14
+fi
+
+fs_end
