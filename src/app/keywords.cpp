@@ -4,6 +4,7 @@
 
 #include "app/memory.h"
 #include "app/probes.h"
+#include "app/report.h"
 #include "app/uptime.h"
 #include "data/data.h"
 #include "facts/backlight.h"
@@ -52,35 +53,35 @@ const std::vector<Keyword>& keywords() {
         // The original nine.
         {"username", getUsername},
         {"hostname", getHostname},
-        {"uptime", uptimeText},
+        {"uptime", uptimeText, json::uptime},
         {"shell", getShell},
-        {"distro", data::GetDistro},
+        {"distro", data::GetDistro, json::distro},
         {"terminal", getTerminal},
-        {"memoryUsed", memoryUsed},
-        {"memoryAll", memoryAll},
-        {"GPU", getGPU},
+        {"memoryUsed", memoryUsed, json::memoryUsed},
+        {"memoryAll", memoryAll, json::memoryAll},
+        {"GPU", getGPU, json::gpu},
 
         // Kernel, machine, CPU, memory and disk.
         {"kernel", facts::getKernel},
         {"arch", facts::getArch},
         {"hostModel", facts::getHostModel},
-        {"cpu", facts::getCpu},
-        {"memoryUsage", facts::getMemoryUsage},
-        {"swapUsage", facts::getSwapUsage},
-        {"diskUsage", facts::getDiskUsage},
+        {"cpu", facts::getCpu, json::cpu},
+        {"memoryUsage", facts::getMemoryUsage, json::memoryUsage},
+        {"swapUsage", facts::getSwapUsage, json::swapUsage},
+        {"diskUsage", facts::getDiskUsage, json::diskUsage},
 
         // Network, power, display, session, processes and load.
-        {"localIp", facts::localIp},
-        {"battery", facts::battery},
+        {"localIp", facts::localIp, json::localIp},
+        {"battery", facts::battery, json::battery},
         {"locale", facts::locale},
         {"desktop", facts::desktop},
-        {"resolution", facts::resolution},
-        {"processes", facts::processes},
-        {"loadavg", facts::loadavg},
+        {"resolution", facts::resolution, json::resolution},
+        {"processes", facts::processes, json::processes},
+        {"loadavg", facts::loadavg, json::loadavg},
         {"init", facts::init},
-        {"uptimePretty", facts::uptimePretty},
-        {"palette", facts::palette, {}, true},
-        {"paletteBright", facts::paletteBright, {}, true},
+        {"uptimePretty", facts::uptimePretty, json::uptimePretty},
+        {"palette", facts::palette, json::palette, true},
+        {"paletteBright", facts::paletteBright, json::paletteBright, true},
 
         // Containers and virtual machines.
         {"container", facts::container},
@@ -90,10 +91,10 @@ const std::vector<Keyword>& keywords() {
         {"bios", facts::bios},
         {"board", facts::board},
         {"chassis", facts::chassis},
-        {"brightness", facts::brightness},
+        {"brightness", facts::brightness, json::brightness},
         {"datetime", facts::datetime},
-        {"terminalSize", facts::terminalSize},
-        {"users", facts::users},
+        {"terminalSize", facts::terminalSize, json::terminalSize},
+        {"users", facts::users, json::users},
 
         // Package counts.
         {"packages", facts::packages, packagesJson},

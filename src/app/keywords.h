@@ -13,8 +13,9 @@ namespace app {
 /// One info keyword: its name and two formatters over the fact it names, which run the fact anew at every use.
 struct Keyword {
   std::string_view name;
-  std::function<std::string()> display;             ///< the value as the layout prints it
-  std::function<void(sys::JsonWriter&)> json = {};  ///< the value as the JSON report writes it; empty: not yet written
+  std::function<std::string()> display;  ///< the value as the layout prints it
+  /// The value as the JSON report writes it; empty for a fact that is its display text (null when empty).
+  std::function<void(sys::JsonWriter&)> json = {};
   bool ownSequences = false;  ///< the display text is the program's own escape text (the palette), not outside text
 };
 

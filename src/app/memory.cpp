@@ -12,6 +12,8 @@ namespace app {
 
 namespace {
 
+constexpr char kMeminfo[] = "/proc/meminfo";
+
 // The value with blanks, then "kB", then blanks again removed.
 std::string valueOf(std::string_view raw) {
   std::string s;
@@ -45,18 +47,23 @@ std::string formatMemory(const MemoryInfo& info, bool used) {
   return std::to_string(static_cast<int64_t>(kib / 1024));
 }
 
-std::string getMemory(bool used) {
-  static constexpr char kPath[] = "/proc/meminfo";
+std::optional<MemoryInfo> readMeminfo() {
   // Anything that opens is read, a directory too (its read fails and gives zeros); non-blocking, so a FIFO
   // without a writer reads as nothing instead of stalling the run.
-  int fd = sys::openForReading(kPath, sys::FileKind::any);
-  if (fd < 0) throw sys::EndRun{sys::Error{"open", errno, kPath}.describe() + "\n"};
+  int fd = sys::openForReading(kMeminfo, sys::FileKind::any);
+  if (fd < 0) return std::nullopt;
   // One read: the keys this probe needs are the first lines of the file.
   char buf[1024] = {};
   while (::read(fd, buf, sizeof buf) < 0 && errno == EINTR) {
   }
   ::close(fd);
-  return formatMemory(parseMeminfo(std::string_view(buf, sizeof buf)), used);
+  return parseMeminfo(std::string_view(buf, sizeof buf));
+}
+
+std::string getMemory(bool used) {
+  std::optional<MemoryInfo> info = readMeminfo();
+  if (!info) throw sys::EndRun{sys::Error{"open", errno, kMeminfo}.describe() + "\n"};
+  return formatMemory(*info, used);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ MemoryInfo parseMeminfo(std::string_view text);
 /// Used (total minus free) or total memory in MiB, as decimal text; derived from parsed meminfo.
 std::string formatMemory(const MemoryInfo& info, bool used);
 
+/// Reads /proc/meminfo (one read of at most 1024 bytes); nothing when it cannot be opened, with errno set.
+std::optional<MemoryInfo> readMeminfo();
 /// Reads /proc/meminfo (one read of at most 1024 bytes); ends the run when it cannot be opened.
 std::string getMemory(bool used);
 

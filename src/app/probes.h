@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -12,6 +13,9 @@ std::string getShell();     ///< $SHELL
 std::string getTerminal();  ///< $TERM_PROGRAM when set, else $TERM
 std::string getGPU();       ///< graphics adapter names from lspci -v
 
+/// The adapter names in lspci output, one for each line that mentions VGA: the text between its first ": " and
+/// the following " (".
+std::vector<std::string> parseGPUList(std::string_view lspci);
 /// The adapter names in lspci output: from each line that mentions VGA, the text between its first ": "
 /// and the following " (", run together.
 std::string parseGPUs(std::string_view lspci);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/layout.h"
+#include "app/report.h"
 #include "sys/error.h"
 #include "sys/io.h"
 #include "utils/args/args.h"
@@ -19,6 +20,11 @@ int run(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   try {
     utils::args::Initargs(argc, argv);
+    if (utils::args::options.json) {
+      // The report reads no configuration and shows no display: it works before the first run.
+      sys::out(jsonReport());
+      return 0;
+    }
     utils::printing::Initcolor();
     utils::printing::CutePrintInit();
     handleConfig();

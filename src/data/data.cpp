@@ -17,8 +17,7 @@ std::string_view parseOsReleaseVariable(std::string_view text, std::string_view 
 }
 
 std::string GetDistroVariable(std::string_view varname) {
-  static constexpr char kPath[] = "/etc/os-release";
-  sys::ReadResult r = sys::readFile(kPath);
+  sys::ReadResult r = sys::readFile(kOsRelease);
   if (!r.ok()) throw sys::EndRun{"Error: " + r.failure.describe() + "\n"};
   return std::string(parseOsReleaseVariable(r.data, varname));
 }

@@ -6,6 +6,9 @@
 
 namespace data {
 
+/// Where the distribution describes itself.
+inline constexpr char kOsRelease[] = "/etc/os-release";
+
 /// The value of varname in os-release text: the last line defining it wins, the value is everything after
 /// the first "=", trimmed, with leading and trailing double quotes removed; empty when undefined.
 std::string_view parseOsReleaseVariable(std::string_view text, std::string_view varname);

@@ -39,11 +39,24 @@ std::string size(uint64_t bytes) {
   return buf;
 }
 
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+// Nearest integer to 100 * used / total, halves up, exactly: floor((200 * used + total) / (2 * total)).
+Wide roundedPercent(uint64_t used, uint64_t total) {
+  return total == 0 ? 0 : (Wide(200) * used + total) / (Wide(2) * total);
+}
+
+}  // namespace
+
+uint64_t wholePercent(uint64_t used, uint64_t total) {
+  Wide rounded = roundedPercent(used, total);
+  return rounded > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(rounded);
+}
+
 std::string percent(uint64_t used, uint64_t total) {
-  if (total == 0) return "0%";
-  // Nearest integer to 100 * used / total, halves up, exactly: floor((200 * used + total) / (2 * total)).
-  __extension__ using Wide = unsigned __int128;
-  Wide rounded = (Wide(200) * used + total) / (Wide(2) * total);
+  Wide rounded = roundedPercent(used, total);
   // used far above total gives more than 64 bits of percent: print all of it, digit by digit.
   std::string text = "%";
   do {

@@ -19,6 +19,12 @@ size_t splitBlankFields(std::string_view text, std::span<std::string_view> field
 
 /// A byte count in the largest binary unit it reaches: "1023 B", "1.00 KiB", "6.21 GiB".
 std::string size(uint64_t bytes);
+/// A part in use of a whole, in bytes.
+struct Usage {
+  uint64_t used = 0, total = 0;
+};
+/// used as a whole percentage of total, halves rounded up; 0 when total is 0, UINT64_MAX past 64 bits.
+uint64_t wholePercent(uint64_t used, uint64_t total);
 /// used as a whole percentage of total, halves rounded up; "0%" when total is 0.
 std::string percent(uint64_t used, uint64_t total);
 /// "size(used) / size(total) (percent)".

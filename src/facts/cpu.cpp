@@ -125,7 +125,7 @@ std::string formatCpu(std::string_view name, uint64_t count, std::optional<uint6
   return text;
 }
 
-std::string getCpu() {
+std::optional<Cpu> readCpu() {
   std::optional<uint64_t> online;
   if (std::optional<std::string> list = readFirstLine("/sys/devices/system/cpu/online")) online = countCpuList(*list);
   CpuinfoScan scan;
@@ -137,8 +137,13 @@ std::string getCpu() {
       "/proc/cpuinfo", [&](std::string_view line) { return scanCpuinfoLine(scan, line); }, size_t{16} * 1024 * 1024,
       kChunk);
   std::string name = cleanCpuName(scan.modelName ? *scan.modelName : scan.hardware.value_or(""));
-  if (name.empty()) return {};
-  return formatCpu(name, online.value_or(scan.processors), maxFrequency());
+  if (name.empty()) return std::nullopt;
+  return Cpu{std::move(name), online.value_or(scan.processors), maxFrequency()};
+}
+
+std::string getCpu() {
+  std::optional<Cpu> cpu = readCpu();
+  return cpu ? formatCpu(cpu->name, cpu->count, cpu->maxKHz) : std::string();
 }
 
 }  // namespace facts

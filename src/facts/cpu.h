@@ -28,6 +28,14 @@ bool scanCpuinfoLine(CpuinfoScan& scan, std::string_view line);
 /// "Intel Core i7-8650U (8) @ 4.20 GHz" from a cleaned name, a count and a top clock in kHz; empty without a name.
 std::string formatCpu(std::string_view name, uint64_t count, std::optional<uint64_t> maxKHz);
 
+/// The CPU: its cleaned name, how many are online, their top clock in kHz when known.
+struct Cpu {
+  std::string name;
+  uint64_t count = 0;
+  std::optional<uint64_t> maxKHz;
+};
+/// The CPU from /proc/cpuinfo and /sys/devices/system/cpu; nothing without a name.
+std::optional<Cpu> readCpu();
 /// The CPU as formatCpu shows it, read from /proc/cpuinfo and /sys/devices/system/cpu.
 std::string getCpu();
 

@@ -18,29 +18,43 @@ std::optional<std::string_view> rootMountType(std::string_view line) {
   return rest.substr(0, rest.find(' '));
 }
 
-std::string formatDiskUsage(uint64_t blocks, uint64_t freeBlocks, uint64_t fragmentSize,
-                            std::optional<std::string_view> type) {
+Usage diskSpace(uint64_t blocks, uint64_t freeBlocks, uint64_t fragmentSize) {
   // Products past 64 bits only come from nonsense figures; they show as the largest size.
   auto bytes = [&](uint64_t count) {
     __extension__ using Wide = unsigned __int128;
     Wide product = Wide(count) * fragmentSize;
     return product > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(product);
   };
-  std::string text = usage(bytes(blocks - std::min(freeBlocks, blocks)), bytes(blocks));
-  if (type) text += " - " + std::string(*type);
+  return {bytes(blocks - std::min(freeBlocks, blocks)), bytes(blocks)};
+}
+
+std::string formatDiskUsage(uint64_t blocks, uint64_t freeBlocks, uint64_t fragmentSize,
+                            std::optional<std::string_view> type) {
+  return formatDiskUsage(
+      {diskSpace(blocks, freeBlocks, fragmentSize), type ? std::optional<std::string>(*type) : std::nullopt});
+}
+
+std::string formatDiskUsage(const DiskUsage& disk) {
+  std::string text = usage(disk.space.used, disk.space.total);
+  if (disk.type) text += " - " + *disk.type;
   return text;
 }
 
-std::string getDiskUsage() {
+std::optional<DiskUsage> readDiskUsage() {
   struct statvfs st {};
-  if (::statvfs("/", &st) != 0) return {};
+  if (::statvfs("/", &st) != 0) return std::nullopt;
   // The last mount on "/" is the one in sight.
   std::optional<std::string> type;
   sys::forEachFileLine("/proc/mounts", [&](std::string_view line) {
     if (std::optional<std::string_view> t = rootMountType(line)) type = std::string(*t);
     return true;
   });
-  return formatDiskUsage(st.f_blocks, st.f_bfree, st.f_frsize, type);
+  return DiskUsage{diskSpace(st.f_blocks, st.f_bfree, st.f_frsize), std::move(type)};
+}
+
+std::string getDiskUsage() {
+  std::optional<DiskUsage> d = readDiskUsage();
+  return d ? formatDiskUsage(*d) : std::string();
 }
 
 }  // namespace facts

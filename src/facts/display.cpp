@@ -18,17 +18,23 @@ bool isConnectorName(std::string_view name) {
   return name.starts_with("card") && name.find('-', 4) != std::string_view::npos;
 }
 
+std::vector<std::string> connectedModes(const std::vector<Connector>& connectors) {
+  std::vector<std::string> modes;
+  for (const Connector& c : connectors)
+    if (c.status == "connected" && c.mode && !c.mode->empty()) modes.push_back(*c.mode);
+  return modes;
+}
+
 std::string resolutionValue(const std::vector<Connector>& connectors) {
   std::string value;
-  for (const Connector& c : connectors) {
-    if (c.status != "connected" || !c.mode || c.mode->empty()) continue;
+  for (const std::string& mode : connectedModes(connectors)) {
     if (!value.empty()) value += ", ";
-    value += *c.mode;
+    value += mode;
   }
   return value;
 }
 
-std::string resolution() {
+std::vector<Connector> readConnectors() {
   std::vector<Connector> connectors;
   for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
     if (!isConnectorName(entry.name)) continue;
@@ -40,7 +46,9 @@ std::string resolution() {
     if (c.status == "connected") c.mode = readFirstLine(dir + "modes");
     connectors.push_back(std::move(c));
   }
-  return resolutionValue(connectors);
+  return connectors;
 }
+
+std::string resolution() { return resolutionValue(readConnectors()); }
 
 }  // namespace facts

@@ -15,6 +15,10 @@ struct Connector {
 
 /// Whether a /sys/class/drm entry is a connector ("card0-HDMI-A-1") rather than a card ("card0").
 bool isConnectorName(std::string_view name);
+/// The modes of the connected connectors that have one, in the order given.
+std::vector<std::string> connectedModes(const std::vector<Connector>& connectors);
+/// Every display connector under /sys/class/drm, in name order.
+std::vector<Connector> readConnectors();
 /// The modes of the connected connectors joined with ", ", in the order given: "2560x1440, 1920x1080".
 std::string resolutionValue(const std::vector<Connector>& connectors);
 

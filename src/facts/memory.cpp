@@ -51,9 +51,9 @@ MemoryFields parseMemoryFields(std::string_view meminfo) {
   return fields;
 }
 
-std::string formatMemoryUsage(const MemoryFields& f) {
+std::optional<Usage> memoryUsage(const MemoryFields& f) {
   uint64_t total = f.total.value_or(0);
-  if (total == 0) return {};
+  if (total == 0) return std::nullopt;
   uint64_t available;
   if (f.available && *f.available <= total) {
     available = *f.available;
@@ -64,25 +64,42 @@ std::string formatMemoryUsage(const MemoryFields& f) {
                     f.reclaimable.value_or(0) - f.shmem.value_or(0);
     available = estimate < 0 ? 0 : estimate > total ? total : static_cast<uint64_t>(estimate);
   }
-  return usage(total - available, total);
+  return Usage{total - available, total};
+}
+
+std::optional<Usage> swapUsage(const MemoryFields& f) {
+  if (f.swapTotalUnreadable) return std::nullopt;
+  uint64_t total = f.swapTotal.value_or(0);
+  if (total == 0) return Usage{};
+  if (!f.swapFree) return std::nullopt;
+  return Usage{total - std::min(*f.swapFree, total), total};
+}
+
+std::optional<MemoryFields> readMemoryFields() {
+  std::optional<std::string> text = sys::readKernelFile("/proc/meminfo");
+  if (!text) return std::nullopt;
+  return parseMemoryFields(*text);
+}
+
+std::string formatMemoryUsage(const MemoryFields& f) {
+  std::optional<Usage> u = memoryUsage(f);
+  return u ? usage(u->used, u->total) : std::string();
 }
 
 std::string formatSwapUsage(const MemoryFields& f) {
-  if (f.swapTotalUnreadable) return {};
-  uint64_t total = f.swapTotal.value_or(0);
-  if (total == 0) return "Disabled";
-  if (!f.swapFree) return {};
-  return usage(total - std::min(*f.swapFree, total), total);
+  std::optional<Usage> u = swapUsage(f);
+  if (!u) return {};
+  return u->total == 0 ? "Disabled" : usage(u->used, u->total);
 }
 
 std::string getMemoryUsage() {
-  std::optional<std::string> text = sys::readKernelFile("/proc/meminfo");
-  return text ? formatMemoryUsage(parseMemoryFields(*text)) : std::string();
+  std::optional<MemoryFields> f = readMemoryFields();
+  return f ? formatMemoryUsage(*f) : std::string();
 }
 
 std::string getSwapUsage() {
-  std::optional<std::string> text = sys::readKernelFile("/proc/meminfo");
-  return text ? formatSwapUsage(parseMemoryFields(*text)) : std::string();
+  std::optional<MemoryFields> f = readMemoryFields();
+  return f ? formatSwapUsage(*f) : std::string();
 }
 
 }  // namespace facts

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/common.h"
+
 namespace facts {
 
 /// The /proc/meminfo fields the usage figures need, in bytes; a field that is absent or not a number stays empty.
@@ -17,6 +19,12 @@ struct MemoryFields {
 
 MemoryFields parseMemoryFields(std::string_view meminfo);
 
+/// Memory not available to new programs; nothing without a total.
+std::optional<Usage> memoryUsage(const MemoryFields& fields);
+/// Swap in use; a total of 0 when there is no swap, nothing without a free figure.
+std::optional<Usage> swapUsage(const MemoryFields& fields);
+/// The fields of /proc/meminfo; nothing when it cannot be read.
+std::optional<MemoryFields> readMemoryFields();
 /// "6.21 GiB / 15.52 GiB (40%)": memory not available to new programs; empty without a total.
 std::string formatMemoryUsage(const MemoryFields& fields);
 /// "512.00 MiB / 8.00 GiB (6%)", or "Disabled" when there is no swap; empty without a free figure or with a total

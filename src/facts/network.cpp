@@ -61,11 +61,6 @@ uint32_t ipv4Of(const sockaddr* address) {
   return ntohl(in.sin_addr.s_addr);
 }
 
-std::string dotted(uint32_t address) {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xff) + "." +
-         std::to_string((address >> 8) & 0xff) + "." + std::to_string(address & 0xff);
-}
-
 }  // namespace
 
 std::string defaultRouteInterface(std::string_view routeTable) {
@@ -92,12 +87,27 @@ int prefixLength(uint32_t netmask) {
   return length;
 }
 
-std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses) {
+std::string dotted(uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xff) + "." +
+         std::to_string((address >> 8) & 0xff) + "." + std::to_string(address & 0xff);
+}
+
+std::optional<InterfaceAddress> chooseLocalAddress(std::string_view routeInterface,
+                                                   const std::vector<InterfaceAddress>& addresses) {
   for (const InterfaceAddress& a : addresses) {
     bool chosen = routeInterface.empty() ? a.up && !a.loopback : a.name == routeInterface;
-    if (chosen) return dotted(a.address) + "/" + std::to_string(prefixLength(a.netmask));
+    if (chosen) return a;
   }
-  return {};
+  return std::nullopt;
+}
+
+std::string withPrefix(const InterfaceAddress& a) {
+  return dotted(a.address) + "/" + std::to_string(prefixLength(a.netmask));
+}
+
+std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses) {
+  std::optional<InterfaceAddress> a = chooseLocalAddress(routeInterface, addresses);
+  return a ? withPrefix(*a) : std::string();
 }
 
 namespace {
@@ -124,14 +134,11 @@ std::optional<InterfaceAddress> routeInterfaceAddress(const std::string& name) {
 
 }  // namespace
 
-std::string localIp() {
+std::optional<InterfaceAddress> readLocalAddress() {
   std::string route = defaultRouteInterface(sys::readKernelFile("/proc/net/route").value_or(""));
-  if (!route.empty()) {
-    std::optional<InterfaceAddress> a = routeInterfaceAddress(route);
-    return a ? localIpValue(route, {*a}) : std::string();
-  }
+  if (!route.empty()) return routeInterfaceAddress(route);
   ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return {};
+  if (::getifaddrs(&list) != 0) return std::nullopt;
   std::vector<InterfaceAddress> addresses;
   for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
     if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || i->ifa_name == nullptr) continue;
@@ -144,7 +151,12 @@ std::string localIp() {
     addresses.push_back(std::move(a));
   }
   ::freeifaddrs(list);
-  return localIpValue(route, addresses);
+  return chooseLocalAddress(route, addresses);
+}
+
+std::string localIp() {
+  std::optional<InterfaceAddress> a = readLocalAddress();
+  return a ? withPrefix(*a) : std::string();
 }
 
 }  // namespace facts

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,16 @@ struct InterfaceAddress {
 std::string defaultRouteInterface(std::string_view routeTable);
 /// The number of leading one bits of netmask: 24 for 255.255.255.0.
 int prefixLength(uint32_t netmask);
+/// The first address of routeInterface, or, when there is no default route, of the first interface that is up
+/// and not loopback; nothing when there is no such address.
+std::optional<InterfaceAddress> chooseLocalAddress(std::string_view routeInterface,
+                                                   const std::vector<InterfaceAddress>& addresses);
+/// "192.168.1.23": an address in host byte order as dotted decimal.
+std::string dotted(uint32_t address);
+/// "192.168.1.23/24".
+std::string withPrefix(const InterfaceAddress& address);
+/// The local address as the localIp keyword chooses it.
+std::optional<InterfaceAddress> readLocalAddress();
 /// "192.168.1.23/24" for the first address of routeInterface, or, when there is no default route, of the
 /// first interface that is up and not loopback; empty when there is no such address.
 std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses);

@@ -14,11 +14,18 @@ constexpr size_t kMaxExamined = 64;
 
 }  // namespace
 
-std::string batteryValue(const std::vector<PowerSupply>& supplies) {
-  std::string value;
+std::vector<PowerSupply> batteries(const std::vector<PowerSupply>& supplies) {
+  std::vector<PowerSupply> found;
   for (const PowerSupply& s : supplies) {
     if (s.type != "Battery" || s.present == "0" || s.scope == "Device") continue;
-    if (!s.capacity || s.capacity->empty()) continue;
+    if (s.capacity && !s.capacity->empty()) found.push_back(s);
+  }
+  return found;
+}
+
+std::string batteryValue(const std::vector<PowerSupply>& supplies) {
+  std::string value;
+  for (const PowerSupply& s : batteries(supplies)) {
     if (!value.empty()) value += ", ";
     value += *s.capacity + "%";
     if (s.status && !s.status->empty()) value += " [" + *s.status + "]";
@@ -26,7 +33,7 @@ std::string batteryValue(const std::vector<PowerSupply>& supplies) {
   return value;
 }
 
-std::string battery() {
+std::vector<PowerSupply> readPowerSupplies() {
   std::vector<PowerSupply> supplies;
   for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
     if (supplies.size() == kMaxExamined) break;
@@ -42,7 +49,9 @@ std::string battery() {
     }
     supplies.push_back(std::move(s));
   }
-  return batteryValue(supplies);
+  return supplies;
 }
+
+std::string battery() { return batteryValue(readPowerSupplies()); }
 
 }  // namespace facts

@@ -12,6 +12,10 @@ struct PowerSupply {
   std::optional<std::string> type, present, scope, capacity, status;
 };
 
+/// The supplies that are batteries present and powering the system, with a capacity, in the order given.
+std::vector<PowerSupply> batteries(const std::vector<PowerSupply>& supplies);
+/// Every power supply under /sys/class/power_supply, in name order.
+std::vector<PowerSupply> readPowerSupplies();
 /// "87% [Discharging]" for each battery that is present and powers the system, joined with ", ", in the
 /// order given; empty when there is none.
 std::string batteryValue(const std::vector<PowerSupply>& supplies);

@@ -1,5 +1,7 @@
 #include "facts/processes.h"
 
+#include <charconv>
+
 #include "facts/common.h"
 #include "sys/files.h"
 
@@ -28,22 +30,44 @@ size_t countProcessNames(const std::vector<sys::DirEntry>& entries) {
   return count;
 }
 
+std::optional<std::array<std::string_view, 3>> parseLoadavg(std::string_view text) {
+  std::array<std::string_view, 3> fields;
+  if (splitBlankFields(firstLine(text), fields) < 3) return std::nullopt;
+  for (std::string_view v : fields)
+    if (!isDecimal(v)) return std::nullopt;
+  return fields;
+}
+
 std::string loadavgValue(std::string_view text) {
-  std::string_view fields[3];
-  if (splitBlankFields(firstLine(text), fields) < 3) return {};
+  std::optional<std::array<std::string_view, 3>> fields = parseLoadavg(text);
+  if (!fields) return {};
   std::string value;
-  for (std::string_view v : fields) {
-    if (!isDecimal(v)) return {};
+  for (std::string_view v : *fields) {
     if (!value.empty()) value += ' ';
     value += v;
   }
   return value;
 }
 
-std::string processes() {
+std::optional<std::array<double, 3>> readLoadavg() {
+  std::optional<std::string> text = sys::readKernelFile("/proc/loadavg", 256);
+  std::optional<std::array<std::string_view, 3>> fields = text ? parseLoadavg(*text) : std::nullopt;
+  if (!fields) return std::nullopt;
+  std::array<double, 3> loads{};
+  for (size_t i = 0; i < 3; ++i)
+    std::from_chars((*fields)[i].data(), (*fields)[i].data() + (*fields)[i].size(), loads[i]);
+  return loads;
+}
+
+std::optional<uint64_t> countProcesses() {
   std::vector<sys::DirEntry> entries = sys::listFolder("/proc", kMaxListed);
-  if (entries.empty()) return {};
-  return std::to_string(countProcessNames(entries));
+  if (entries.empty()) return std::nullopt;
+  return countProcessNames(entries);
+}
+
+std::string processes() {
+  std::optional<uint64_t> n = countProcesses();
+  return n ? std::to_string(*n) : std::string();
 }
 
 std::string loadavg() { return loadavgValue(sys::readKernelFile("/proc/loadavg", 256).value_or("")); }

@@ -61,10 +61,13 @@ std::string desktop() {
 
 std::string init() { return readFirstLine("/proc/1/comm").value_or(""); }
 
-std::string uptimePretty() {
+std::optional<uint64_t> readUptimeSeconds() {
   std::optional<std::string> text = sys::readKernelFile("/proc/uptime", 256);
-  if (!text) return {};
-  std::optional<uint64_t> seconds = parseUptimeSeconds(*text);
+  return text ? parseUptimeSeconds(*text) : std::nullopt;
+}
+
+std::string uptimePretty() {
+  std::optional<uint64_t> seconds = readUptimeSeconds();
   return seconds ? prettyDuration(*seconds) : std::string();
 }
 

@@ -25,6 +25,8 @@ std::string locale();
 std::string desktop();
 /// The init keyword: the first line of /proc/1/comm.
 std::string init();
+/// The whole seconds of /proc/uptime; nothing when it cannot be read or does not start with a number.
+std::optional<uint64_t> readUptimeSeconds();
 /// The uptimePretty keyword: /proc/uptime.
 std::string uptimePretty();
 

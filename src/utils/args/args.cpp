@@ -1,5 +1,7 @@
 #include "utils/args/args.h"
 
+#include <algorithm>
+
 #include "sys/spawn.h"
 #include "sys/text.h"
 
@@ -31,6 +33,8 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
       o.noascii = true;
     } else if (a == "--nocolor") {
       o.hascolor = false;
+    } else if (a == "--json") {
+      o.json = true;
     }
   }
   return o;
@@ -38,7 +42,11 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
 
 void Initargs(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  options = parseArgs(args, Gethn);
+  // The report shows no logo, so "~" in a logo path need not cost a run of whoami.
+  if (std::find(args.begin(), args.end(), "--json") != args.end())
+    options = parseArgs(args, [] { return std::string(); });
+  else
+    options = parseArgs(args, Gethn);
 }
 
 std::string Gethn() { return sys::captureLine({"whoami"}); }

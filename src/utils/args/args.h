@@ -27,6 +27,7 @@ struct Options {
   std::string asciidir;      ///< path of the custom logo file
   bool asciiforced = false;  ///< a distribution id was forced on the command line
   std::string forceddistro;  ///< the forced distribution id
+  bool json = false;         ///< the run prints the JSON report instead of the display
 };
 
 extern Options options;    ///< the run's options, set by Initargs

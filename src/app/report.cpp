@@ -1,0 +1,271 @@
+#include "app/report.h"
+
+#include <cerrno>
+#include <charconv>
+#include <optional>
+
+#include "app/keywords.h"
+#include "app/memory.h"
+#include "app/probes.h"
+#include "app/uptime.h"
+#include "data/data.h"
+#include "facts/backlight.h"
+#include "facts/clock.h"
+#include "facts/cpu.h"
+#include "facts/disk.h"
+#include "facts/display.h"
+#include "facts/memory.h"
+#include "facts/network.h"
+#include "facts/power.h"
+#include "facts/processes.h"
+#include "facts/session.h"
+#include "facts/users.h"
+#include "sys/error.h"
+#include "sys/files.h"
+#include "sys/io.h"
+#include "sys/spawn.h"
+#include "sys/text.h"
+
+namespace app {
+
+std::string jsonReport() {
+  sys::JsonWriter w;
+  w.beginObject();
+  for (const Keyword& k : keywords()) {
+    w.key(k.name);
+    if (k.json)
+      k.json(w);
+    else
+      json::text(w, k.display());
+  }
+  w.endObject();
+  return w.take() + "\n";
+}
+
+namespace json {
+
+using sys::JsonWriter;
+
+namespace {
+
+template <typename T, typename F>
+void orNull(JsonWriter& w, const std::optional<T>& value, F write) {
+  if (value)
+    write(*value);
+  else
+    w.null();
+}
+
+void count(JsonWriter& w, const std::optional<uint64_t>& n) {
+  orNull(w, n, [&](uint64_t v) { w.unsignedInteger(v); });
+}
+
+std::optional<uint64_t> decimal(std::string_view s) {
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// "1920x1080": both numbers; nothing for any other text.
+std::optional<std::pair<uint64_t, uint64_t>> dimensions(std::string_view s) {
+  size_t x = s.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  std::optional<uint64_t> first = decimal(s.substr(0, x)), second = decimal(s.substr(x + 1));
+  if (!first || !second) return std::nullopt;
+  return std::pair{*first, *second};
+}
+
+void usageObject(JsonWriter& w, const facts::Usage& u) {
+  w.key("used").unsignedInteger(u.used);
+  w.key("total").unsignedInteger(u.total);
+  w.key("percent").unsignedInteger(facts::wholePercent(u.used, u.total));
+}
+
+void usage(JsonWriter& w, const std::optional<facts::Usage>& u) {
+  orNull(w, u, [&](const facts::Usage& v) {
+    w.beginObject();
+    usageObject(w, v);
+    w.endObject();
+  });
+}
+
+// memoryUsed and memoryAll: the display's figures (MemTotal - MemFree, MemTotal) in bytes.
+void memory(JsonWriter& w, bool used) {
+  std::optional<MemoryInfo> m = readMeminfo();
+  if (!m) {
+    sys::err(sys::Error{"open", errno, "/proc/meminfo"}.describe() + "\n");
+    w.null();
+    return;
+  }
+  __extension__ using Wide = __int128;
+  Wide bytes = (used ? Wide(m->totalKiB) - m->freeKiB : Wide(m->totalKiB)) * 1024;
+  if (bytes > INT64_MAX || bytes < INT64_MIN)
+    w.null();
+  else
+    w.integer(static_cast<int64_t>(bytes));
+}
+
+// The pieces of a list the display joins with ", ".
+template <typename F>
+void listOf(JsonWriter& w, std::string_view joined, F item) {
+  w.beginArray();
+  if (!joined.empty()) {
+    size_t start = 0;
+    for (;;) {
+      size_t comma = joined.find(", ", start);
+      item(joined.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+      if (comma == std::string_view::npos) break;
+      start = comma + 2;
+    }
+  }
+  w.endArray();
+}
+
+void colours(JsonWriter& w, int first) {
+  w.beginArray();
+  for (int i = first; i < first + 8; ++i) w.integer(i);
+  w.endArray();
+}
+
+}  // namespace
+
+void text(JsonWriter& w, std::string_view value) {
+  if (value.empty())
+    w.null();
+  else
+    w.string(value);
+}
+
+void uptime(JsonWriter& w) { count(w, decimal(getUptime())); }
+
+void distro(JsonWriter& w) {
+  sys::ReadResult r = sys::readFile(data::kOsRelease);
+  if (!r.ok()) {
+    sys::err("Error: " + r.failure.describe() + "\n");
+    w.null();
+    return;
+  }
+  text(w, data::parseOsReleaseVariable(r.data, "PRETTY_NAME"));
+}
+
+void memoryUsed(JsonWriter& w) { memory(w, true); }
+void memoryAll(JsonWriter& w) { memory(w, false); }
+
+void gpu(JsonWriter& w) {
+  std::string lspci = sys::captureOutput({"lspci", "-v"});
+  if (lspci.empty()) {
+    w.null();
+    return;
+  }
+  w.beginArray();
+  for (const std::string& name : parseGPUList(lspci)) w.string(name);
+  w.endArray();
+}
+
+void cpu(JsonWriter& w) {
+  orNull(w, facts::readCpu(), [&](const facts::Cpu& c) {
+    w.beginObject();
+    w.key("name").string(c.name);
+    w.key("count").unsignedInteger(c.count);
+    w.key("maxFrequencyKHz");
+    count(w, c.maxKHz);
+    w.endObject();
+  });
+}
+
+void memoryUsage(JsonWriter& w) {
+  std::optional<facts::MemoryFields> f = facts::readMemoryFields();
+  usage(w, f ? facts::memoryUsage(*f) : std::nullopt);
+}
+
+void swapUsage(JsonWriter& w) {
+  std::optional<facts::MemoryFields> f = facts::readMemoryFields();
+  usage(w, f ? facts::swapUsage(*f) : std::nullopt);
+}
+
+void diskUsage(JsonWriter& w) {
+  orNull(w, facts::readDiskUsage(), [&](const facts::DiskUsage& d) {
+    w.beginObject();
+    usageObject(w, d.space);
+    w.key("type");
+    text(w, d.type.value_or(""));
+    w.endObject();
+  });
+}
+
+void localIp(JsonWriter& w) {
+  orNull(w, facts::readLocalAddress(), [&](const facts::InterfaceAddress& a) {
+    w.beginObject();
+    w.key("interface").string(a.name);
+    w.key("address").string(facts::dotted(a.address));
+    w.key("prefixLength").integer(facts::prefixLength(a.netmask));
+    w.endObject();
+  });
+}
+
+void battery(JsonWriter& w) {
+  w.beginArray();
+  for (const facts::PowerSupply& b : facts::batteries(facts::readPowerSupplies())) {
+    w.beginObject();
+    w.key("capacity");
+    count(w, decimal(b.capacity.value_or("")));
+    w.key("status");
+    text(w, b.status.value_or(""));
+    w.endObject();
+  }
+  w.endArray();
+}
+
+void resolution(JsonWriter& w) {
+  w.beginArray();
+  for (const std::string& mode : facts::connectedModes(facts::readConnectors())) {
+    std::optional<std::pair<uint64_t, uint64_t>> size = dimensions(mode);
+    w.beginObject();
+    w.key("mode").string(mode);
+    w.key("width");
+    count(w, size ? std::optional(size->first) : std::nullopt);
+    w.key("height");
+    count(w, size ? std::optional(size->second) : std::nullopt);
+    w.endObject();
+  }
+  w.endArray();
+}
+
+void processes(JsonWriter& w) { count(w, facts::countProcesses()); }
+
+void loadavg(JsonWriter& w) {
+  orNull(w, facts::readLoadavg(), [&](const std::array<double, 3>& loads) {
+    w.beginArray();
+    for (double l : loads) w.number(l);
+    w.endArray();
+  });
+}
+
+void uptimePretty(JsonWriter& w) { count(w, facts::readUptimeSeconds()); }
+
+// The palette keywords show the terminal's colours 0 to 7 and 8 to 15: their numbers are the fact.
+void palette(JsonWriter& w) { colours(w, 0); }
+void paletteBright(JsonWriter& w) { colours(w, 8); }
+
+void brightness(JsonWriter& w) {
+  listOf(w, facts::brightness(),
+         [&](std::string_view p) { count(w, decimal(p.ends_with('%') ? p.substr(0, p.size() - 1) : p)); });
+}
+
+void terminalSize(JsonWriter& w) {
+  orNull(w, dimensions(facts::terminalSize()), [&](const std::pair<uint64_t, uint64_t>& size) {
+    w.beginObject();
+    w.key("columns").unsignedInteger(size.first);
+    w.key("rows").unsignedInteger(size.second);
+    w.endObject();
+  });
+}
+
+void users(JsonWriter& w) {
+  listOf(w, facts::users(), [&](std::string_view name) { w.string(name); });
+}
+
+}  // namespace json
+
+}  // namespace app
