@@ -1,10 +1,9 @@
-// meminfo text, as the probe sees it: a 1024-byte buffer of the data followed by zero bytes.
+// meminfo text as the memory keywords see it: whole, and as its first 1024 bytes followed by zero bytes.
 #include <charconv>
-#include <cstring>
 #include <string>
 
-#include "app/memory.h"
 #include "check.h"
+#include "facts/memory.h"
 
 namespace {
 
@@ -14,18 +13,20 @@ void checkNumber(const std::string& s) {
   FUZZ_CHECK(ec == std::errc() && ptr == s.data() + s.size());
 }
 
-void check(std::string_view text) {
-  app::MemoryInfo m = app::parseMeminfo(text);
-  checkNumber(app::formatMemory(m, true));
-  checkNumber(app::formatMemory(m, false));
+void check(const facts::MemoryInfo& m) {
+  for (bool used : {true, false}) {
+    const std::string shown = facts::formatMemory(m, used);
+    checkNumber(shown);
+    // The figure in bytes, where there is one, is the one shown in MiB.
+    if (auto bytes = facts::memoryBytes(m, used)) FUZZ_CHECK(std::to_string(*bytes / (1024 * 1024)) == shown);
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  check(fuzz::asText(data, size));
-  char buf[1024] = {};
-  std::memcpy(buf, data, size < sizeof buf ? size : sizeof buf);
-  check(std::string_view(buf, sizeof buf));
+  const std::string_view text = fuzz::asText(data, size);
+  check(facts::parseMeminfo(text));
+  check(facts::parseMemoryFields(text).keywords);
   return 0;
 }

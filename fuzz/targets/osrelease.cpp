@@ -2,13 +2,13 @@
 #include <string>
 
 #include "check.h"
-#include "data/data.h"
+#include "facts/distro.h"
 #include "sys/text.h"
 
 namespace {
 
 void check(std::string_view text, std::string_view var) {
-  std::string_view v = data::parseOsReleaseVariable(text, var);
+  std::string_view v = facts::parseOsReleaseVariable(text, var);
   FUZZ_CHECK(fuzz::within(v, text));
   FUZZ_CHECK(!v.starts_with('"') && !v.ends_with('"'));
   FUZZ_CHECK(v.find('\n') == std::string_view::npos);

@@ -1,5 +1,5 @@
 // /proc/uptime text and the duration text of the seconds it gives.
-#include "app/uptime.h"
+#include "facts/uptime.h"
 
 #include <charconv>
 #include <string>
@@ -22,10 +22,10 @@ int64_t number(std::string_view& s, char unit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::asText(data, size);
-  std::string_view whole = app::parseUptime(text);
+  std::string_view whole = facts::parseUptime(text);
   FUZZ_CHECK(whole.find('.') == std::string_view::npos && whole.data() == text.data());
   const int64_t seconds = sys::parseDecimal(whole);
-  const std::string shown = app::formatTime(seconds);
+  const std::string shown = facts::formatTime(seconds);
   std::string_view s = shown;
   int64_t h = number(s, 'h'), m = number(s, 'm'), sec = number(s, 's');
   FUZZ_CHECK(s.empty());

@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include "app/memory.h"
-#include "app/probes.h"
 #include "app/report.h"
-#include "app/uptime.h"
-#include "data/data.h"
 #include "facts/backlight.h"
 #include "facts/clock.h"
 #include "facts/cpu.h"
 #include "facts/disk.h"
 #include "facts/display.h"
+#include "facts/distro.h"
 #include "facts/dmi.h"
+#include "facts/gpu.h"
+#include "facts/identity.h"
 #include "facts/kernel.h"
 #include "facts/memory.h"
 #include "facts/network.h"
@@ -21,6 +20,7 @@
 #include "facts/power.h"
 #include "facts/processes.h"
 #include "facts/session.h"
+#include "facts/uptime.h"
 #include "facts/users.h"
 #include "facts/virt.h"
 #include "sys/io.h"
@@ -30,10 +30,6 @@
 namespace app {
 
 namespace {
-
-std::string uptimeText() { return formatTime(sys::parseDecimal(getUptime())); }
-std::string memoryUsed() { return getMemory(true); }
-std::string memoryAll() { return getMemory(false); }
 
 // Each manager's count by name, and their total.
 void packagesJson(sys::JsonWriter& w) {
@@ -51,15 +47,15 @@ const std::vector<Keyword>& keywords() {
     // clang-format off
     std::vector<Keyword> k = {
         // The original nine.
-        {"username", getUsername},
-        {"hostname", getHostname},
-        {"uptime", uptimeText, json::uptime},
-        {"shell", getShell},
-        {"distro", data::GetDistro, json::distro},
-        {"terminal", getTerminal},
-        {"memoryUsed", memoryUsed, json::memoryUsed},
-        {"memoryAll", memoryAll, json::memoryAll},
-        {"GPU", getGPU, json::gpu},
+        {"username", facts::getUsername},
+        {"hostname", facts::getHostname},
+        {"uptime", [] { return facts::formatTime(facts::uptimeSeconds()); }, json::uptime},
+        {"shell", facts::getShell},
+        {"distro", facts::GetDistro, json::distro},
+        {"terminal", facts::getTerminal},
+        {"memoryUsed", [] { return facts::getMemory(true); }, json::memoryUsed},
+        {"memoryAll", [] { return facts::getMemory(false); }, json::memoryAll},
+        {"GPU", facts::getGPU, json::gpu},
 
         // Kernel, machine, CPU, memory and disk.
         {"kernel", facts::getKernel},

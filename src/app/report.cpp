@@ -5,20 +5,19 @@
 #include <optional>
 
 #include "app/keywords.h"
-#include "app/memory.h"
-#include "app/probes.h"
-#include "app/uptime.h"
-#include "data/data.h"
 #include "facts/backlight.h"
 #include "facts/clock.h"
 #include "facts/cpu.h"
 #include "facts/disk.h"
 #include "facts/display.h"
+#include "facts/distro.h"
+#include "facts/gpu.h"
 #include "facts/memory.h"
 #include "facts/network.h"
 #include "facts/power.h"
 #include "facts/processes.h"
 #include "facts/session.h"
+#include "facts/uptime.h"
 #include "facts/users.h"
 #include "sys/error.h"
 #include "sys/files.h"
@@ -92,18 +91,13 @@ void usage(JsonWriter& w, const std::optional<facts::Usage>& u) {
 
 // memoryUsed and memoryAll: the display's figures (MemTotal - MemFree, MemTotal) in bytes.
 void memory(JsonWriter& w, bool used) {
-  std::optional<MemoryInfo> m = readMeminfo();
-  if (!m) {
-    sys::err(sys::Error{"open", errno, "/proc/meminfo"}.describe() + "\n");
+  facts::Meminfo m = facts::readMeminfo();
+  if (m.failure && std::string_view(m.failure.op) == "open") {
+    sys::err(m.failure.describe() + "\n");
     w.null();
     return;
   }
-  __extension__ using Wide = __int128;
-  Wide bytes = (used ? Wide(m->totalKiB) - m->freeKiB : Wide(m->totalKiB)) * 1024;
-  if (bytes > INT64_MAX || bytes < INT64_MIN)
-    w.null();
-  else
-    w.integer(static_cast<int64_t>(bytes));
+  orNull(w, facts::memoryBytes(m.fields.keywords, used), [&](int64_t bytes) { w.integer(bytes); });
 }
 
 // The pieces of a list the display joins with ", ".
@@ -137,16 +131,16 @@ void text(JsonWriter& w, std::string_view value) {
     w.string(value);
 }
 
-void uptime(JsonWriter& w) { count(w, decimal(getUptime())); }
+void uptime(JsonWriter& w) { count(w, decimal(facts::getUptime())); }
 
 void distro(JsonWriter& w) {
-  sys::ReadResult r = sys::readFile(data::kOsRelease);
+  sys::ReadResult r = sys::readFile(facts::kOsRelease);
   if (!r.ok()) {
     sys::err("Error: " + r.failure.describe() + "\n");
     w.null();
     return;
   }
-  text(w, data::parseOsReleaseVariable(r.data, "PRETTY_NAME"));
+  text(w, facts::parseOsReleaseVariable(r.data, "PRETTY_NAME"));
 }
 
 void memoryUsed(JsonWriter& w) { memory(w, true); }
@@ -159,7 +153,7 @@ void gpu(JsonWriter& w) {
     return;
   }
   w.beginArray();
-  for (const std::string& name : parseGPUList(lspci)) w.string(name);
+  for (const std::string& name : facts::parseGPUs(lspci)) w.string(name);
   w.endArray();
 }
 
@@ -175,13 +169,13 @@ void cpu(JsonWriter& w) {
 }
 
 void memoryUsage(JsonWriter& w) {
-  std::optional<facts::MemoryFields> f = facts::readMemoryFields();
-  usage(w, f ? facts::memoryUsage(*f) : std::nullopt);
+  facts::Meminfo m = facts::readMeminfo();
+  usage(w, m.failure ? std::nullopt : facts::memoryUsage(m.fields));
 }
 
 void swapUsage(JsonWriter& w) {
-  std::optional<facts::MemoryFields> f = facts::readMemoryFields();
-  usage(w, f ? facts::swapUsage(*f) : std::nullopt);
+  facts::Meminfo m = facts::readMeminfo();
+  usage(w, m.failure ? std::nullopt : facts::swapUsage(m.fields));
 }
 
 void diskUsage(JsonWriter& w) {

@@ -35,10 +35,60 @@ std::optional<uint64_t>* fieldFor(MemoryFields& f, std::string_view key) {
   return nullptr;
 }
 
+// The value with blanks, then "kB", then blanks again removed.
+std::string keywordValue(std::string_view raw) {
+  std::string s;
+  sys::appendReplaced(s, sys::trimSpace(raw), "kB", "");
+  return std::string(sys::trimSpace(s));
+}
+
+constexpr char kMeminfo[] = "/proc/meminfo";
+
 }  // namespace
+
+MemoryInfo parseMeminfo(std::string_view text) {
+  MemoryInfo info;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    std::string_view key = sys::trimSpace(line.substr(0, colon));
+    bool total = key == "MemTotal";
+    if (!total && key != "MemFree") return;
+    std::string_view second = line.substr(colon + 1);
+    second = second.substr(0, second.find(':'));
+    (total ? info.totalKiB : info.freeKiB) = sys::parseDecimal(keywordValue(second));
+  });
+  return info;
+}
+
+namespace {
+
+// Signed, as free can exceed total in an odd file, and 128 bits wide, as the difference of two 64-bit values
+// can overflow 64 bits.
+__extension__ using Wide = __int128;
+
+Wide kibibytes(const MemoryInfo& info, bool used) {
+  return used ? Wide(info.totalKiB) - info.freeKiB : Wide(info.totalKiB);
+}
+
+}  // namespace
+
+std::string formatMemory(const MemoryInfo& info, bool used) {
+  // Divided by 1024 it always fits 64 bits again.
+  return std::to_string(static_cast<int64_t>(kibibytes(info, used) / 1024));
+}
+
+std::optional<int64_t> memoryBytes(const MemoryInfo& info, bool used) {
+  const Wide bytes = kibibytes(info, used) * 1024;
+  if (bytes > INT64_MAX || bytes < INT64_MIN) return std::nullopt;
+  return static_cast<int64_t>(bytes);
+}
 
 MemoryFields parseMemoryFields(std::string_view meminfo) {
   MemoryFields fields;
+  char head[1024] = {};
+  meminfo.copy(head, sizeof head);
+  fields.keywords = parseMeminfo(std::string_view(head, sizeof head));
   sys::forEachSplit(meminfo, '\n', [&](std::string_view line) {
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
@@ -75,12 +125,6 @@ std::optional<Usage> swapUsage(const MemoryFields& f) {
   return Usage{total - std::min(*f.swapFree, total), total};
 }
 
-std::optional<MemoryFields> readMemoryFields() {
-  std::optional<std::string> text = sys::readKernelFile("/proc/meminfo");
-  if (!text) return std::nullopt;
-  return parseMemoryFields(*text);
-}
-
 std::string formatMemoryUsage(const MemoryFields& f) {
   std::optional<Usage> u = memoryUsage(f);
   return u ? usage(u->used, u->total) : std::string();
@@ -92,14 +136,28 @@ std::string formatSwapUsage(const MemoryFields& f) {
   return u->total == 0 ? "Disabled" : usage(u->used, u->total);
 }
 
+Meminfo readMeminfo() {
+  sys::ReadResult r = sys::readKernelFileOf(kMeminfo, sys::FileKind::any);
+  return {r.ok() ? parseMemoryFields(r.data) : MemoryFields{}, std::move(r.failure)};
+}
+
+MemoryInfo readMemoryInfo() {
+  Meminfo m = readMeminfo();
+  // A directory opens but gives no data: zeros, as an empty file would.
+  if (m.failure && std::string_view(m.failure.op) == "open") throw sys::EndRun{m.failure.describe() + "\n"};
+  return m.fields.keywords;
+}
+
+std::string getMemory(bool used) { return formatMemory(readMemoryInfo(), used); }
+
 std::string getMemoryUsage() {
-  std::optional<MemoryFields> f = readMemoryFields();
-  return f ? formatMemoryUsage(*f) : std::string();
+  Meminfo m = readMeminfo();
+  return m.failure ? std::string() : formatMemoryUsage(m.fields);
 }
 
 std::string getSwapUsage() {
-  std::optional<MemoryFields> f = readMemoryFields();
-  return f ? formatSwapUsage(*f) : std::string();
+  Meminfo m = readMeminfo();
+  return m.failure ? std::string() : formatSwapUsage(m.fields);
 }
 
 }  // namespace facts

@@ -1,4 +1,5 @@
-// Memory and swap in use, as free(1) counts them.
+// Memory and swap from /proc/meminfo: used and total memory as the memoryUsed and memoryAll keywords count them,
+// and memory and swap in use as free(1) counts them.
 #pragma once
 
 #include <cstdint>
@@ -7,31 +8,65 @@
 #include <string_view>
 
 #include "facts/common.h"
+#include "sys/error.h"
 
 namespace facts {
 
-/// The /proc/meminfo fields the usage figures need, in bytes; a field that is absent or not a number stays empty.
+/// MemTotal and MemFree in KiB as the memoryUsed and memoryAll keywords read them: signed, and 0 when missing
+/// or not a number.
+struct MemoryInfo {
+  int64_t totalKiB = 0;
+  int64_t freeKiB = 0;
+};
+
+/// MemTotal and MemFree from meminfo text: the value between the first and a second ":", with blanks, then
+/// "kB", then blanks again removed; a missing or malformed entry counts as 0.
+MemoryInfo parseMeminfo(std::string_view text);
+
+/// Used (total minus free) or total memory in MiB, truncated toward zero, as decimal text.
+std::string formatMemory(const MemoryInfo& info, bool used);
+/// The same figure in bytes; nothing when it does not fit 64 bits.
+std::optional<int64_t> memoryBytes(const MemoryInfo& info, bool used);
+
+/// The /proc/meminfo fields the figures need; in bytes for free(1)'s, where a field that is absent or not a
+/// number stays empty.
 struct MemoryFields {
   std::optional<uint64_t> total, available, free, buffers, cached, reclaimable, shmem;
   std::optional<uint64_t> swapTotal, swapFree;
   bool swapTotalUnreadable = false;  ///< SwapTotal is there but not a figure (negative, past 64 bits): unknown
+  MemoryInfo keywords;               ///< the memory keywords' figures, from the first 1024 bytes only
 };
 
+/// Every figure of meminfo text. The memory keywords read it as one read of 1024 bytes into a zeroed buffer
+/// once did: only the first 1024 bytes, the zero bytes after shorter text included.
 MemoryFields parseMemoryFields(std::string_view meminfo);
 
 /// Memory not available to new programs; nothing without a total.
 std::optional<Usage> memoryUsage(const MemoryFields& fields);
 /// Swap in use; a total of 0 when there is no swap, nothing without a free figure.
 std::optional<Usage> swapUsage(const MemoryFields& fields);
-/// The fields of /proc/meminfo; nothing when it cannot be read.
-std::optional<MemoryFields> readMemoryFields();
 /// "6.21 GiB / 15.52 GiB (40%)": memory not available to new programs; empty without a total.
 std::string formatMemoryUsage(const MemoryFields& fields);
 /// "512.00 MiB / 8.00 GiB (6%)", or "Disabled" when there is no swap; empty without a free figure or with a total
 /// that is not a figure.
 std::string formatSwapUsage(const MemoryFields& fields);
 
-/// The two figures read from /proc/meminfo; empty when it cannot be read.
+/// What one read of /proc/meminfo gave: its figures, or why there are none.
+struct Meminfo {
+  MemoryFields fields;  ///< all empty or 0 when it could not be read
+  sys::Error failure;   ///< "open" when it cannot be opened, "read" when it opened but could not be read
+};
+
+/// The one reader of /proc/meminfo: anything that opens, a directory too (that read fails); without waiting, so a
+/// FIFO there reads as nothing at once.
+Meminfo readMeminfo();
+
+/// The memoryUsed (used true) and memoryAll keywords; a meminfo that cannot be opened ends the run with the
+/// failure on standard output, one that opened but could not be read counts as 0 and 0.
+MemoryInfo readMemoryInfo();
+std::string getMemory(bool used);
+
+/// The memoryUsage and swapUsage keywords; empty when /proc/meminfo cannot be read.
 std::string getMemoryUsage();
 std::string getSwapUsage();
 

@@ -1,6 +1,7 @@
 #include "facts/session.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "facts/common.h"
 #include "sys/config.h"
@@ -50,6 +51,14 @@ std::string prettyDuration(uint64_t seconds) {
   appendUnit(out, seconds % 3600 / 60, "min");
   if (out.empty()) out = std::to_string(seconds) + (seconds == 1 ? " sec" : " secs");
   return out;
+}
+
+std::string getShell() { return std::string(sys::envOrEmpty("SHELL")); }
+
+std::string getTerminal() {
+  // Set but empty still wins over TERM.
+  if (std::getenv("TERM_PROGRAM") != nullptr) return std::string(sys::envOrEmpty("TERM_PROGRAM"));
+  return std::string(sys::envOrEmpty("TERM"));
 }
 
 std::string locale() { return localeValue(sys::envOrEmpty("LC_ALL"), sys::envOrEmpty("LANG")); }

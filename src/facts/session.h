@@ -1,4 +1,4 @@
-// The session: locale, desktop, init program and a spelled-out uptime.
+// The session: shell, terminal, locale, desktop, init program and a spelled-out uptime.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ std::string desktopValue(std::string_view currentDesktop, std::string_view sessi
 std::optional<uint64_t> parseUptimeSeconds(std::string_view text);
 /// "3 days, 4 hours, 5 mins": the non-zero units of seconds, singular for 1; under a minute "N secs".
 std::string prettyDuration(uint64_t seconds);
+
+std::string getShell();     ///< $SHELL
+std::string getTerminal();  ///< $TERM_PROGRAM when set, even to empty text, else $TERM
 
 /// The locale keyword: $LC_ALL, $LANG.
 std::string locale();

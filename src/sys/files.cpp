@@ -93,15 +93,27 @@ std::string readFileOrEmpty(const std::string& path) {
 }
 
 std::optional<std::string> readKernelFile(const std::string& path, size_t limit) {
-  int fd = openForReading(path, FileKind::notFolder);
-  if (fd < 0) return std::nullopt;
-  std::string text;
+  ReadResult r = readKernelFileOf(path, FileKind::notFolder, limit);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.data);
+}
+
+ReadResult readKernelFileOf(const std::string& path, FileKind kind, size_t limit) {
+  ReadResult r;
+  int fd = openForReading(path, kind);
+  if (fd < 0) {
+    r.failure = {"open", errno, path};
+    return r;
+  }
   // Kernel files are small: a page at a time.
-  const int error = readUpTo(fd, text, limit, 4096);
+  const int error = readUpTo(fd, r.data, limit, 4096);
   ::close(fd);
   // EAGAIN: a FIFO or a device with nothing to give now.
-  if (error != 0 && error != EAGAIN) return std::nullopt;
-  return text;
+  if (error != 0 && error != EAGAIN) {
+    r.failure = {"read", error, path};
+    r.data.clear();
+  }
+  return r;
 }
 
 std::optional<size_t> forEachLines(const std::string& path, const LineReading& how,

@@ -49,6 +49,9 @@ std::string readFileOrEmpty(const std::string& path);
 /// Up to limit bytes of a kernel or system file (/proc, /sys); nothing when it cannot be opened or read, or is
 /// a directory. Reads never wait: a FIFO or a device in its place gives what it holds now.
 std::optional<std::string> readKernelFile(const std::string& path, size_t limit = size_t{64} * 1024);
+/// readKernelFile of a path of kind, saying why it failed: "open" when it cannot be opened or is not of kind,
+/// "read" when a read fails (a directory opened as FileKind::any).
+ReadResult readKernelFileOf(const std::string& path, FileKind kind, size_t limit = size_t{64} * 1024);
 
 /// How forEachLines reads a file.
 struct LineReading {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/memory.h"
+#include "facts/memory.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ TEST(FuzzRegressions, MeminfoExtremesDoNotOverflow) {
        "-9007199254740992"},
   };
   for (const Case& c : cases) {
-    app::MemoryInfo m = app::parseMeminfo(c.text);
-    EXPECT_EQ(app::formatMemory(m, true), c.used) << c.text;
-    EXPECT_EQ(app::formatMemory(m, false), c.total) << c.text;
+    facts::MemoryInfo m = facts::parseMeminfo(c.text);
+    EXPECT_EQ(facts::formatMemory(m, true), c.used) << c.text;
+    EXPECT_EQ(facts::formatMemory(m, false), c.total) << c.text;
   }
-  EXPECT_EQ(app::formatMemory({kMax, kMax}, true), "0");
-  EXPECT_EQ(app::formatMemory({kMin, 0}, true), "-9007199254740992");
+  EXPECT_EQ(facts::formatMemory({kMax, kMax}, true), "0");
+  EXPECT_EQ(facts::formatMemory({kMin, 0}, true), "-9007199254740992");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sys/spawn.h"
+#include "facts/identity.h"
 #include "sys/text.h"
 
 namespace utils::args {
@@ -49,6 +49,6 @@ void Initargs(int argc, char** argv) {
     options = parseArgs(args, Gethn);
 }
 
-std::string Gethn() { return sys::captureLine({"whoami"}); }
+std::string Gethn() { return facts::getUsername(); }
 
 }  // namespace utils::args

@@ -39,7 +39,7 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
 /// Sets options from the command line.
 void Initargs(int argc, char** argv);
 
-/// The current user name, from whoami.
+/// The current user name, as the username keyword shows it.
 std::string Gethn();
 
 }  // namespace utils::args

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "asciiarts/asciiart.h"
-#include "data/data.h"
+#include "facts/distro.h"
 #include "sys/files.h"
 #include "sys/text.h"
 #include "sys/utf8.h"
@@ -32,7 +32,7 @@ std::string pictureArea() {
 
 void CutePrintInit() {
   // Read even when an id is forced: an unreadable os-release ends every run here.
-  std::string dist = data::GetDistroVariable("ID");
+  std::string dist = facts::GetDistroVariable("ID");
   std::string logo =
       args::options.asciiforced ? asciiarts::GetAscii(args::options.forceddistro) : asciiarts::GetAscii(dist);
   if (args::options.noascii) logo.clear();

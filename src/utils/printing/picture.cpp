@@ -1,6 +1,6 @@
 #include "utils/printing/picture.h"
 
-#include "data/data.h"
+#include "facts/distro.h"
 #include "images/images.h"
 #include "sys/io.h"
 #include "utils/args/args.h"
@@ -16,7 +16,7 @@ constexpr std::string_view kRestoreCursor = "\0338";
 }  // namespace
 
 std::string getcustomizeddistro() {
-  return args::options.asciiforced ? args::options.forceddistro : data::GetDistroVariable("ID");
+  return args::options.asciiforced ? args::options.forceddistro : facts::GetDistroVariable("ID");
 }
 
 void printPicture() {

@@ -75,5 +75,66 @@ TEST(FactsMemory, Swap) {
   for (const Case& c : cases) EXPECT_EQ(formatSwapUsage(parseMemoryFields(c.text)), c.want) << c.text;
 }
 
+TEST(Meminfo, UsedIsTotalMinusFreeInMebibytes) {
+  MemoryInfo m = parseMeminfo("MemTotal:       16303488 kB\nMemFree:         8000000 kB\nMemAvailable: 1 kB\n");
+  EXPECT_EQ(m.totalKiB, 16303488);
+  EXPECT_EQ(m.freeKiB, 8000000);
+  EXPECT_EQ(formatMemory(m, false), "15921");
+  EXPECT_EQ(formatMemory(m, true), "8108");
+}
+
+TEST(Meminfo, OddInputs) {
+  struct Case {
+    std::string text;
+    int64_t total, free;
+  } cases[] = {
+      {"", 0, 0},
+      {"memtotal: 100 kB\nMemFree: 5 kB", 0, 5},       // keys are case-sensitive
+      {"MemTotal: 100 kB\nMemTotal: 200 kB", 200, 0},  // later line wins
+      {" MemTotal : 300kB \n", 300, 0},                // trimmed, kB removed
+      {"MemTotal: 1 kB kB\n", 1, 0},                   // every "kB" goes, then blanks again
+      {"MemTotal: abc kB\n", 0, 0},
+      {"MemTotal: 400 kB: x\n", 400, 0},  // only the second part counts
+      {"MemTotal:\t4096\n", 4096, 0},     // tab and no unit
+      {"MemFree: 1024 kB\nMemTotal: 3072 kB\nMemTotal: 2048 kB\n", 2048, 1024},
+      {"\377:\000:\nMemTotal\nMemFree 12 kB\n:MemTotal: 5 kB\n", 0, 0},  // garbage: no entry
+      {std::string("MemTotal: 2048 kB\nMemFree: 1024 kB\nCached: 12") + std::string(900, '\0'), 2048, 1024},
+  };
+  for (const Case& c : cases) {
+    MemoryInfo m = parseMeminfo(c.text);
+    EXPECT_EQ(m.totalKiB, c.total) << c.text;
+    EXPECT_EQ(m.freeKiB, c.free) << c.text;
+  }
+}
+
+TEST(Meminfo, DivisionTruncatesTowardZero) {
+  EXPECT_EQ(formatMemory({1023, 0}, false), "0");
+  EXPECT_EQ(formatMemory({1000, 2048}, true), "-1");  // free above total: -1048/1024
+  EXPECT_EQ(formatMemory({1024, 4096}, true), "-3");
+}
+
+// The keywords see the first 1024 bytes only, the zero bytes after shorter text included; free(1)'s figures
+// see the whole text.
+TEST(Meminfo, KeywordsReadTheFirst1024Bytes) {
+  const std::string beyond = "MemFree: 1024 kB\nJunk: " + std::string(1100, 'x') + "\nMemTotal: 4096 kB\n";
+  MemoryFields f = parseMemoryFields(beyond);
+  EXPECT_EQ(f.keywords.totalKiB, 0);
+  EXPECT_EQ(f.keywords.freeKiB, 1024);
+  EXPECT_EQ(f.total, uint64_t{4096} * 1024);
+  // No final line feed: the zero bytes join the last value, which is then no number.
+  f = parseMemoryFields("MemTotal: 2048 kB\nMemFree: 1024 kB");
+  EXPECT_EQ(f.keywords.totalKiB, 2048);
+  EXPECT_EQ(f.keywords.freeKiB, 0);
+  EXPECT_EQ(f.free, uint64_t{1024} * 1024);
+}
+
+TEST(Meminfo, BytesOnlyWhereTheyFit) {
+  EXPECT_EQ(memoryBytes({2048, 1024}, true), 1024 * 1024);
+  EXPECT_EQ(memoryBytes({2048, 4096}, true), -2048 * 1024);
+  EXPECT_EQ(memoryBytes({INT64_MAX / 1024, 0}, false), INT64_MAX / 1024 * 1024);
+  EXPECT_EQ(memoryBytes({INT64_MAX / 1024 + 1, 0}, false), std::nullopt);
+  EXPECT_EQ(formatMemory({INT64_MAX / 1024 + 1, 0}, false), "8796093022208");
+}
+
 }  // namespace
 }  // namespace facts

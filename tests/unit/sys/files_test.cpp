@@ -224,6 +224,18 @@ TEST_F(ReadFileTest, KernelFilesUpToTheirLimitAndNeverWaiting) {
   EXPECT_EQ(readKernelFile(dir_ + "/missing"), std::nullopt);
   ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
   EXPECT_EQ(readKernelFile(dir_ + "/fifo"), "");
+  // Why it failed, for the readers that tell an absent file from an unreadable one.
+  struct Case {
+    std::string path;
+    const char* op;
+    int error;
+  } cases[] = {{dir_ + "/missing", "open", ENOENT}, {dir_, "read", EISDIR}, {dir_ + "/f", nullptr, 0}};
+  for (const Case& c : cases) {
+    ReadResult r = readKernelFileOf(c.path, FileKind::any, 8);
+    EXPECT_EQ(r.failure.op == nullptr ? "" : r.failure.op, std::string(c.op == nullptr ? "" : c.op)) << c.path;
+    EXPECT_EQ(r.failure.error, c.error) << c.path;
+    EXPECT_EQ(r.data, c.op == nullptr ? "kkkkkkkk" : "") << c.path;
+  }
 }
 
 TEST_F(ReadFileTest, PagesAtOffsets) {

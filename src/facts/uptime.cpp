@@ -1,12 +1,15 @@
-#include "app/uptime.h"
+#include "facts/uptime.h"
 
 #include "sys/files.h"
+#include "sys/text.h"
 
-namespace app {
+namespace facts {
 
 std::string_view parseUptime(std::string_view text) { return text.substr(0, text.find('.')); }
 
 std::string getUptime() { return std::string(parseUptime(sys::readFileOrEmpty("/proc/uptime"))); }
+
+int64_t uptimeSeconds() { return sys::parseDecimal(getUptime()); }
 
 std::string formatTime(int64_t seconds) {
   int64_t minutes = seconds / 60;
@@ -16,4 +19,4 @@ std::string formatTime(int64_t seconds) {
   return std::to_string(hours) + "h " + std::to_string(mins) + "m " + std::to_string(secs) + "s";
 }
 
-}  // namespace app
+}  // namespace facts

@@ -1,8 +1,8 @@
-#include "data/data.h"
+#include "facts/distro.h"
 
 #include <gtest/gtest.h>
 
-namespace data {
+namespace facts {
 namespace {
 
 TEST(OsRelease, Variables) {
@@ -34,4 +34,4 @@ TEST(OsRelease, Variables) {
 }
 
 }  // namespace
-}  // namespace data
+}  // namespace facts

@@ -1,10 +1,10 @@
-#include "app/uptime.h"
+#include "facts/uptime.h"
 
 #include <gtest/gtest.h>
 
 #include "sys/text.h"
 
-namespace app {
+namespace facts {
 namespace {
 
 TEST(FormatTime, HoursMinutesSecondsWithoutDays) {
@@ -49,4 +49,4 @@ TEST(ParseUptime, FileTextToTheKeywordsValue) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace facts

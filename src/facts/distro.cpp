@@ -1,10 +1,10 @@
-#include "data/data.h"
+#include "facts/distro.h"
 
 #include "sys/error.h"
 #include "sys/files.h"
 #include "sys/text.h"
 
-namespace data {
+namespace facts {
 
 std::string_view parseOsReleaseVariable(std::string_view text, std::string_view varname) {
   std::string_view value;
@@ -24,4 +24,4 @@ std::string GetDistroVariable(std::string_view varname) {
 
 std::string GetDistro() { return GetDistroVariable("PRETTY_NAME"); }
 
-}  // namespace data
+}  // namespace facts

@@ -1,8 +1,8 @@
-#include "app/probes.h"
+#include "facts/gpu.h"
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace facts {
 namespace {
 
 TEST(ParseGPUs, NamesBetweenColonAndParenthesis) {
@@ -30,8 +30,14 @@ TEST(ParseGPUs, NamesBetweenColonAndParenthesis) {
       {"VGA compatible controller without a name\n", ""},
       {"VGA: Two  blanks (rev 1)", "Two  blanks"},
   };
-  for (const auto& c : cases) EXPECT_EQ(parseGPUs(c.lspci), c.gpus) << c.lspci;
+  for (const auto& c : cases) EXPECT_EQ(formatGPUs(parseGPUs(c.lspci)), c.gpus) << c.lspci;
+}
+
+// Each adapter is an item of its own, an empty name too; only the display runs them together.
+TEST(ParseGPUs, OneItemPerAdapter) {
+  EXPECT_EQ(parseGPUs("VGA: A (rev 1)\nAudio: x\nVGA: B\nVGA:  (x)\n"), (std::vector<std::string>{"A", "B", ""}));
+  EXPECT_TRUE(parseGPUs("Audio: x\n").empty());
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace facts

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace data {
+namespace facts {
 
 /// Where the distribution describes itself.
 inline constexpr char kOsRelease[] = "/etc/os-release";
@@ -19,4 +19,4 @@ std::string GetDistroVariable(std::string_view varname);
 /// The distribution's PRETTY_NAME.
 std::string GetDistro();
 
-}  // namespace data
+}  // namespace facts
