@@ -2,7 +2,7 @@
 # screenshot must show the picture (or the art) in the logo area, every character of the text where it
 # belongs in its colour, nothing anywhere else (no Base64), and the terminal must report its cursor on the
 # row below the display.
-# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm xterm xfce4-terminal tmux)
+# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm konsole xterm xfce4-terminal tmux)
 # A terminal that is not installed is skipped, or fails with FLUFFYSCAN_TERMINALS_REQUIRED=1 (CI).
 # FLUFFYSCAN_TERMINAL_SHOTS=DIR keeps each terminal's picture-mode screenshot there as TERMINAL.png.
 . "$(dirname "$0")/../e2e/harness.sh"
@@ -73,6 +73,7 @@ case $TERMINAL in
   kitty) term_require kitty ;;
   mlterm) term_require mlterm ;;
   xfce4-terminal) term_require xfce4-terminal dbus-run-session ;;
+  konsole) term_require konsole dbus-run-session ;;
   tmux) term_require xterm tmux ;;
   *) echo "no such terminal: $TERMINAL" && exit 1 ;;
 esac
@@ -94,6 +95,7 @@ case $TERMINAL in
   xterm-vt340) control=sixel ;;
   kitty) control=kitty ;;
   mlterm) control=iterm2 ;;
+  konsole) control=kitty ;;
   tmux) control=sixel ;;
   *) control= ;;
 esac
@@ -102,4 +104,12 @@ if [ -n "$control" ]; then
   expect_screen "$TERMINAL, a known-good $control picture" picture 15 14
 fi
 
+# Picture mode: the program's own picture, drawn over the area, the text beside it and the cursor below.
+KEEP_SHOT=$TERMINAL
+case $TERMINAL in
+  mlterm | konsole)
+    on_terminal "$TERMINAL" --usepng --distro=arch
+    expect_screen "$TERMINAL, picture mode" picture 15 14
+    ;;
+esac
 fs_end

@@ -86,6 +86,10 @@ term_argv() {
       TERM_ARGV=(env NO_AT_BRIDGE=1 dbus-run-session -- xfce4-terminal --disable-server
         "--geometry=${COLS}x${ROWS}+0+0" --hide-menubar --hide-toolbar --hide-scrollbar
         '--font=DejaVu Sans Mono 11' -x bash "$2") ;;
+    konsole)
+      # Without a session bus Konsole waits ten seconds for one at start-up.
+      TERM_ARGV=(env QT_QPA_PLATFORM=xcb dbus-run-session -- konsole --nofork --hide-menubar --hide-tabbar
+        -p "TerminalColumns=$COLS" -p "TerminalRows=$ROWS" -p 'Font=DejaVu Sans Mono,11' -e bash "$2") ;;
     *) echo "no such terminal: $1" >&2 && exit 1 ;;
   esac
 }
@@ -137,7 +141,7 @@ on_terminal() {
   done
   rm -f "$T/pane-done" "$T/cpr" "$T/termenv" "$T/pane-err" "$T"/shot.*.ppm
   # The terminal's own settings never come from the machine's user: a fresh home for it.
-  mkdir -p "$T/termhome"
+  mkdir -p -m 700 "$T/termhome"
   [ -n "$CONTROL" ] && fs_exec "$@" </dev/null >"$T/display-out" 2>/dev/null
   fs_unenv TERM
   pane_script "$T/pane.sh" "$@"
