@@ -1,7 +1,10 @@
 #include "facts/packages.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -79,7 +82,97 @@ std::vector<std::string> subfolders(const std::string& path) {
   return names;
 }
 
+/// How often needle occurs in text.
+uint64_t occurrences(std::string_view text, std::string_view needle) {
+  uint64_t n = 0;
+  for (size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size())) ++n;
+  return n;
+}
+
+/// The whole regular file at path, at most sys::kFileLimit bytes; nothing when it cannot be read.
+std::optional<std::string> wholeFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  sys::ReadResult r = sys::readFile(path);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.data);
+}
+
+/// The packages of one nix profile, and the file they were counted from (so that two profiles that lead to
+/// the same manifest count it once).
+std::pair<uint64_t, std::pair<dev_t, ino_t>> nixProfile(const std::string& profile) {
+  using Count = uint64_t (*)(std::string_view);
+  static constexpr std::pair<const char*, Count> kManifests[] = {{"/manifest.json", countNixManifestJson},
+                                                                 {"/manifest.nix", countNixManifestNix}};
+  for (auto [name, count] : kManifests) {
+    const std::string path = profile + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (std::optional<std::string> text = wholeFile(path)) return {count(*text), {st.st_dev, st.st_ino}};
+  }
+  return {0, {0, 0}};
+}
+
+/// The entries of folder that are regular files (or links to them).
+uint64_t regularFiles(const std::string& folder) {
+  uint64_t n = 0;
+  for (const sys::DirEntry& e : sys::listFolder(folder, kMaxListed)) {
+    struct stat st {};
+    if (!e.isDir && ::stat((folder + "/" + e.name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ++n;
+  }
+  return n;
+}
+
 }  // namespace
+
+uint64_t countNixManifestNix(std::string_view text) { return occurrences(text, "type = \"derivation\";"); }
+
+uint64_t countNixManifestJson(std::string_view text) { return occurrences(text, "\"storePaths\""); }
+
+uint64_t countXbpsInstalled(std::string_view plist) {
+  static constexpr std::string_view kKey = "<key>state</key>";
+  static constexpr std::string_view kInstalled = "<string>installed</string>";
+  uint64_t n = 0;
+  for (size_t at = plist.find(kKey); at != std::string_view::npos; at = plist.find(kKey, at + kKey.size())) {
+    size_t value = plist.find_first_not_of(" \t\r\n", at + kKey.size());
+    if (value != std::string_view::npos && plist.substr(value).starts_with(kInstalled)) ++n;
+  }
+  return n;
+}
+
+uint64_t countGuixManifest(std::string_view text) {
+  // (manifest (version N) (packages ((ENTRY ...) (ENTRY ...)))): the lists one level inside the list that
+  // follows the word packages, at depth 2.
+  size_t depth = 0;
+  size_t listDepth = 0;  // the depth of the packages list once inside it, else 0
+  bool afterPackages = false;
+  uint64_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      // A string, with its backslash escapes.
+      for (++i; i < text.size() && text[i] != '"'; ++i) i += text[i] == '\\' ? 1 : 0;
+    } else if (c == ';') {
+      i = std::min(text.find('\n', i), text.size());
+    } else if (c == '(') {
+      ++depth;
+      if (afterPackages) {
+        listDepth = depth;
+        afterPackages = false;
+      } else if (listDepth != 0 && depth == listDepth + 1) {
+        ++n;
+      }
+    } else if (c == ')') {
+      if (depth == 0) return 0;
+      if (depth == listDepth) return n;
+      --depth;
+    } else if (depth == 2 && listDepth == 0 && text.substr(i).starts_with("packages") && text[i - 1] == '(') {
+      afterPackages = true;
+      i += 7;
+    }
+  }
+  return 0;
+}
 
 bool isInstalledStatus(std::string_view value) {
   size_t end = value.find_last_not_of(" \t");
@@ -158,6 +251,72 @@ uint64_t countFlatpakInstallations(const std::string& systemInstallation) {
   return n;
 }
 
+uint64_t countNix(const std::string& profiles) {
+  std::vector<std::string> paths = {profiles + "/default", profiles + "/system"};
+  if (const std::string home = sys::getHome(); !home.empty()) paths.push_back(home + "/.nix-profile");
+  uint64_t n = 0;
+  std::vector<std::pair<dev_t, ino_t>> seen;
+  for (const std::string& profile : paths) {
+    auto [count, file] = nixProfile(profile);
+    if (count == 0 || std::find(seen.begin(), seen.end(), file) != seen.end()) continue;
+    seen.push_back(file);
+    n += count;
+  }
+  return n;
+}
+
+uint64_t countPortage(const std::string& dbDir) {
+  uint64_t n = 0;
+  for (const std::string& category : subfolders(dbDir)) {
+    // "-MERGING-name" folders are packages being installed.
+    for (const std::string& package : subfolders(dbDir + "/" + category)) n += package.starts_with("-") ? 0 : 1;
+  }
+  return n;
+}
+
+uint64_t countXbps(const std::string& dbDir) {
+  // pkgdb-VERSION.plist: the newest format there is the one in use.
+  std::string newest;
+  for (const sys::DirEntry& e : sys::listFolder(dbDir, kMaxListed)) {
+    if (!e.isDir && e.name.starts_with("pkgdb-") && e.name.ends_with(".plist")) newest = e.name;
+  }
+  if (newest.empty()) return 0;
+  std::optional<std::string> text = wholeFile(dbDir + "/" + newest);
+  return text ? countXbpsInstalled(*text) : 0;
+}
+
+uint64_t countGuix(const std::string& systemProfile) {
+  uint64_t n = 0;
+  std::vector<std::string> profiles = {systemProfile};
+  if (const std::string home = sys::getHome(); !home.empty()) profiles.push_back(home + "/.guix-profile");
+  for (const std::string& profile : profiles) {
+    if (std::optional<std::string> text = wholeFile(profile + "/manifest")) n += countGuixManifest(*text);
+  }
+  return n;
+}
+
+uint64_t countBrew(const std::string& prefix) {
+  std::vector<std::string> prefixes = {prefix};
+  if (const std::string home = sys::getHome(); !home.empty()) prefixes.push_back(home + "/.linuxbrew");
+  uint64_t n = 0;
+  for (const std::string& p : prefixes) n += subfolders(p + "/Cellar").size() + subfolders(p + "/Caskroom").size();
+  return n;
+}
+
+uint64_t countOpkg(const std::string& statusFile) {
+  // OpenWrt keeps it under /usr/lib, other systems under /var/lib.
+  if (sys::entryExists(statusFile)) return countDpkg(statusFile);
+  return countDpkg("/var/lib/opkg/status");
+}
+
+uint64_t countPkgtool(const std::string& packagesDir) {
+  // Slackware 15 moved the folder; older releases, and links left for them, have /var/log/packages.
+  if (sys::entryExists(packagesDir)) return regularFiles(packagesDir);
+  return regularFiles("/var/log/packages");
+}
+
+uint64_t countEopkg(const std::string& packageDir) { return subfolders(packageDir).size(); }
+
 std::span<const PackageManager> packageManagers() {
   static constexpr PackageManager kManagers[] = {
       {"dpkg", "packagesDpkg", "/var/lib/dpkg/status", countDpkg},
@@ -166,6 +325,14 @@ std::span<const PackageManager> packageManagers() {
       {"apk", "packagesApk", "/lib/apk/db/installed", countApk},
       {"flatpak", "packagesFlatpak", "/var/lib/flatpak", countFlatpakInstallations},
       {"snap", "packagesSnap", "/snap", countSnap},
+      {"nix", "packagesNix", "/nix/var/nix/profiles", countNix},
+      {"portage", "packagesPortage", "/var/db/pkg", countPortage},
+      {"xbps", "packagesXbps", "/var/db/xbps", countXbps},
+      {"guix", "packagesGuix", "/run/current-system/profile", countGuix},
+      {"brew", "packagesBrew", "/home/linuxbrew/.linuxbrew", countBrew},
+      {"opkg", "packagesOpkg", "/usr/lib/opkg/status", countOpkg},
+      {"pkgtool", "packagesPkgtool", "/var/lib/pkgtools/packages", countPkgtool},
+      {"eopkg", "packagesEopkg", "/var/lib/eopkg/package", countEopkg},
   };
   return kManagers;
 }

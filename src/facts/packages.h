@@ -15,6 +15,16 @@ uint64_t countInstalledStatus(std::string_view lines);
 /// The lines of apk's installed database (whole lines) that begin with "P:", one per package.
 uint64_t countApkPackages(std::string_view lines);
 
+/// The packages of a nix-env profile's manifest.nix: its derivations.
+uint64_t countNixManifestNix(std::string_view text);
+/// The packages of a "nix profile" manifest.json: its elements, each with its "storePaths".
+uint64_t countNixManifestJson(std::string_view text);
+/// The packages of an XBPS package database (a property list): those whose "state" is "installed".
+uint64_t countXbpsInstalled(std::string_view plist);
+/// The packages of a Guix profile manifest (an S-expression): the entries of its packages list, without the
+/// propagated inputs inside them; 0 when the text is not such a manifest.
+uint64_t countGuixManifest(std::string_view text);
+
 /// Whether a Status field's value (the text after "Status:") ends in the word "installed".
 bool isInstalledStatus(std::string_view value);
 /// Whether a flatpak runtime id counts as a package: not a ".Locale" or ".Debug" extension.
@@ -54,6 +64,15 @@ uint64_t countPacman(const std::string& localDir);       ///< subfolders of pacm
 uint64_t countApk(const std::string& installedFile);     ///< "P:" lines of apk's installed database
 uint64_t countFlatpak(const std::string& installation);  ///< current apps and runtimes of one installation
 uint64_t countSnap(const std::string& snapDir);          ///< subfolders of /snap but bin
+
+uint64_t countNix(const std::string& profiles);         ///< the default, system and user profiles' manifests
+uint64_t countPortage(const std::string& dbDir);        ///< CATEGORY/PACKAGE folders of Portage's database
+uint64_t countXbps(const std::string& dbDir);           ///< installed packages of the newest pkgdb-*.plist
+uint64_t countGuix(const std::string& systemProfile);   ///< the system's and the user's profile manifests
+uint64_t countBrew(const std::string& prefix);          ///< Cellar and Caskroom folders, here and under $HOME
+uint64_t countOpkg(const std::string& statusFile);      ///< as dpkg's; else /var/lib/opkg/status
+uint64_t countPkgtool(const std::string& packagesDir);  ///< Slackware's package files; else /var/log/packages
+uint64_t countEopkg(const std::string& packageDir);     ///< subfolders of eopkg's package folder
 
 /// The rows of table in the SQLite database file (and its file-wal beside it); 0 when it cannot be read.
 uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table);
