@@ -77,9 +77,30 @@ std::optional<size_t> cellOffset(std::string_view page, const PageHeader& h, uin
   return at;
 }
 
-/// Walks the table b-tree from root, handing each leaf page to onLeaf; false when the tree is not sound or
-/// onLeaf returns false.
-bool walkTable(const ReadPage& readPage, uint32_t pageCount, uint32_t usable, uint32_t root,
+/// What a walk may still read, in pages and in bytes: the first bounds the reads, the second what they copy.
+struct Budget {
+  uint32_t pages;
+  uint64_t bytes;
+  /// Whether one more page of size bytes may be read; it is charged when it may.
+  bool take(uint32_t size) {
+    if (pages == 0 || bytes < size) return false;
+    --pages;
+    bytes -= size;
+    return true;
+  }
+};
+
+// What a count may cost, whatever the file holds. The rows of a real Sigmd5 table take a few hundred pages and
+// its schema a few pages of a few dozen rows whose first columns lie on their leaf; the bounds are far above
+// that, and keep any database to a few tens of milliseconds (measured: 32,768 pages of 512 bytes in 35 ms).
+constexpr Budget kTableBudget{32768, uint64_t{64} << 20};   ///< the counted table's b-tree
+constexpr Budget kSchemaBudget{16384, uint64_t{8} << 20};   ///< the schema b-tree
+constexpr Budget kOverflowBudget{2048, uint64_t{1} << 20};  ///< overflow pages, over all the schema's rows
+constexpr uint32_t kSchemaCells = 65536;                    ///< schema rows looked at
+
+/// Walks the table b-tree from root, handing each leaf page to onLeaf; false when the tree is not sound, the
+/// budget runs out or onLeaf returns false.
+bool walkTable(const ReadPage& readPage, uint32_t pageCount, uint32_t usable, uint32_t root, Budget budget,
                const std::function<bool(std::string_view page, const PageHeader&)>& onLeaf) {
   std::unordered_set<uint32_t> visited;
   std::vector<uint32_t> pending{root};
@@ -87,7 +108,9 @@ bool walkTable(const ReadPage& readPage, uint32_t pageCount, uint32_t usable, ui
   while (!pending.empty()) {
     uint32_t p = pending.back();
     pending.pop_back();
-    if (p == 0 || p > pageCount || !visited.insert(p).second || !readPage(p, page)) return false;
+    if (p == 0 || p > pageCount || !visited.insert(p).second || !budget.take(usable) || !readPage(p, page)) {
+      return false;
+    }
     std::optional<PageHeader> h = parsePageHeader(page, p, usable);
     if (!h) return false;
     if (h->type == kLeafTable) {
@@ -114,20 +137,54 @@ std::string encoded(std::string_view text, uint32_t encoding) {
   return wide;
 }
 
-/// The first need bytes of a payload: the local part, then its overflow chain. Nothing when a page of the
-/// chain is out of range or the chain ends early.
-std::optional<std::string> payloadPrefix(const ReadPage& readPage, uint32_t pageCount, uint32_t usable,
-                                         std::string_view local, uint32_t overflow, size_t need) {
-  std::string out(local.substr(0, need));
-  std::string page;
-  // Each overflow page adds usable - 4 bytes, so a chain that loops ends when need is reached.
-  while (out.size() < need) {
-    if (overflow == 0 || overflow > pageCount || !readPage(overflow, page)) return std::nullopt;
-    overflow = be32(page, 0);
-    out.append(page, 4, std::min<size_t>(usable - 4, need - out.size()));
+/// The schema walk's reader of pages and what it has left to spend.
+struct SchemaWalk {
+  const ReadPage& readPage;
+  uint32_t pageCount;
+  uint32_t usable;
+  Budget overflow = kOverflowBudget;
+  uint32_t cellsLeft = kSchemaCells;
+};
+
+/// A cell's payload, read from its page and then from its overflow chain only as far as asked; each overflow
+/// page is charged to the walk.
+class Payload {
+ public:
+  Payload(SchemaWalk& walk, std::string_view local, uint32_t overflow, uint64_t size)
+      : walk_(walk), local_(local), next_(overflow), size_(size) {}
+
+  uint64_t size() const { return size_; }
+
+  /// The first n bytes; nothing when n is past the payload's end, the chain ends early or the walk's overflow
+  /// budget is spent.
+  std::optional<std::string_view> prefix(uint64_t n) {
+    if (n > size_) return std::nullopt;
+    if (n <= local_.size()) return local_.substr(0, static_cast<size_t>(n));
+    if (joined_.empty()) joined_ = local_;
+    std::string page;
+    while (joined_.size() < n) {
+      if (next_ == 0 || next_ > walk_.pageCount || !walk_.overflow.take(walk_.usable) || !walk_.readPage(next_, page)) {
+        return std::nullopt;
+      }
+      next_ = be32(page, 0);
+      joined_.append(page, 4, walk_.usable - 4);
+    }
+    return std::string_view(joined_).substr(0, static_cast<size_t>(n));
   }
-  return out;
-}
+
+  /// The varint at pos, reading no further than it reaches; pos moves past it.
+  std::optional<uint64_t> varintAt(size_t& pos) {
+    std::optional<std::string_view> b = prefix(std::min<uint64_t>(pos + 9, size_));
+    return b ? varint(*b, pos) : std::nullopt;
+  }
+
+ private:
+  SchemaWalk& walk_;
+  std::string_view local_;
+  std::string joined_;  ///< the local part and the overflow pages read so far, once the local part is not enough
+  uint32_t next_;
+  uint64_t size_;
+};
 
 /// Whether a schema row's payload describes the table wanted; its root page when it does.
 struct SchemaMatch {
@@ -135,24 +192,17 @@ struct SchemaMatch {
   uint32_t root = 0;
 };
 
-SchemaMatch matchSchemaRow(const ReadPage& readPage, uint32_t pageCount, uint32_t usable, std::string_view local,
-                           uint32_t overflow, uint64_t payloadSize, const std::string& type, const std::string& name) {
-  auto prefix = [&](size_t need) {
-    return payloadPrefix(readPage, pageCount, usable, local, overflow, std::min<uint64_t>(need, payloadSize));
-  };
-  // The record header: its size, then the serial types of type, name, tbl_name and rootpage.
-  std::optional<std::string> head = prefix(9);
-  if (!head) return {true};
+SchemaMatch matchSchemaRow(Payload& payload, const std::string& type, const std::string& name) {
+  // The record header: its size, then the serial types of type, name, tbl_name and rootpage; the rest of
+  // the header (the sql column) is never read.
   size_t pos = 0;
-  std::optional<uint64_t> headerSize = varint(*head, pos);
-  if (!headerSize || *headerSize > kSchemaPrefixLimit || *headerSize > payloadSize) return {true};
-  head = prefix(*headerSize);
-  if (!head) return {true};
+  std::optional<uint64_t> headerSize = payload.varintAt(pos);
+  if (!headerSize || *headerSize > kSchemaPrefixLimit || *headerSize > payload.size()) return {true};
   uint64_t types[4];
   uint64_t sizes[4];
   uint64_t end = *headerSize;
   for (int i = 0; i < 4; ++i) {
-    std::optional<uint64_t> t = varint(*head, pos);
+    std::optional<uint64_t> t = payload.varintAt(pos);
     std::optional<uint64_t> s = t ? serialSize(*t) : std::nullopt;
     if (!s || pos > *headerSize) return {true};
     types[i] = *t;
@@ -162,17 +212,18 @@ SchemaMatch matchSchemaRow(const ReadPage& readPage, uint32_t pageCount, uint32_
   bool isText = types[0] >= 13 && types[0] % 2 == 1 && types[1] >= 13 && types[1] % 2 == 1;
   bool isInt = types[3] >= 1 && types[3] <= 6;
   if (!isText || !isInt || sizes[0] != type.size() || sizes[1] != name.size()) return {};
-  if (end > kSchemaPrefixLimit || end > payloadSize) return {true};
-  std::optional<std::string> row = prefix(end);
-  if (!row) return {true};
-  std::string_view r = *row;
+  if (end > kSchemaPrefixLimit || end > payload.size()) return {true};
   size_t at = *headerSize;
-  if (r.substr(at, sizes[0]) != type || r.substr(at + sizes[0], sizes[1]) != name) return {};
-  at += sizes[0] + sizes[1] + sizes[2];
+  std::optional<std::string_view> r = payload.prefix(at + sizes[0] + sizes[1]);
+  if (!r) return {true};
+  if (r->substr(at, sizes[0]) != type || r->substr(at + sizes[0], sizes[1]) != name) return {};
+  r = payload.prefix(end);
+  if (!r) return {true};
+  at = end - sizes[3];
   uint64_t root = 0;
-  for (uint64_t i = 0; i < sizes[3]; ++i) root = root << 8 | static_cast<uint8_t>(r[at + i]);
+  for (uint64_t i = 0; i < sizes[3]; ++i) root = root << 8 | static_cast<uint8_t>((*r)[at + i]);
   // A root page is a positive 32-bit number; anything else cannot be walked.
-  if (root == 0 || root > UINT32_MAX || (static_cast<uint8_t>(r[at]) & 0x80) != 0) return {true};
+  if (root == 0 || root > UINT32_MAX || (static_cast<uint8_t>((*r)[at]) & 0x80) != 0) return {true};
   return {false, static_cast<uint32_t>(root)};
 }
 
@@ -182,26 +233,33 @@ std::optional<uint32_t> findTable(const ReadPage& readPage, uint32_t pageCount, 
   const std::string type = encoded("table", header.encoding);
   const std::string name = encoded(table, header.encoding);
   const uint32_t usable = header.usableSize;
+  SchemaWalk walk{readPage, pageCount, usable};
+  std::vector<bool> seen;
   uint32_t root = 0;
-  bool sound = walkTable(readPage, pageCount, usable, 1, [&](std::string_view page, const PageHeader& h) {
-    for (uint32_t i = 0; i < h.cellCount && root == 0; ++i) {
-      std::optional<size_t> at = cellOffset(page, h, i, usable, 2);
-      if (!at) return false;
-      size_t pos = *at;
-      std::string_view usablePage = page.substr(0, usable);
-      std::optional<uint64_t> payloadSize = varint(usablePage, pos);
-      if (!payloadSize || !varint(usablePage, pos)) return false;
-      uint64_t local = localPayload(*payloadSize, usable);
-      uint32_t overflow = 0;
-      if (pos + local + (local < *payloadSize ? 4 : 0) > usable) return false;
-      if (local < *payloadSize) overflow = be32(page, pos + local);
-      SchemaMatch m = matchSchemaRow(readPage, pageCount, usable, usablePage.substr(pos, local), overflow, *payloadSize,
-                                     type, name);
-      if (m.broken) return false;
-      root = m.root;
-    }
-    return true;
-  });
+  bool sound =
+      walkTable(readPage, pageCount, usable, 1, kSchemaBudget, [&](std::string_view page, const PageHeader& h) {
+        // Cells may not be shared: one cell pointed at from every slot of a page is read once, and refused.
+        seen.assign(usable, false);
+        for (uint32_t i = 0; i < h.cellCount && root == 0; ++i) {
+          std::optional<size_t> at = cellOffset(page, h, i, usable, 2);
+          if (!at || seen[*at] || walk.cellsLeft == 0) return false;
+          seen[*at] = true;
+          --walk.cellsLeft;
+          size_t pos = *at;
+          std::string_view usablePage = page.substr(0, usable);
+          std::optional<uint64_t> payloadSize = varint(usablePage, pos);
+          if (!payloadSize || !varint(usablePage, pos)) return false;
+          uint64_t local = localPayload(*payloadSize, usable);
+          uint32_t overflow = 0;
+          if (pos + local + (local < *payloadSize ? 4 : 0) > usable) return false;
+          if (local < *payloadSize) overflow = be32(page, pos + local);
+          Payload payload(walk, usablePage.substr(pos, local), overflow, *payloadSize);
+          SchemaMatch m = matchSchemaRow(payload, type, name);
+          if (m.broken) return false;
+          root = m.root;
+        }
+        return true;
+      });
   if (!sound || root == 0) return std::nullopt;
   return root;
 }
@@ -259,22 +317,34 @@ WalIndex indexWal(const ReadAt& readWal, uint64_t walSize, uint32_t pageSize) {
   std::optional<WalHeader> h = parseWalHeader(buf);
   if (!h || h->pageSize != pageSize) return index;
   uint32_t s1 = h->sum1, s2 = h->sum2;
-  std::unordered_map<uint32_t, uint64_t> uncommitted;
+  // The frames since the last commit, in log order. A list, not a map: emptied at every commit, a map would
+  // cost as many buckets as its largest transaction ever held, each time.
+  std::vector<std::pair<uint32_t, uint64_t>> uncommitted;
   const uint64_t frameSize = 24 + uint64_t{pageSize};
-  for (uint64_t at = 32; at + frameSize <= walSize; at += frameSize) {
-    if (!readWal(at, frameSize, buf)) break;
-    std::string_view frame = buf;
+  // Whether the frame at offset at is valid; it is then taken in.
+  auto takeFrame = [&](std::string_view frame, uint64_t at) {
     uint32_t page = be32(frame, 0);
     uint32_t commitSize = be32(frame, 4);
-    if (page == 0 || be32(frame, 8) != h->salt1 || be32(frame, 12) != h->salt2) break;
+    if (page == 0 || be32(frame, 8) != h->salt1 || be32(frame, 12) != h->salt2) return false;
     walChecksum(frame.substr(0, 8), h->bigEndian, s1, s2);
     walChecksum(frame.substr(24), h->bigEndian, s1, s2);
-    if (s1 != be32(frame, 16) || s2 != be32(frame, 20)) break;
-    uncommitted[page] = at + 24;
+    if (s1 != be32(frame, 16) || s2 != be32(frame, 20)) return false;
+    uncommitted.emplace_back(page, at + 24);
     if (commitSize != 0) {
       for (const auto& [p, offset] : uncommitted) index.pages[p] = offset;
       uncommitted.clear();
       index.pageCount = commitSize;
+    }
+    return true;
+  };
+  // Frames are read 1 MiB at a time: a read for each frame took two and a half times as long (a log of 69 MB
+  // at 512-byte pages: 130 ms against 50 ms).
+  const uint64_t framesPerRead = std::max<uint64_t>(1, (uint64_t{1} << 20) / frameSize);
+  for (uint64_t at = 32; at + frameSize <= walSize;) {
+    const uint64_t frames = std::min(framesPerRead, (walSize - at) / frameSize);
+    if (!readWal(at, frames * frameSize, buf)) break;
+    for (uint64_t i = 0; i < frames; ++i, at += frameSize) {
+      if (!takeFrame(std::string_view(buf).substr(i * frameSize, frameSize), at)) return index;
     }
   }
   return index;
@@ -307,10 +377,11 @@ std::optional<uint64_t> countTableRows(const ReadPage& readPage, uint32_t pageCo
   std::optional<uint32_t> root = findTable(readPage, pageCount, header, table);
   if (!root) return std::nullopt;
   uint64_t rows = 0;
-  bool sound = walkTable(readPage, pageCount, header.usableSize, *root, [&](std::string_view, const PageHeader& h) {
-    rows += h.cellCount;
-    return true;
-  });
+  bool sound = walkTable(readPage, pageCount, header.usableSize, *root, kTableBudget,
+                         [&](std::string_view, const PageHeader& h) {
+                           rows += h.cellCount;
+                           return true;
+                         });
   if (!sound) return std::nullopt;
   return rows;
 }

@@ -314,14 +314,147 @@ def case_past_end(d):
     return "past-end", "Sigmd5"
 
 
+def varint(n):
+    """SQLite's big-endian varint, for values below 2**56."""
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.append(0x80 | (n & 0x7F))
+        n >>= 7
+    return bytes(reversed(out))
+
+
+def overflow_loop(path, size, page_size, distinct):
+    """A database of size bytes whose schema leaves hold cells that claim a record header of about 64 KiB, over
+    an overflow page (the last one) whose next page is itself; the serial types match a table "Sigmd5", so
+    that a reader looks for its name deep in the loop. With distinct unset, every cell pointer of a leaf points
+    at its one cell; otherwise the leaves are full of distinct such cells. Pages 2.. are the interior pages
+    below page 1, then the leaves."""
+    pages = size // page_size
+    usable = page_size
+    min_local = (usable - 12) * 32 // 255 - 23
+    payload = min_local + (usable - 4) * (65536 // (usable - 4) + 2)  # keeps exactly min_local on the leaf
+    record = varint(65000) + varint(23) + varint(25) + varint(25) + varint(1)
+    cell = varint(payload) + varint(1) + (record + bytes(min_local))[:min_local] + struct.pack(">I", pages)
+    data = bytearray(size)
+
+    def put_page(n, body, at=0):
+        start = (n - 1) * page_size + at
+        data[start:start + len(body)] = body
+
+    def interior_page(n, children, at=0):
+        cells, pointers, end = b"", b"", usable
+        for child in children[:-1]:
+            c = struct.pack(">I", child) + varint(1)
+            end -= len(c)
+            cells = c + cells
+            pointers += struct.pack(">H", end)
+        head = bytes([0x05]) + b"\0\0" + struct.pack(">HH", len(children) - 1, end) + b"\0"
+        put_page(n, head + struct.pack(">I", children[-1]) + pointers, at)
+        put_page(n, cells, end)
+
+    def leaf_page(n, at=0):
+        room = usable - at - 8
+        if distinct:
+            offsets = [usable - (i + 1) * len(cell) for i in range(room // (2 + len(cell)))]
+        else:
+            offsets = [usable - len(cell)] * ((room - len(cell)) // 2)
+        head = bytes([0x0D]) + b"\0\0" + struct.pack(">HH", len(offsets), min(offsets)) + b"\0"
+        put_page(n, head + b"".join(struct.pack(">H", o) for o in offsets), at)
+        for o in set(offsets):
+            put_page(n, cell, o)
+
+    if pages == 2:
+        leaf_page(1, 100)
+    else:
+        # Page 1, then as many interior pages as the leaves need, then the leaves.
+        per_interior = (usable - 12) // 7 + 1
+        interior = 0
+        while interior * per_interior < pages - 2 - interior:
+            interior += 1
+        assert interior <= (usable - 112) // 7 + 1, "two levels below page 1 must be enough"
+        leaves = list(range(2 + interior, pages))
+        for i in range(interior):
+            interior_page(2 + i, leaves[i::interior])
+        interior_page(1, list(range(2, 2 + interior)), 100)
+        for leaf in leaves:
+            leaf_page(leaf)
+    put_page(pages, struct.pack(">I", pages))
+    magic = b"SQLite format 3\0" + struct.pack(">H", page_size if page_size < 65536 else 1) + bytes([1, 1, 0, 64, 32, 32])
+    data[0:len(magic)] = magic
+    data[24:32] = struct.pack(">II", 1, pages)
+    data[44:48] = struct.pack(">I", 4)
+    data[56:60] = struct.pack(">I", 1)
+    data[92:100] = struct.pack(">II", 1, 3045000)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def wal_commits(path, big_first):
+    """A database whose log holds one transaction of 60,000 pages and 60,000 commits of one row (one page)
+    each, at 512-byte pages, in that order or (big_first unset) the other way round: logs of one size, but a
+    reader that pays at each commit for the largest transaction before it costs far more in the first order."""
+    live = os.path.join(os.path.dirname(path), "." + os.path.basename(path) + "-live")
+    db = sqlite3.connect(live, isolation_level=None)
+    db.execute("PRAGMA page_size=512")
+    db.execute("PRAGMA journal_mode=WAL")
+    db.execute("PRAGMA wal_autocheckpoint=0")
+    db.execute("PRAGMA synchronous=OFF")
+    db.execute(RPM_SCHEMA[2])
+    db.execute("CREATE TABLE Blob (b)")
+
+    def big():
+        db.execute("BEGIN")
+        db.executemany("INSERT INTO Blob VALUES (?)", ((random.randbytes(400),) for _ in range(60000)))
+        db.execute("COMMIT")
+
+    if big_first:
+        big()
+    for i in range(60000):
+        db.execute("INSERT INTO Sigmd5 VALUES (?, ?, 0)", (random.randbytes(16), i))
+    if not big_first:
+        big()
+    # The log is linked, not copied: closing the connection only checkpoints it into the live file.
+    shutil.copyfile(live, path)
+    os.link(live + "-wal", path + "-wal")
+    db.close()
+
+
+def case_wal_many_commits(d):
+    wal_commits(f"{d}/wal-many-commits", big_first=True)
+    return "wal-many-commits", "Sigmd5"
+
+
+def case_wal_few_commits(d):
+    wal_commits(f"{d}/wal-few-commits", big_first=False)
+    return "wal-few-commits", "Sigmd5"
+
+
+def case_loop_128k(d):
+    overflow_loop(f"{d}/loop-128k", 128 * 1024, 512, distinct=False)
+    return "loop-128k", "Sigmd5"
+
+
+def case_loop_2m(d):
+    overflow_loop(f"{d}/loop-2m", 2 * 1024 * 1024, 512, distinct=False)
+    return "loop-2m", "Sigmd5"
+
+
+def case_loop_distinct(d):
+    overflow_loop(f"{d}/loop-distinct", 2 * 1024 * 1024, 512, distinct=True)
+    return "loop-distinct", "Sigmd5"
+
+
 CASES = {name[5:].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
+# Made only when named: each writes a log of 70 MB.
+LARGE = {"wal-many-commits", "wal-few-commits"}
 
 
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     random.seed(13)
-    for name in sys.argv[2:] or CASES:
+    for name in sys.argv[2:] or [c for c in CASES if c not in LARGE]:
         file, table = CASES[name](out)
         print(file, table, sqlite_count(f"{out}/{file}", table))
     for live in os.listdir(out):

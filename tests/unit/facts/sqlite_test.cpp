@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -56,19 +57,32 @@ TEST(SqliteHeader, PageSizesAndRejects) {
   EXPECT_EQ(sqlite::parseHeader(stale)->pageCount, 0u) << "a count older than the change counter is not used";
 }
 
-// Databases made at test time by Python's sqlite3 module, each counted by sqlite3 itself and by the reader.
-TEST(SqliteRows, CountsWhatSqlite3Counts) {
-  std::string dir = (std::filesystem::temp_directory_path() / "fluffyscan-sqlite.XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  std::string command = "/usr/bin/python3 " FLUFFYSCAN_TEST_TOOLS "/make_sqlite_fixtures.py " + dir;
+/// Runs make_sqlite_fixtures.py into dir for the cases named (all when none) and returns its manifest.
+std::string makeFixtures(const std::string& dir, const std::string& cases = "") {
+  std::string command = "/usr/bin/python3 " FLUFFYSCAN_TEST_TOOLS "/make_sqlite_fixtures.py " + dir + " " + cases;
   FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  EXPECT_NE(pipe, nullptr) << command;
+  if (pipe == nullptr) return "";
   std::string manifest;
   char buf[4096];
   for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) manifest.append(buf, n);
-  ASSERT_EQ(pclose(pipe), 0) << command;
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return manifest;
+}
 
-  const std::set<std::string> corrupt = {"truncated", "random", "random-pages", "self-child", "past-end"};
+std::string makeTempDir() {
+  std::string dir = (std::filesystem::temp_directory_path() / "fluffyscan-sqlite.XXXXXX").string();
+  return mkdtemp(dir.data()) != nullptr ? dir : "";
+}
+
+// Databases made at test time by Python's sqlite3 module, each counted by sqlite3 itself and by the reader.
+TEST(SqliteRows, CountsWhatSqlite3Counts) {
+  std::string dir = makeTempDir();
+  ASSERT_FALSE(dir.empty());
+  std::string manifest = makeFixtures(dir);
+
+  const std::set<std::string> corrupt = {"truncated", "random",    "random-pages", "self-child",
+                                         "past-end",  "loop-128k", "loop-2m",      "loop-distinct"};
   std::set<std::string> seen;
   std::istringstream lines(manifest);
   std::string file, table;
@@ -82,7 +96,28 @@ TEST(SqliteRows, CountsWhatSqlite3Counts) {
   }
   EXPECT_EQ(seen, (std::set<std::string>{"empty", "one", "many", "page512", "page65536", "no-table", "long-schema",
                                          "wal-committed", "wal-uncommitted", "wal-new-table", "wal-bad-checksum",
-                                         "truncated", "random", "random-pages", "self-child", "past-end"}));
+                                         "truncated", "random", "random-pages", "self-child", "past-end", "loop-128k",
+                                         "loop-2m", "loop-distinct"}));
+  std::filesystem::remove_all(dir);
+}
+
+// Schema cells that claim a record header of 64 KiB over an overflow page that points at itself, each leaf's
+// cell pointers all at one cell or at distinct such cells: the whole walk stays within its bounds.
+TEST(SqliteRows, HostileSchemaCostsLittle) {
+  std::string dir = makeTempDir();
+  ASSERT_FALSE(dir.empty());
+  std::istringstream lines(makeFixtures(dir, "loop-128k loop-2m loop-distinct"));
+  std::string file, table;
+  uint64_t expected = 0;
+  int cases = 0;
+  while (lines >> file >> table >> expected) {
+    ++cases;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(countSqliteRows(dir + "/" + file, table), 0u) << file;
+    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 100) << file;
+  }
+  EXPECT_EQ(cases, 3);
   std::filesystem::remove_all(dir);
 }
 
