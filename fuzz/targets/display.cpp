@@ -1,10 +1,5 @@
-// The line printer over a logo and a layout of print statements: the first two bytes give the length of
-// the logo, the rest is the layout file. Standard output goes to a memory file that is checked afterwards;
-// run with -close_fd_mask=2, as every undefined format token is reported on standard error (replay a crash
-// without it to see which property failed).
-#include <sys/mman.h>
-#include <unistd.h>
-
+// The line printer over a logo and a layout of print statements: the first two bytes give the length of the
+// logo, the rest is the layout file. The run's display writes to a string that is checked afterwards.
 #include <string>
 
 #include "app/layout.h"
@@ -14,28 +9,6 @@
 #include "utils/args/args.h"
 #include "utils/printing/logo.h"
 #include "utils/printing/printer.h"
-#include "utils/printing/state.h"
-
-namespace {
-
-int display = -1;
-
-std::string readDisplay() {
-  std::string s;
-  off_t size = ::lseek(display, 0, SEEK_END);
-  s.resize(static_cast<size_t>(size));
-  FUZZ_CHECK(::pread(display, s.data(), s.size(), 0) == size);
-  return s;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  display = ::memfd_create("display", 0);
-  FUZZ_CHECK(display >= 0 && ::dup2(display, STDOUT_FILENO) == STDOUT_FILENO);
-  utils::args::colors = {{"red", "\x1b[38:2::255:0:0m"}, {"bold", "<bold>"}};
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace utils::printing;
@@ -44,35 +17,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view logo = fuzz::asText(data + 2, logoSize);
   const std::string_view layout = fuzz::asText(data + 2 + logoSize, size - 2 - logoSize);
 
-  utils::args::options.shoulduwuify = data[0] & 1;
-  utils::args::options.hascolor = data[1] & 1;
-  utils::args::options.usepng = false;
-  logoLines = splitLogo(logo);
-  logoWidth = measureLogo(logoLines);
-  logoIndex = 0;
-  isInProgressLine = false;
-  // Standard output shares the memory file's offset, so rewinding it rewinds both.
-  FUZZ_CHECK(::ftruncate(display, 0) == 0 && ::lseek(display, 0, SEEK_SET) == 0);
+  static const utils::args::ColorTable colors = {{"red", "\x1b[38:2::255:0:0m"}, {"bold", "<bold>"}};
+  utils::args::Options options;
+  options.shoulduwuify = data[0] & 1;
+  options.hascolor = data[1] & 1;
+  std::string shown;
+  size_t reported = 0;
+  Display& d = display();
+  d = Display([&](std::string_view text) { shown.append(text); },
+              [&](std::string_view line) { reported += line.ends_with('\n') ? 1 : 0; }, colors, options);
+  d.setLogo(splitLogo(logo));
 
   size_t statements = 0;
   sys::forEachSplit(layout, '\n', [&](std::string_view line) {
     auto s = app::parseStatement(line);
-    // Info statements run outside programs and may end the process; the printer is what is tested here.
+    // Info statements run outside programs and may end the run; the printer is what is tested here.
     if (!s || s->action == "info" || s->action == "infoln") return;
     app::handlePrint(s->action, s->format, s->rest);
     ++statements;
   });
-  CutePrintEnd();
+  d.printRemainingLogo();
 
-  const std::string shown = readDisplay();
   // Every row begun has its logo cell, and every row but one still in progress has its line feed.
-  FUZZ_CHECK(logoIndex >= logoLines.size());
-  FUZZ_CHECK(fuzz::countOf(shown, '\n') == logoIndex - (isInProgressLine ? 1 : 0));
-  FUZZ_CHECK(shown.starts_with(logoLines[0] + "  "));
+  FUZZ_CHECK(d.logoIndex() >= d.logoLines().size());
+  FUZZ_CHECK(fuzz::countOf(shown, '\n') == d.logoIndex() - (d.isInProgressLine() ? 1 : 0));
+  FUZZ_CHECK(shown.starts_with(d.logoLines()[0] + "  "));
+  if (!options.hascolor) FUZZ_CHECK(reported == 0);
   if (statements == 0) {
     std::string expected;
-    for (const std::string& row : logoLines)
-      expected.append(row).append(static_cast<size_t>(logoWidth) - sys::codePointCount(row), ' ').append("\n");
+    for (const std::string& row : d.logoLines())
+      expected.append(row).append(static_cast<size_t>(d.logoWidth()) - sys::codePointCount(row), ' ').append("\n");
     FUZZ_CHECK(shown == expected);
   }
   return 0;

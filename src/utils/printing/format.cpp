@@ -1,6 +1,5 @@
 #include "utils/printing/format.h"
 
-#include "sys/io.h"
 #include "sys/text.h"
 
 namespace utils::printing {
@@ -30,13 +29,14 @@ Format parseFormatWith(std::string_view format, const args::ColorTable& table, b
   return f;
 }
 
-Format parseFormat(std::string_view format) {
+Format parseFormat(std::string_view format, const args::ColorTable& table, bool hascolor,
+                   const std::function<void(std::string_view)>& report) {
   std::vector<std::string_view> unknown;
-  Format f = parseFormatWith(format, args::colors, args::options.hascolor, unknown);
+  Format f = parseFormatWith(format, table, hascolor, unknown);
   for (std::string_view token : unknown) {
     std::string line = "Unknown format code:  ";
     line.append(token).append("\n");
-    sys::err(line);
+    report(line);
   }
   return f;
 }

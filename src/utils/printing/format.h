@@ -1,6 +1,7 @@
 // Format specifications: which escape texts style a piece, and whether it is exempt from uwu.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,8 @@ struct Format {
 Format parseFormatWith(std::string_view format, const args::ColorTable& table, bool hascolor,
                        std::vector<std::string_view>& unknown);
 
-/// parseFormat against the run's colour table, reporting unknown tokens on standard error.
-Format parseFormat(std::string_view format);
+/// parseFormatWith, reporting each token it does not know to report as "Unknown format code:  TOKEN\n".
+Format parseFormat(std::string_view format, const args::ColorTable& table, bool hascolor,
+                   const std::function<void(std::string_view)>& report);
 
 }  // namespace utils::printing

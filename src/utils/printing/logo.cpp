@@ -8,6 +8,7 @@
 #include "sys/text.h"
 #include "sys/utf8.h"
 #include "utils/args/args.h"
+#include "utils/printing/printer.h"
 #include "utils/printing/state.h"
 
 namespace utils::printing {
@@ -38,8 +39,7 @@ void CutePrintInit() {
   if (args::options.noascii) logo.clear();
   if (args::options.usepng) logo = pictureArea();
   if (args::options.Customascii) logo = sys::readFileOrEmpty(args::options.asciidir);
-  logoLines = splitLogo(logo);
-  logoWidth = measureLogo(logoLines);
+  display().setLogo(splitLogo(logo));
 }
 
 }  // namespace utils::printing

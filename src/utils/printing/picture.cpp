@@ -5,6 +5,7 @@
 #include "sys/io.h"
 #include "utils/args/args.h"
 #include "utils/printing/base64.h"
+#include "utils/printing/printer.h"
 #include "utils/printing/state.h"
 
 namespace utils::printing {
@@ -22,7 +23,7 @@ std::string getcustomizeddistro() {
 void printPicture() {
   // The cursor is saved at the end of the display and restored after the picture, so what follows lands below
   // the display whatever the terminal does with the cursor while drawing (or when it draws nothing).
-  sys::out(std::string(kSaveCursor) + "\x1b[" + std::to_string(logoIndex) + "A");
+  sys::out(std::string(kSaveCursor) + "\x1b[" + std::to_string(display().logoIndex()) + "A");
   images::Picture picture = images::pictureFor(getcustomizeddistro());
   // xterm.js's image add-on drops an inline image whose header lacks its size in bytes.
   sys::out("\x1b]1337;File=inline=1;size=" + std::to_string(picture.size()) + ";width=" + std::to_string(pngWidth) +

@@ -1,58 +1,71 @@
 #include "utils/printing/printer.h"
 
-#include <string>
-
 #include "sys/io.h"
 #include "sys/utf8.h"
-#include "utils/args/args.h"
 #include "utils/printing/format.h"
+#include "utils/printing/logo.h"
 #include "utils/printing/picture.h"
-#include "utils/printing/state.h"
 #include "utils/printing/uwu.h"
 
 namespace utils::printing {
 
-namespace {
-// Reused across rows so printing a long layout does not allocate per row.
-std::string rowBuffer;
-}  // namespace
+Display::Display(Sink out, Sink diagnostics, const args::ColorTable& colors, const args::Options& options)
+    : out_(std::move(out)), diagnostics_(std::move(diagnostics)), colors_(&colors), options_(&options) {}
 
-void printLogoIfAtBeginningOfNewLine() {
-  if (isInProgressLine) return;
-  isInProgressLine = true;
-  rowBuffer.clear();
-  int64_t pad = logoWidth;
-  if (logoIndex < logoLines.size()) {
-    const std::string& row = logoLines[logoIndex];
-    rowBuffer.append(row);
+void Display::setLogo(std::vector<std::string> rows) {
+  logoWidth_ = measureLogo(rows);
+  logoLines_ = std::move(rows);
+}
+
+void Display::printLogoIfAtBeginningOfNewLine() {
+  if (isInProgressLine_) return;
+  isInProgressLine_ = true;
+  rowBuffer_.clear();
+  int64_t pad = logoWidth_;
+  if (logoIndex_ < logoLines_.size()) {
+    const std::string& row = logoLines_[logoIndex_];
+    rowBuffer_.append(row);
     pad -= static_cast<int64_t>(sys::codePointCount(row));
   }
-  if (pad > 0) rowBuffer.append(static_cast<size_t>(pad), ' ');
-  sys::out(rowBuffer);
-  ++logoIndex;
+  if (pad > 0) rowBuffer_.append(static_cast<size_t>(pad), ' ');
+  out_(rowBuffer_);
+  ++logoIndex_;
 }
 
-void CutePrint(std::string_view message, std::string_view format) {
+void Display::print(std::string_view message, std::string_view format) {
   printLogoIfAtBeginningOfNewLine();
-  Format f = parseFormat(format);
-  rowBuffer.assign(f.colorFormat);
-  if (args::options.shoulduwuify && !f.noUwuOverride) {
-    rowBuffer.append(uwuify(message));
+  Format f = parseFormat(format, *colors_, options_->hascolor, diagnostics_);
+  rowBuffer_.assign(f.colorFormat);
+  if (options_->shoulduwuify && !f.noUwuOverride) {
+    rowBuffer_.append(uwuify(message));
   } else {
-    rowBuffer.append(message);
+    rowBuffer_.append(message);
   }
-  rowBuffer.append("\x1b[0m");
-  sys::out(rowBuffer);
+  rowBuffer_.append("\x1b[0m");
+  out_(rowBuffer_);
 }
 
-void CuteNewLine() {
+void Display::newLine() {
   printLogoIfAtBeginningOfNewLine();
-  isInProgressLine = false;
-  sys::out("\n");
+  isInProgressLine_ = false;
+  out_("\n");
 }
+
+void Display::printRemainingLogo() {
+  while (logoIndex_ < logoLines_.size()) newLine();
+}
+
+Display& display() {
+  static Display run(sys::out, sys::err, args::colors, args::options);
+  return run;
+}
+
+void printLogoIfAtBeginningOfNewLine() { display().printLogoIfAtBeginningOfNewLine(); }
+void CutePrint(std::string_view message, std::string_view format) { display().print(message, format); }
+void CuteNewLine() { display().newLine(); }
 
 void CutePrintEnd() {
-  while (logoIndex < logoLines.size()) CuteNewLine();
+  display().printRemainingLogo();
   if (args::options.usepng) printPicture();
 }
 

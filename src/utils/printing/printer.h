@@ -1,17 +1,64 @@
-// The line printer: rows of a logo cell followed by styled pieces.
+// The line printer: rows of a logo cell followed by styled pieces, written to a sink.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "utils/args/args.h"
 
 namespace utils::printing {
 
-/// Begins a row with its logo cell unless one is in progress.
+/// Where the display's text goes, one call per write.
+using Sink = std::function<void(std::string_view text)>;
+
+/// The two-column display: the logo column, the bookkeeping of its rows, and the styling of each piece by a
+/// colour table and the options, written to a sink; unknown format tokens are reported to a second one.
+class Display {
+ public:
+  Display(Sink out, Sink diagnostics, const args::ColorTable& colors, const args::Options& options);
+
+  /// Sets the logo column: its rows and the width of its cell.
+  void setLogo(std::vector<std::string> rows);
+
+  /// Begins a row with its logo cell unless one is in progress.
+  void printLogoIfAtBeginningOfNewLine();
+  /// Writes one styled piece on the current row.
+  void print(std::string_view message, std::string_view format);
+  /// Ends the current row, beginning it first if none is in progress.
+  void newLine();
+  /// Prints the logo rows that no text row used.
+  void printRemainingLogo();
+
+  const std::vector<std::string>& logoLines() const { return logoLines_; }
+  int64_t logoWidth() const { return logoWidth_; }
+  /// Rows begun so far, and so the index of the next logo row.
+  uint64_t logoIndex() const { return logoIndex_; }
+  /// A row has begun and not yet ended.
+  bool isInProgressLine() const { return isInProgressLine_; }
+
+ private:
+  Sink out_;
+  Sink diagnostics_;
+  const args::ColorTable* colors_;
+  const args::Options* options_;
+  std::vector<std::string> logoLines_;
+  int64_t logoWidth_ = 0;
+  uint64_t logoIndex_ = 0;
+  bool isInProgressLine_ = false;
+  std::string rowBuffer_;  ///< reused across rows, so a long layout does not allocate per row
+};
+
+/// The run's display: standard output, diagnostics on standard error, the run's colour table and options.
+Display& display();
+
+/// The run's display, for the layout: printLogoIfAtBeginningOfNewLine, print, newLine, and at the end the
+/// remaining logo rows and, in picture mode, the inline picture.
 void printLogoIfAtBeginningOfNewLine();
-/// Writes one styled piece on the current row.
 void CutePrint(std::string_view message, std::string_view format);
-/// Ends the current row, beginning it first if none is in progress.
 void CuteNewLine();
-/// Prints the logo rows no text row used and, in picture mode, the inline picture.
 void CutePrintEnd();
 
 }  // namespace utils::printing
