@@ -3,8 +3,9 @@
 
   arch.png    456 x 486, 8-bit RGBA: a snowy peak under a night sky, a fluffy cat watching the moon
   ubuntu.jpg  480 x 480 baseline JFIF: a round orange badge with a fluffy cat face
+  ubuntu.png  the same drawing as a PNG (8-bit RGB), for terminals that take PNG only (kitty's protocol)
 
-Both files have an exact size that the program's tests expect; a padding chunk (PNG) or comment segments
+arch.png and ubuntu.jpg have an exact size that the program's tests expect; a padding chunk (PNG) or comment segments
 (JPEG) make up the difference. Standard library only, and the same bytes on every run: the drawing uses
 only IEEE arithmetic and square roots, the JPEG transform is done in integers.
 
@@ -552,8 +553,15 @@ def dht(table_class, table_id, spec):
     return bytes([table_class << 4 | table_id]) + bytes(bits) + bytes(vals)
 
 
-def make_jpeg():
-    blocks = transform(ycbcr_planes(draw_badge(), JPEG_W, JPEG_H), JPEG_W, JPEG_H)
+def make_badge_png(rgb):
+    idat = zlib.compress(png_rows(rgb, JPEG_W, JPEG_H, 3), 9)
+    head = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", JPEG_W, JPEG_H, 8, 2, 0, 0, 0))
+    text = png_chunk(b"tEXt", b"Comment\0fluffyscan picture, drawn by tools/make-pictures.py")
+    return head + text + png_chunk(b"IDAT", idat) + png_chunk(b"IEND", b"")
+
+
+def make_jpeg(rgb):
+    blocks = transform(ycbcr_planes(rgb, JPEG_W, JPEG_H), JPEG_W, JPEG_H)
     app0 = segment(0xE0, b"JFIF\0" + struct.pack(">BBBHHBB", 1, 1, 0, 1, 1, 0, 0))
     comment = segment(0xFE, b"fluffyscan picture, drawn by tools/make-pictures.py")
     # The best quality whose file fits; the rest is filled with comment segments, each of which needs at
@@ -592,10 +600,15 @@ def main():
     with open(os.path.join(out, "arch.png"), "wb") as f:
         f.write(png)
     print(f"arch.png: {PNG_W}x{PNG_H} RGBA, {len(png)} bytes ({idat} of image data)")
-    jpeg, quality, scan = make_jpeg()
+    badge = draw_badge()
+    jpeg, quality, scan = make_jpeg(badge)
     with open(os.path.join(out, "ubuntu.jpg"), "wb") as f:
         f.write(jpeg)
     print(f"ubuntu.jpg: {JPEG_W}x{JPEG_H}, quality {quality}, {len(jpeg)} bytes ({scan} of scan data)")
+    twin = make_badge_png(badge)
+    with open(os.path.join(out, "ubuntu.png"), "wb") as f:
+        f.write(twin)
+    print(f"ubuntu.png: {JPEG_W}x{JPEG_H} RGB, {len(twin)} bytes")
 
 
 if __name__ == "__main__":

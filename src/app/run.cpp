@@ -7,9 +7,12 @@
 #include "app/report.h"
 #include "sys/error.h"
 #include "sys/io.h"
+#include "sys/tty.h"
 #include "utils/args/args.h"
+#include "utils/picture/setup.h"
 #include "utils/printing/colors.h"
 #include "utils/printing/logo.h"
+#include "utils/printing/picture.h"
 #include "utils/printing/printer.h"
 
 namespace app {
@@ -18,6 +21,8 @@ int run(int argc, char** argv) {
   // The run ends with status 0 even when standard output is a pipe nobody reads: a failed write only loses
   // the display. Outside programs get the default disposition back (see captureOutput).
   std::signal(SIGPIPE, SIG_IGN);
+  // Quiet while the terminal is asked, and until the run's end when it did not answer in time.
+  sys::QuietTerminal terminal;
   try {
     utils::args::Initargs(argc, argv);
     if (utils::args::options.json) {
@@ -26,6 +31,11 @@ int run(int argc, char** argv) {
       return 0;
     }
     utils::printing::Initcolor();
+    // Picture mode with nothing the terminal can draw is the display without it.
+    if (utils::args::options.usepng &&
+        !utils::picture::ChoosePicture(utils::printing::getcustomizeddistro(), terminal)) {
+      utils::args::options.usepng = false;
+    }
     utils::printing::CutePrintInit();
     handleConfig();
     utils::printing::CutePrintEnd();

@@ -34,12 +34,14 @@
 
 FLUFFYSCAN_INCBIN(fluffyscan_arch_png, "arch.png")
 FLUFFYSCAN_INCBIN(fluffyscan_ubuntu_jpg, "ubuntu.jpg")
+FLUFFYSCAN_INCBIN(fluffyscan_ubuntu_png, "ubuntu.png")
 
 namespace images {
 
 const Picture ArchArt(fluffyscan_arch_png_data, fluffyscan_arch_png_size);
 const Picture quibArt = ArchArt;
 const Picture UbuntuArt(fluffyscan_ubuntu_jpg_data, fluffyscan_ubuntu_jpg_size);
+const Picture UbuntuPng(fluffyscan_ubuntu_png_data, fluffyscan_ubuntu_png_size);
 
 const std::unordered_map<std::string_view, Picture> DistroImages = {
     {"arch", ArchArt},
@@ -50,6 +52,11 @@ const std::unordered_map<std::string_view, Picture> DistroImages = {
 Picture pictureFor(std::string_view id) {
   auto it = DistroImages.find(id);
   return it == DistroImages.end() ? Picture() : it->second;
+}
+
+Picture pngFor(std::string_view id) {
+  Picture picture = pictureFor(id);
+  return picture.data() == UbuntuArt.data() ? UbuntuPng : picture;
 }
 
 }  // namespace images

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <csignal>
 
+#include "sys/signals.h"
+
 extern char** environ;
 
 namespace sys {
@@ -58,25 +60,8 @@ bool reapBy(pid_t pid, Clock::time_point deadline) {
 // group of its own, out of reach of the terminal's Ctrl-C.
 volatile sig_atomic_t runningGroup = 0;
 
-void passOnAndEnd(int sig) {
+void passOnToRunningGroup(int sig) {
   if (runningGroup > 0) ::kill(-runningGroup, sig);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
-// Once per run: the signals that would end it by default are passed on to the running program's group first.
-void passOnEndingSignals() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;  // ignored stays ignored
-    struct sigaction act {};
-    act.sa_handler = passOnAndEnd;
-    sigemptyset(&act.sa_mask);
-    ::sigaction(sig, &act, nullptr);
-  }
 }
 
 }  // namespace
@@ -109,7 +94,7 @@ std::string captureOutput(const std::vector<const char*>& argv) {
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  passOnEndingSignals();
+  atEndingSignal(passOnToRunningGroup);
   pid_t pid = -1;
   int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
   if (rc == 0) runningGroup = pid;

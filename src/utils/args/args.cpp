@@ -10,9 +10,33 @@ namespace utils::args {
 Options options;
 ColorTable colors;
 
+namespace {
+
+// The "--picture=" values; any other is ignored, as an unknown option is.
+void parsePicture(std::string_view value, PictureOption& picture) {
+  struct Name {
+    std::string_view text;
+    PictureOption option;
+  };
+  static constexpr Name kNames[] = {{"auto", PictureOption::automatic},
+                                    {"iterm2", PictureOption::iterm2},
+                                    {"kitty", PictureOption::kitty},
+                                    {"sixel", PictureOption::sixel},
+                                    {"none", PictureOption::none}};
+  for (const Name& n : kNames) {
+    if (n.text == value) {
+      picture = n.option;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 Options parseArgs(std::span<const std::string> arguments, const std::function<std::string()>& userName) {
   constexpr std::string_view kAscii = "--ascii=";
   constexpr std::string_view kDistro = "--distro=";
+  constexpr std::string_view kPicture = "--picture=";
   Options o;
   for (const std::string& arg : arguments) {
     std::string_view a = arg;
@@ -25,6 +49,8 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
     if (a.starts_with(kDistro)) {
       o.asciiforced = true;
       o.forceddistro = a.substr(kDistro.size());
+    } else if (a.starts_with(kPicture)) {
+      parsePicture(a.substr(kPicture.size()), o.picture);
     } else if (a == "--nouwu") {
       o.shoulduwuify = false;
     } else if (a == "--usepng") {

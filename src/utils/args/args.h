@@ -17,6 +17,9 @@ struct StringHash {
 };
 using ColorTable = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
 
+/// How picture mode draws: "--picture=" auto (ask the terminal), or the protocol named, or none.
+enum class PictureOption { automatic, iterm2, kitty, sixel, none };
+
 /// The option flags one command line sets.
 struct Options {
   bool shoulduwuify = true;  ///< printed text passes through the uwu transform
@@ -28,6 +31,7 @@ struct Options {
   bool asciiforced = false;  ///< a distribution id was forced on the command line
   std::string forceddistro;  ///< the forced distribution id
   bool json = false;         ///< the run prints the JSON report instead of the display
+  PictureOption picture = PictureOption::automatic;  ///< "--picture=", automatic when not given
 };
 
 extern Options options;    ///< the run's options, set by Initargs

@@ -1,0 +1,13 @@
+// The signals that end a run by default, and what must be undone before one does.
+#pragma once
+
+namespace sys {
+
+/// An async-signal-safe step, given the ending signal, that undoes a change to the world outside the process.
+using SignalCleanup = void (*)(int sig);
+
+/// From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT run cleanup, the last registered first, before ending the
+/// run as they would have; a signal the run was started with ignored stays ignored. At most four cleanups.
+void atEndingSignal(SignalCleanup cleanup);
+
+}  // namespace sys

@@ -1,0 +1,28 @@
+// Which picture protocol a run uses: asked of the terminal, named with --picture=, or none at all.
+#pragma once
+
+#include <string_view>
+
+#include "utils/terminal/answers.h"
+
+namespace utils::picture {
+
+enum class Protocol { none, iterm2, kitty, sixel };
+
+/// The environment variables by which terminals that draw iTerm2's inline images make themselves known.
+struct Environment {
+  std::string_view termProgram;     ///< TERM_PROGRAM: "iTerm.app", "WezTerm", "vscode", "mintty"
+  std::string_view lcTerminal;      ///< LC_TERMINAL: "iTerm2" (passed on by ssh)
+  std::string_view mlterm;          ///< MLTERM: mlterm's version
+  std::string_view konsoleVersion;  ///< KONSOLE_VERSION
+};
+
+/// True when XTVERSION's text or the environment names a terminal that draws iTerm2's inline images. The
+/// environment counts only with trustEnvironment: inside tmux it tells of the terminal tmux was started in.
+bool drawsInlineImages(std::string_view version, const Environment& env, bool trustEnvironment);
+
+/// In order: kitty graphics when the kitty query was answered OK, sixel when DA1 lists 4, iTerm2's inline
+/// images when the terminal is one that draws them, else none.
+Protocol chooseProtocol(const terminal::Answers& answers, const Environment& env, bool trustEnvironment);
+
+}  // namespace utils::picture

@@ -1,0 +1,33 @@
+// The picture step's preparation: which protocol this run draws with, decided before the logo is chosen.
+#pragma once
+
+#include <string_view>
+
+#include "sys/tty.h"
+#include "utils/picture/choice.h"
+
+namespace utils::picture {
+
+/// A character cell in pixels when neither the terminal nor TIOCGWINSZ tells: DejaVu Sans Mono at 11 points
+/// is 9 x 19 in xterm and 9 x 18 in kitty.
+inline constexpr unsigned kDefaultCellWidth = 9;
+inline constexpr unsigned kDefaultCellHeight = 19;
+
+/// How this run draws its picture.
+struct Choice {
+  Protocol protocol = Protocol::iterm2;
+  bool tmux = false;                       ///< the picture goes through tmux's passthrough
+  unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for sixel
+  unsigned cellHeight = kDefaultCellHeight;
+};
+extern Choice chosen;
+
+/// Decides chosen for picture mode, for the picture of distribution id. On a terminal (standard input and
+/// output, in the foreground, TERM not "dumb") with "--picture=auto" it asks the terminal, keeping it quiet
+/// meanwhile; when the terminal does not answer in time, terminal stays quiet, so that the run's end drops
+/// answers that come late. Not on a terminal, auto is iTerm2's sequence, as it always was. False when nothing
+/// is to be drawn ("--picture=none", no protocol the terminal draws, no picture for id on a terminal): the
+/// run is then as without "--usepng".
+bool ChoosePicture(std::string_view id, sys::QuietTerminal& terminal);
+
+}  // namespace utils::picture

@@ -1,0 +1,180 @@
+#include "utils/picture/sixel.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace utils::picture {
+
+images::Pixels fitPixels(const images::Pixels& picture, uint32_t width, uint32_t height) {
+  images::Pixels out;
+  if (picture.width == 0 || picture.height == 0 || width == 0 || height == 0) return out;
+  // The larger scale that keeps both sides within bounds.
+  const uint64_t byWidth = uint64_t{picture.height} * width, byHeight = uint64_t{picture.width} * height;
+  if (byWidth <= byHeight) {
+    out.width = width;
+    out.height = static_cast<uint32_t>(std::max<uint64_t>(1, byWidth / picture.width));
+  } else {
+    out.width = static_cast<uint32_t>(std::max<uint64_t>(1, byHeight / picture.height));
+    out.height = height;
+  }
+  out.rgba.assign(size_t{out.width} * out.height * 4, 0);
+  for (uint32_t y = 0; y < out.height; ++y) {
+    const uint32_t y0 = static_cast<uint32_t>(uint64_t{y} * picture.height / out.height);
+    const uint32_t y1 = std::max(y0 + 1, static_cast<uint32_t>(uint64_t{y + 1} * picture.height / out.height));
+    for (uint32_t x = 0; x < out.width; ++x) {
+      const uint32_t x0 = static_cast<uint32_t>(uint64_t{x} * picture.width / out.width);
+      const uint32_t x1 = std::max(x0 + 1, static_cast<uint32_t>(uint64_t{x + 1} * picture.width / out.width));
+      uint64_t r = 0, g = 0, b = 0, a = 0;
+      for (uint32_t sy = y0; sy < y1; ++sy) {
+        const unsigned char* p = &picture.rgba[(size_t{sy} * picture.width + x0) * 4];
+        for (uint32_t sx = x0; sx < x1; ++sx, p += 4) {
+          r += uint64_t{p[0]} * p[3];
+          g += uint64_t{p[1]} * p[3];
+          b += uint64_t{p[2]} * p[3];
+          a += p[3];
+        }
+      }
+      unsigned char* o = &out.rgba[(size_t{y} * out.width + x) * 4];
+      const uint64_t count = uint64_t{y1 - y0} * (x1 - x0);
+      if (a > 0) {
+        o[0] = static_cast<unsigned char>((r + a / 2) / a);
+        o[1] = static_cast<unsigned char>((g + a / 2) / a);
+        o[2] = static_cast<unsigned char>((b + a / 2) / a);
+      }
+      o[3] = static_cast<unsigned char>((a + count / 2) / count);
+    }
+  }
+  return out;
+}
+
+Indexed quantise(const images::Pixels& picture, size_t maxColours) {
+  const size_t n = size_t{picture.width} * picture.height;
+  Indexed out;
+  std::vector<uint32_t> opaque;  // pixel numbers, reordered box by box
+  for (size_t i = 0; i < n; ++i)
+    if (picture.rgba[i * 4 + 3] >= 128) opaque.push_back(static_cast<uint32_t>(i));
+  auto channel = [&](uint32_t pixel, int c) { return picture.rgba[size_t{pixel} * 4 + static_cast<size_t>(c)]; };
+
+  struct Box {
+    size_t begin, end;
+    int widest = 0;
+    int range = 0;
+  };
+  auto measure = [&](Box& box) {
+    std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+    for (size_t i = box.begin; i < box.end; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        lo[c] = std::min<int>(lo[c], channel(opaque[i], c));
+        hi[c] = std::max<int>(hi[c], channel(opaque[i], c));
+      }
+    }
+    box.range = -1;
+    for (int c = 0; c < 3; ++c) {
+      if (hi[c] - lo[c] > box.range) {
+        box.range = hi[c] - lo[c];
+        box.widest = c;
+      }
+    }
+  };
+  std::vector<Box> boxes;
+  if (!opaque.empty() && maxColours > 0) {
+    boxes.push_back({0, opaque.size()});
+    measure(boxes.back());
+  }
+  // Split the box with the widest spread of a channel at its median, until there are enough or none spreads.
+  while (boxes.size() < maxColours) {
+    auto widest =
+        std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.range < b.range; });
+    if (widest == boxes.end() || widest->range <= 0) break;
+    Box box = *widest;
+    const int c = box.widest;
+    const size_t mid = box.begin + (box.end - box.begin) / 2;
+    std::nth_element(opaque.begin() + static_cast<std::ptrdiff_t>(box.begin),
+                     opaque.begin() + static_cast<std::ptrdiff_t>(mid),
+                     opaque.begin() + static_cast<std::ptrdiff_t>(box.end),
+                     [&](uint32_t a, uint32_t b) { return channel(a, c) < channel(b, c); });
+    Box low{box.begin, mid}, high{mid, box.end};
+    measure(low);
+    measure(high);
+    *widest = low;
+    boxes.push_back(high);
+  }
+
+  out.index.assign(n, static_cast<uint16_t>(boxes.size()));
+  for (const Box& box : boxes) {
+    std::array<uint64_t, 3> sum{};
+    for (size_t i = box.begin; i < box.end; ++i) {
+      for (int c = 0; c < 3; ++c) sum[static_cast<size_t>(c)] += channel(opaque[i], c);
+      out.index[opaque[i]] = static_cast<uint16_t>(out.palette.size());
+    }
+    const uint64_t count = box.end - box.begin;
+    out.palette.push_back({static_cast<unsigned char>((sum[0] + count / 2) / count),
+                           static_cast<unsigned char>((sum[1] + count / 2) / count),
+                           static_cast<unsigned char>((sum[2] + count / 2) / count)});
+  }
+  return out;
+}
+
+namespace {
+
+// One sixel character, repeated count times: "!count" once a run is longer than the prefix.
+void appendRun(std::string& out, char sixel, size_t count) {
+  if (count > 3) {
+    out.push_back('!');
+    out.append(std::to_string(count));
+    out.push_back(sixel);
+  } else {
+    out.append(count, sixel);
+  }
+}
+
+}  // namespace
+
+std::string sixelImage(const images::Pixels& picture) {
+  const Indexed indexed = quantise(picture, kSixelColours);
+  const uint32_t w = picture.width, h = picture.height;
+  // P2=1: pixels no colour is given for keep what the screen shows. The raster attributes: square pixels and
+  // the size.
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
+  for (size_t i = 0; i < indexed.palette.size(); ++i) {
+    const auto& c = indexed.palette[i];
+    out.append("#" + std::to_string(i) + ";2");
+    for (unsigned char v : c) out.append(";" + std::to_string((v * 100 + 127) / 255));
+  }
+  std::vector<unsigned char> row(w);
+  std::vector<bool> present(indexed.palette.size());
+  for (uint32_t top = 0; top < h; top += 6) {
+    const uint32_t bandHeight = std::min<uint32_t>(6, h - top);
+    std::fill(present.begin(), present.end(), false);
+    for (uint32_t y = top; y < top + bandHeight; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        uint16_t i = indexed.index[size_t{y} * w + x];
+        if (i < present.size()) present[i] = true;
+      }
+    bool firstColour = true;
+    for (size_t colour = 0; colour < present.size(); ++colour) {
+      if (!present[colour]) continue;
+      std::fill(row.begin(), row.end(), 0);
+      for (uint32_t dy = 0; dy < bandHeight; ++dy)
+        for (uint32_t x = 0; x < w; ++x)
+          if (indexed.index[size_t{top + dy} * w + x] == colour) row[x] |= static_cast<unsigned char>(1u << dy);
+      // Return to the band's start before each colour but the first.
+      if (!firstColour) out.push_back('$');
+      firstColour = false;
+      out.append("#" + std::to_string(colour));
+      size_t end = w;
+      while (end > 0 && row[end - 1] == 0) --end;  // trailing empty columns need not be sent
+      for (size_t x = 0; x < end;) {
+        size_t run = 1;
+        while (x + run < end && row[x + run] == row[x]) ++run;
+        appendRun(out, static_cast<char>(63 + row[x]), run);
+        x += run;
+      }
+    }
+    if (top + 6 < h) out.push_back('-');
+  }
+  out.append("\x1b\\");
+  return out;
+}
+
+}  // namespace utils::picture

@@ -1,0 +1,43 @@
+// What a terminal says about itself: the queries that ask it, and the parser of its answers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace utils::terminal {
+
+/// The kitty graphics query: a 1x1 RGB picture checked (a=q), never stored or shown.
+inline constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+/// XTVERSION: the terminal's name and version.
+inline constexpr std::string_view kVersionQuery = "\x1b[>q";
+/// The size of a character cell in pixels.
+inline constexpr std::string_view kCellSizeQuery = "\x1b[16t";
+/// Primary device attributes (DA1): every terminal answers it, so it goes last and its answer ends the probe.
+inline constexpr std::string_view kAttributesQuery = "\x1b[c";
+
+/// Every query, DA1 last, as one text.
+std::string queries();
+
+/// The answers found in what a terminal sent.
+struct Answers {
+  bool kittyGraphics = false;  ///< the kitty query was answered OK
+  std::string version;         ///< XTVERSION's text, empty when not answered
+  unsigned cellWidth = 0;      ///< character cell in pixels, 0 when not answered
+  unsigned cellHeight = 0;
+  bool attributesSeen = false;       ///< DA1 was answered: nothing more is coming
+  std::vector<unsigned> attributes;  ///< DA1's parameters
+
+  /// DA1 lists 4: the terminal draws sixel graphics.
+  bool sixel() const;
+};
+
+/// Reads the answers out of bytes from the terminal; anything else (keys typed meanwhile, answers to
+/// queries not asked, a sequence cut short) is passed over.
+Answers parseAnswers(std::string_view bytes);
+
+/// sequence wrapped in tmux's passthrough (DCS "tmux;", every ESC inside doubled, ST), for the terminal
+/// outside tmux.
+std::string tmuxPassthrough(std::string_view sequence);
+
+}  // namespace utils::terminal
