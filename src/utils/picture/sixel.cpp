@@ -49,11 +49,29 @@ images::Pixels fitPixels(const images::Pixels& picture, uint32_t width, uint32_t
 
 Indexed quantise(const images::Pixels& picture, size_t maxColours) {
   const size_t n = size_t{picture.width} * picture.height;
-  Indexed out;
-  std::vector<uint32_t> opaque;  // pixel numbers, reordered box by box
+  auto packed = [&](size_t pixel) {
+    const unsigned char* p = &picture.rgba[pixel * 4];
+    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  };
+  // The distinct colours of the opaque pixels, with how many pixels have each.
+  struct Colour {
+    uint32_t rgb;
+    uint32_t count;
+    uint16_t index = 0;
+  };
+  std::vector<uint32_t> all;
   for (size_t i = 0; i < n; ++i)
-    if (picture.rgba[i * 4 + 3] >= 128) opaque.push_back(static_cast<uint32_t>(i));
-  auto channel = [&](uint32_t pixel, int c) { return picture.rgba[size_t{pixel} * 4 + static_cast<size_t>(c)]; };
+    if (picture.rgba[i * 4 + 3] >= 128) all.push_back(packed(i));
+  std::sort(all.begin(), all.end());
+  std::vector<Colour> colours;
+  for (uint32_t rgb : all) {
+    if (colours.empty() || colours.back().rgb != rgb) {
+      colours.push_back({rgb, 1});
+    } else {
+      ++colours.back().count;
+    }
+  }
+  auto channel = [](uint32_t rgb, int c) { return static_cast<int>((rgb >> (16 - 8 * c)) & 255); };
 
   struct Box {
     size_t begin, end;
@@ -64,35 +82,42 @@ Indexed quantise(const images::Pixels& picture, size_t maxColours) {
     std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
     for (size_t i = box.begin; i < box.end; ++i) {
       for (int c = 0; c < 3; ++c) {
-        lo[c] = std::min<int>(lo[c], channel(opaque[i], c));
-        hi[c] = std::max<int>(hi[c], channel(opaque[i], c));
+        lo[static_cast<size_t>(c)] = std::min(lo[static_cast<size_t>(c)], channel(colours[i].rgb, c));
+        hi[static_cast<size_t>(c)] = std::max(hi[static_cast<size_t>(c)], channel(colours[i].rgb, c));
       }
     }
     box.range = -1;
     for (int c = 0; c < 3; ++c) {
-      if (hi[c] - lo[c] > box.range) {
-        box.range = hi[c] - lo[c];
+      if (hi[static_cast<size_t>(c)] - lo[static_cast<size_t>(c)] > box.range) {
+        box.range = hi[static_cast<size_t>(c)] - lo[static_cast<size_t>(c)];
         box.widest = c;
       }
     }
   };
   std::vector<Box> boxes;
-  if (!opaque.empty() && maxColours > 0) {
-    boxes.push_back({0, opaque.size()});
+  if (!colours.empty() && maxColours > 0) {
+    boxes.push_back({0, colours.size()});
     measure(boxes.back());
   }
-  // Split the box with the widest spread of a channel at its median, until there are enough or none spreads.
+  // Median cut: the box with the widest spread of one channel is split where half its pixels lie on either
+  // side, until there are enough boxes or every box holds one colour.
   while (boxes.size() < maxColours) {
     auto widest =
         std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.range < b.range; });
     if (widest == boxes.end() || widest->range <= 0) break;
     Box box = *widest;
     const int c = box.widest;
-    const size_t mid = box.begin + (box.end - box.begin) / 2;
-    std::nth_element(opaque.begin() + static_cast<std::ptrdiff_t>(box.begin),
-                     opaque.begin() + static_cast<std::ptrdiff_t>(mid),
-                     opaque.begin() + static_cast<std::ptrdiff_t>(box.end),
-                     [&](uint32_t a, uint32_t b) { return channel(a, c) < channel(b, c); });
+    auto first = colours.begin() + static_cast<std::ptrdiff_t>(box.begin);
+    auto last = colours.begin() + static_cast<std::ptrdiff_t>(box.end);
+    std::sort(first, last, [&](const Colour& a, const Colour& b) { return channel(a.rgb, c) < channel(b.rgb, c); });
+    uint64_t total = 0, below = 0;
+    for (auto it = first; it != last; ++it) total += it->count;
+    size_t mid = box.begin + 1;
+    for (size_t i = box.begin; i + 1 < box.end; ++i) {
+      below += colours[i].count;
+      mid = i + 1;
+      if (below * 2 >= total) break;
+    }
     Box low{box.begin, mid}, high{mid, box.end};
     measure(low);
     measure(high);
@@ -100,17 +125,26 @@ Indexed quantise(const images::Pixels& picture, size_t maxColours) {
     boxes.push_back(high);
   }
 
-  out.index.assign(n, static_cast<uint16_t>(boxes.size()));
+  Indexed out;
   for (const Box& box : boxes) {
     std::array<uint64_t, 3> sum{};
+    uint64_t count = 0;
     for (size_t i = box.begin; i < box.end; ++i) {
-      for (int c = 0; c < 3; ++c) sum[static_cast<size_t>(c)] += channel(opaque[i], c);
-      out.index[opaque[i]] = static_cast<uint16_t>(out.palette.size());
+      for (int c = 0; c < 3; ++c) sum[static_cast<size_t>(c)] += uint64_t{colours[i].count} * channel(colours[i].rgb, c);
+      count += colours[i].count;
+      colours[i].index = static_cast<uint16_t>(out.palette.size());
     }
-    const uint64_t count = box.end - box.begin;
     out.palette.push_back({static_cast<unsigned char>((sum[0] + count / 2) / count),
                            static_cast<unsigned char>((sum[1] + count / 2) / count),
                            static_cast<unsigned char>((sum[2] + count / 2) / count)});
+  }
+  std::sort(colours.begin(), colours.end(), [](const Colour& a, const Colour& b) { return a.rgb < b.rgb; });
+  out.index.assign(n, static_cast<uint16_t>(out.palette.size()));
+  for (size_t i = 0; i < n; ++i) {
+    if (picture.rgba[i * 4 + 3] < 128) continue;
+    auto it = std::lower_bound(colours.begin(), colours.end(), packed(i),
+                               [](const Colour& a, uint32_t rgb) { return a.rgb < rgb; });
+    out.index[i] = it->index;
   }
   return out;
 }
@@ -138,8 +172,10 @@ std::string sixelImage(const images::Pixels& picture) {
   std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
   for (size_t i = 0; i < indexed.palette.size(); ++i) {
     const auto& c = indexed.palette[i];
-    out.append("#" + std::to_string(i) + ";2");
-    for (unsigned char v : c) out.append(";" + std::to_string((v * 100 + 127) / 255));
+    // Colour registers take percentages.
+    out.push_back('#');
+    out.append(std::to_string(i)).append(";2");
+    for (unsigned char v : c) out.append(1, ';').append(std::to_string((v * 100 + 127) / 255));
   }
   std::vector<unsigned char> row(w);
   std::vector<bool> present(indexed.palette.size());
@@ -161,7 +197,8 @@ std::string sixelImage(const images::Pixels& picture) {
       // Return to the band's start before each colour but the first.
       if (!firstColour) out.push_back('$');
       firstColour = false;
-      out.append("#" + std::to_string(colour));
+      out.push_back('#');
+      out.append(std::to_string(colour));
       size_t end = w;
       while (end > 0 && row[end - 1] == 0) --end;  // trailing empty columns need not be sent
       for (size_t x = 0; x < end;) {

@@ -48,5 +48,26 @@ TEST(ParseArgs, ForcedDistroLastOneWins) {
   EXPECT_FALSE(parse({"--distro"}).asciiforced);
 }
 
+TEST(ParseArgs, PictureNamesAProtocolAndTheLastValidOneCounts) {
+  struct Case {
+    std::vector<std::string> argv;
+    PictureOption want;
+  };
+  const Case cases[] = {
+      {{}, PictureOption::automatic},
+      {{"--picture=kitty"}, PictureOption::kitty},
+      {{"--picture=sixel"}, PictureOption::sixel},
+      {{"--picture=iterm2"}, PictureOption::iterm2},
+      {{"--picture=none"}, PictureOption::none},
+      {{"--picture=none", "--picture=auto"}, PictureOption::automatic},
+      {{"--picture=kitty", "--picture=Sixel", "--picture=", "--picture"}, PictureOption::kitty},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.argv) shown += a + " ";
+    EXPECT_EQ(parse(c.argv).picture, c.want) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace utils::args
