@@ -6,6 +6,16 @@ _fluffyscan() {
 
   # "=" is a word break for readline by default: "--ascii=x" may reach us as "--ascii" "=" "x".
   local prev=${COMP_WORDS[COMP_CWORD - 1]-} before=${COMP_WORDS[COMP_CWORD - 2]-}
+  # The values of "--picture=", in either way of arriving.
+  local v
+  if [[ ($prev == --picture && $cur == "=") || ($before == --picture && $prev == "=") ]]; then
+    [[ $cur == "=" ]] && cur=
+    for v in auto iterm2 kitty sixel none; do [[ $v == "$cur"* ]] && COMPREPLY+=("$v"); done
+    return 0
+  elif [[ $cur == --picture=* ]]; then
+    for v in auto iterm2 kitty sixel none; do [[ $v == "${cur#--picture=}"* ]] && COMPREPLY+=("--picture=$v"); done
+    return 0
+  fi
   if [[ $cur == "=" && $prev == --ascii ]]; then
     cur=
   elif [[ $prev == "=" && $before == --ascii ]]; then
@@ -18,7 +28,7 @@ _fluffyscan() {
       return 0  # after "--distro=" any id goes; there is nothing to offer
     fi
     local opt
-    for opt in --ascii= --distro= --nouwu --usepng --noascii --nocolor; do
+    for opt in --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor; do
       [[ $opt == "$cur"* ]] && COMPREPLY+=("$opt")
     done
     # An option that ends in "=" takes its value in the same word: no blank after it.

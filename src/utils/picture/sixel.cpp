@@ -130,7 +130,8 @@ Indexed quantise(const images::Pixels& picture, size_t maxColours) {
     std::array<uint64_t, 3> sum{};
     uint64_t count = 0;
     for (size_t i = box.begin; i < box.end; ++i) {
-      for (int c = 0; c < 3; ++c) sum[static_cast<size_t>(c)] += uint64_t{colours[i].count} * channel(colours[i].rgb, c);
+      for (int c = 0; c < 3; ++c)
+        sum[static_cast<size_t>(c)] += uint64_t{colours[i].count} * channel(colours[i].rgb, c);
       count += colours[i].count;
       colours[i].index = static_cast<uint16_t>(out.palette.size());
     }

@@ -1,4 +1,4 @@
-# The bash completion: the six options, and file names after "--ascii=" whether or not "=" breaks words,
+# The bash completion: the seven options, the values of "--picture=", and file names after "--ascii=" whether or not "=" breaks words,
 # with "~" read as the program reads it.
 set -u
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,7 +33,13 @@ expect() {
   fi
 }
 
-expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --noascii --nocolor
+expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor
+expect fluffyscan --p -- --picture=
+expect fluffyscan --picture = '' -- auto iterm2 kitty sixel none
+expect fluffyscan --picture = -- auto iterm2 kitty sixel none
+expect fluffyscan --picture = s -- sixel
+expect fluffyscan --picture=k -- --picture=kitty
+expect fluffyscan --picture=x --
 expect fluffyscan --no -- --nouwu --noascii --nocolor
 expect fluffyscan --nouwu --us -- --usepng
 expect fluffyscan --as -- --ascii=

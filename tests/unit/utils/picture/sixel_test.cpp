@@ -9,7 +9,8 @@
 namespace utils::picture {
 namespace {
 
-images::Pixels image(uint32_t w, uint32_t h, const std::function<std::array<unsigned char, 4>(uint32_t, uint32_t)>& at) {
+images::Pixels image(uint32_t w, uint32_t h,
+                     const std::function<std::array<unsigned char, 4>(uint32_t, uint32_t)>& at) {
   images::Pixels p{w, h, std::vector<unsigned char>(size_t{w} * h * 4)};
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) {
@@ -80,14 +81,11 @@ TEST(FitPixels, KeepsTheProportionsWithinTheBox) {
   };
   const Case cases[] = {
       {456, 486, 108, 228, 108, 115},  // the arch picture in xterm's 9 x 19 cells
-      {480, 480, 108, 216, 108, 108},
-      {480, 480, 240, 120, 120, 120},
-      {4, 4, 8, 8, 8, 8},
-      {1000, 1, 10, 10, 10, 1},
+      {480, 480, 108, 216, 108, 108}, {480, 480, 240, 120, 120, 120}, {4, 4, 8, 8, 8, 8}, {1000, 1, 10, 10, 10, 1},
   };
   for (const Case& c : cases) {
-    images::Pixels out = fitPixels(image(c.w, c.h, [](uint32_t, uint32_t) { return std::array<unsigned char, 4>{}; }),
-                                   c.boxW, c.boxH);
+    images::Pixels out =
+        fitPixels(image(c.w, c.h, [](uint32_t, uint32_t) { return std::array<unsigned char, 4>{}; }), c.boxW, c.boxH);
     EXPECT_EQ(out.width, c.wantW) << c.w << "x" << c.h;
     EXPECT_EQ(out.height, c.wantH) << c.w << "x" << c.h;
     EXPECT_EQ(out.rgba.size(), size_t{out.width} * out.height * 4);
@@ -127,16 +125,17 @@ TEST(Quantise, AtMostTheColoursAskedAndTransparentPixelsLeftOut) {
       EXPECT_NEAR(q.palette[i][1], y * 4, 24);
     }
   // Few colours are kept exactly.
-  Indexed two = quantise(image(3, 3, [](uint32_t x, uint32_t) {
-                           return x == 1 ? std::array<unsigned char, 4>{10, 20, 30, 255}
-                                         : std::array<unsigned char, 4>{200, 100, 0, 255};
-                         }),
+  Indexed two = quantise(image(3, 3,
+                               [](uint32_t x, uint32_t) {
+                                 return x == 1 ? std::array<unsigned char, 4>{10, 20, 30, 255}
+                                               : std::array<unsigned char, 4>{200, 100, 0, 255};
+                               }),
                          256);
   ASSERT_EQ(two.palette.size(), 2u);
   std::set<std::array<unsigned char, 3>> colours(two.palette.begin(), two.palette.end());
   EXPECT_EQ(colours, (std::set<std::array<unsigned char, 3>>{{10, 20, 30}, {200, 100, 0}}));
-  EXPECT_TRUE(quantise(image(2, 2, [](uint32_t, uint32_t) { return std::array<unsigned char, 4>{}; }), 256)
-                  .palette.empty());
+  EXPECT_TRUE(
+      quantise(image(2, 2, [](uint32_t, uint32_t) { return std::array<unsigned char, 4>{}; }), 256).palette.empty());
 }
 
 TEST(SixelImage, PaintsEveryOpaquePixelInItsColourAndNothingElse) {
@@ -171,7 +170,9 @@ TEST(SixelImage, PaintsEveryOpaquePixelInItsColourAndNothingElse) {
 }
 
 TEST(SixelImage, RunsOfOneSixelAreShortened) {
-  std::string s = sixelImage(image(40, 6, [](uint32_t, uint32_t) { return std::array<unsigned char, 4>{0, 0, 0, 255}; }));
+  std::string s = sixelImage(image(40, 6, [](uint32_t, uint32_t) {
+    return std::array<unsigned char, 4>{0, 0, 0, 255};
+  }));
   EXPECT_NE(s.find("#0!40~"), std::string::npos) << s;
 }
 

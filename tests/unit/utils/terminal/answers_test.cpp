@@ -21,8 +21,8 @@ TEST(ParseAnswers, RealTerminalsAndDamagedAnswers) {
     bool sixel;
   };
   const Case cases[] = {
-      {"kitty 0.26", "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[6;18;9t\x1b[?62;c", true, "kitty(0.26.5)", 9, 18,
-       true, false},
+      {"kitty 0.26", "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[6;18;9t\x1b[?62;c", true, "kitty(0.26.5)", 9,
+       18, true, false},
       {"xterm -ti vt340", "\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c", false, "XTerm(379)", 0, 0, true,
        true},
       {"plain xterm", "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, "XTerm(379)", 0, 0, true,
@@ -31,7 +31,8 @@ TEST(ParseAnswers, RealTerminalsAndDamagedAnswers) {
       {"tmux", "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", false, "tmux 3.3a", 0, 0, true, false},
       {"a kitty error is not OK", "\x1b_Gi=31;ENOENT:no such file\x1b\\\x1b[?62;c", false, "", 0, 0, true, false},
       {"another image id is not ours", "\x1b_Gi=7;OK\x1b\\\x1b[?62;c", false, "", 0, 0, true, false},
-      {"keys typed meanwhile are passed over", "ls -l\r\x1b[A\x1b_Gi=31;OK\x1b\\q\x1b[?62;4c", true, "", 0, 0, true, true},
+      {"keys typed meanwhile are passed over", "ls -l\r\x1b[A\x1b_Gi=31;OK\x1b\\q\x1b[?62;4c", true, "", 0, 0, true,
+       true},
       {"nothing yet", "", false, "", 0, 0, false, false},
       {"DA1 cut short", "\x1bP>|foot(1.13.1)\x1b\\\x1b[?62;4", false, "foot(1.13.1)", 0, 0, false, false},
       {"a string cut short hides what follows", "\x1b_Gi=31;OK\x1b[?62;c", false, "", 0, 0, false, false},
