@@ -10,7 +10,7 @@ Everything COMMAND writes to the pty goes to standard output, byte for byte. REP
 through tmux's passthrough).
 
 MODE: kitty, vt340 (xterm -ti vt340), xterm (plain xterm), never, split (kitty's answers a byte at a time),
-slow (vt340's answers after 120 ms), tmux-on / tmux-off (tmux 3.3 in kitty, passthrough on / off).
+slow (vt340's answers after 80 ms), tmux-on / tmux-off (tmux 3.3 in kitty, passthrough on / off).
 """
 import fcntl
 import os
@@ -81,7 +81,7 @@ def main():
                 if mode == "split":
                     pending += [(time.monotonic() + 0.002 * i, answer[i : i + 1]) for i in range(len(answer))]
                 elif mode == "slow":
-                    pending.append((time.monotonic() + 0.12, answer))
+                    pending.append((time.monotonic() + 0.08, answer))
                 elif answer:
                     pending.append((time.monotonic(), answer))
             while wrapped_done < wrapped:

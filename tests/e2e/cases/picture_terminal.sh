@@ -164,7 +164,7 @@ sent_after ""
 expect_true "--picture=kitty: kitty's pieces" kitty_payload "$IMAGES/arch.png"
 on_term never --usepng --picture=sixel
 expect_true "--picture=sixel: the pty's cell size, 9 x 19" sh -c "grep -qF '\"1;1;108;115' '$OUT'"
-expect_true "--picture=sixel takes no time to ask ($REPORT_ms ms)" test "$REPORT_ms" -lt 200
+expect_true "--picture=sixel asks nothing" test "$REPORT_asked" = 0+0
 fs_end
 
 fs_begin not-asked
