@@ -1,7 +1,6 @@
 #include "app/report.h"
 
 #include <cerrno>
-#include <charconv>
 #include <optional>
 
 #include "app/keywords.h"
@@ -22,7 +21,6 @@
 #include "sys/error.h"
 #include "sys/files.h"
 #include "sys/io.h"
-#include "sys/spawn.h"
 #include "sys/text.h"
 
 namespace app {
@@ -59,18 +57,11 @@ void count(JsonWriter& w, const std::optional<uint64_t>& n) {
   orNull(w, n, [&](uint64_t v) { w.unsignedInteger(v); });
 }
 
-std::optional<uint64_t> decimal(std::string_view s) {
-  uint64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
 // "1920x1080": both numbers; nothing for any other text.
 std::optional<std::pair<uint64_t, uint64_t>> dimensions(std::string_view s) {
   size_t x = s.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  std::optional<uint64_t> first = decimal(s.substr(0, x)), second = decimal(s.substr(x + 1));
+  std::optional<uint64_t> first = sys::parseUnsigned(s.substr(0, x)), second = sys::parseUnsigned(s.substr(x + 1));
   if (!first || !second) return std::nullopt;
   return std::pair{*first, *second};
 }
@@ -131,7 +122,7 @@ void text(JsonWriter& w, std::string_view value) {
     w.string(value);
 }
 
-void uptime(JsonWriter& w) { count(w, decimal(facts::getUptime())); }
+void uptime(JsonWriter& w) { count(w, sys::parseUnsigned(facts::getUptime())); }
 
 void distro(JsonWriter& w) {
   sys::ReadResult r = sys::readFile(facts::kOsRelease);
@@ -147,14 +138,11 @@ void memoryUsed(JsonWriter& w) { memory(w, true); }
 void memoryAll(JsonWriter& w) { memory(w, false); }
 
 void gpu(JsonWriter& w) {
-  std::string lspci = sys::captureOutput({"lspci", "-v"});
-  if (lspci.empty()) {
-    w.null();
-    return;
-  }
-  w.beginArray();
-  for (const std::string& name : facts::parseGPUs(lspci)) w.string(name);
-  w.endArray();
+  orNull(w, facts::readGPUs(), [&](const std::vector<std::string>& gpus) {
+    w.beginArray();
+    for (const std::string& name : gpus) w.string(name);
+    w.endArray();
+  });
 }
 
 void cpu(JsonWriter& w) {
@@ -203,7 +191,7 @@ void battery(JsonWriter& w) {
   for (const facts::PowerSupply& b : facts::batteries(facts::readPowerSupplies())) {
     w.beginObject();
     w.key("capacity");
-    count(w, decimal(b.capacity.value_or("")));
+    count(w, sys::parseUnsigned(b.capacity.value_or("")));
     w.key("status");
     text(w, b.status.value_or(""));
     w.endObject();
@@ -244,7 +232,7 @@ void paletteBright(JsonWriter& w) { colours(w, 8); }
 
 void brightness(JsonWriter& w) {
   listOf(w, facts::brightness(),
-         [&](std::string_view p) { count(w, decimal(p.ends_with('%') ? p.substr(0, p.size() - 1) : p)); });
+         [&](std::string_view p) { count(w, sys::parseUnsigned(p.ends_with('%') ? p.substr(0, p.size() - 1) : p)); });
 }
 
 void terminalSize(JsonWriter& w) {

@@ -1,9 +1,8 @@
 #include "facts/backlight.h"
 
-#include <charconv>
-
 #include "facts/common.h"
 #include "sys/dir.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -15,11 +14,7 @@ constexpr size_t kMaxListed = size_t{1} << 18;
 constexpr size_t kMaxExamined = 64;
 
 std::optional<uint64_t> number(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  uint64_t value = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
-  return value;
+  return text ? sys::parseUnsigned(*text) : std::nullopt;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "facts/cpu.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -14,14 +13,6 @@
 namespace facts {
 
 namespace {
-
-/// All of text as an unsigned decimal number.
-std::optional<uint64_t> parseUnsigned(std::string_view text) {
-  uint64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 // "8-Core", "16-Core", "32-Cores": a core count that says nothing the count in brackets does not.
 bool isCoreCount(std::string_view word) {
@@ -43,7 +34,7 @@ std::optional<uint64_t> maxFrequency() {
     std::string path = std::string(kDir) + "/" + entry.name + "/cpuinfo_max_freq";
     std::optional<std::string> text = sys::readKernelFile(path, 64);
     if (!text) continue;
-    std::optional<uint64_t> kHz = parseUnsigned(firstLine(*text));
+    std::optional<uint64_t> kHz = sys::parseUnsigned(firstLine(*text));
     if (kHz && (!best || *kHz > *best)) best = kHz;
   }
   return best;
@@ -78,8 +69,8 @@ std::optional<uint64_t> countCpuList(std::string_view list) {
   bool valid = true;
   sys::forEachSplit(list, ',', [&](std::string_view item) {
     size_t dash = item.find('-');
-    std::optional<uint64_t> first = parseUnsigned(item.substr(0, dash));
-    std::optional<uint64_t> last = dash == std::string_view::npos ? first : parseUnsigned(item.substr(dash + 1));
+    std::optional<uint64_t> first = sys::parseUnsigned(item.substr(0, dash));
+    std::optional<uint64_t> last = dash == std::string_view::npos ? first : sys::parseUnsigned(item.substr(dash + 1));
     if (!first || !last || *last < *first) {
       valid = false;
       return;

@@ -19,7 +19,11 @@ std::vector<std::string> parseGPUs(std::string_view lspci) {
   return gpus;
 }
 
-std::vector<std::string> readGPUs() { return parseGPUs(sys::captureOutput({"lspci", "-v"})); }
+std::optional<std::vector<std::string>> readGPUs() {
+  const std::string lspci = sys::captureOutput({"lspci", "-v"});
+  if (lspci.empty()) return std::nullopt;
+  return parseGPUs(lspci);
+}
 
 std::string formatGPUs(const std::vector<std::string>& gpus) {
   std::string text;
@@ -27,6 +31,6 @@ std::string formatGPUs(const std::vector<std::string>& gpus) {
   return text;
 }
 
-std::string getGPU() { return formatGPUs(readGPUs()); }
+std::string getGPU() { return formatGPUs(readGPUs().value_or(std::vector<std::string>{})); }
 
 }  // namespace facts

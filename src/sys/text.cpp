@@ -37,6 +37,13 @@ int64_t parseDecimal(std::string_view text) {
   return value;
 }
 
+std::optional<uint64_t> parseUnsigned(std::string_view text) {
+  uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) {
     out.append(text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ std::string_view trimChar(std::string_view text, char c);
 
 /// An optional sign followed by decimal digits, as a 64-bit integer; anything else, or out of range, gives 0.
 int64_t parseDecimal(std::string_view text);
+
+/// All of text as an unsigned decimal number; nothing for empty text, any other character, or past 64 bits.
+std::optional<uint64_t> parseUnsigned(std::string_view text);
 
 /// c lower-cased when it is an ASCII capital, else c itself.
 inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -35,6 +35,25 @@ TEST(ParseDecimal, SignAndDigitsOnly) {
   for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << "\"" << c.text << "\"";
 }
 
+TEST(ParseUnsigned, DigitsOnlyWithin64Bits) {
+  struct Case {
+    const char* text;
+    std::optional<uint64_t> value;
+  } cases[] = {
+      {"0", 0},
+      {"007", 7},
+      {"18446744073709551615", UINT64_MAX},
+      {"18446744073709551616", std::nullopt},
+      {"", {}},
+      {"+7", {}},
+      {"-1", {}},
+      {"7 ", {}},
+      {"7\n", {}},
+      {"1.5", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseUnsigned(c.text), c.value) << "\"" << c.text << "\"";
+}
+
 TEST(ForEachSplit, EverySeparatorMakesAPiece) {
   std::vector<std::string> pieces;
   forEachSplit(" a  b ", ' ', [&](std::string_view p) { pieces.emplace_back(p); });
