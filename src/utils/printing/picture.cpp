@@ -3,7 +3,6 @@
 #include "facts/distro.h"
 #include "images/decode.h"
 #include "images/images.h"
-#include "sys/io.h"
 #include "utils/args/args.h"
 #include "utils/picture/kitty.h"
 #include "utils/picture/setup.h"
@@ -23,9 +22,9 @@ constexpr std::string_view kRestoreCursor = "\0338";
 // One whole escape sequence to the terminal, or to the one outside tmux.
 void sendSequence(std::string_view sequence) {
   if (picture::chosen.tmux) {
-    sys::out(terminal::tmuxPassthrough(sequence));
+    display().write(terminal::tmuxPassthrough(sequence));
   } else {
-    sys::out(sequence);
+    display().write(sequence);
   }
 }
 
@@ -40,9 +39,9 @@ void sendInlineImage(images::Picture picture) {
   // still only a dozen writes for the larger one.
   static constexpr size_t kChunk = size_t{12} * 1024;
   if (!picture::chosen.tmux) {
-    sys::out(inlineImageHeader(picture));
-    base64Stream(picture, kChunk, [](std::string_view text) { sys::out(text); });
-    sys::out("\a");
+    display().write(inlineImageHeader(picture));
+    base64Stream(picture, kChunk, [](std::string_view text) { display().write(text); });
+    display().write("\a");
     return;
   }
   // Passthrough carries one sequence whole.
@@ -69,7 +68,7 @@ std::string getcustomizeddistro() {
 void printPicture() {
   // The cursor is saved at the end of the display and restored after the picture, so what follows lands below
   // the display whatever the terminal does with the cursor while drawing (or when it draws nothing).
-  sys::out(std::string(kSaveCursor) + "\x1b[" + std::to_string(display().logoIndex()) + "A");
+  display().write(std::string(kSaveCursor) + "\x1b[" + std::to_string(display().logoIndex()) + "A");
   const std::string id = getcustomizeddistro();
   switch (picture::chosen.protocol) {
     case picture::Protocol::kitty:
@@ -83,7 +82,7 @@ void printPicture() {
       sendInlineImage(images::pictureFor(id));
       break;
   }
-  sys::out(kRestoreCursor);
+  display().write(kRestoreCursor);
 }
 
 }  // namespace utils::printing

@@ -31,6 +31,8 @@ class Display {
   void newLine();
   /// Prints the logo rows that no text row used.
   void printRemainingLogo();
+  /// Writes text as it is, outside the rows: the inline picture and the cursor moves around it.
+  void write(std::string_view text) { out_(text); }
 
   const std::vector<std::string>& logoLines() const { return logoLines_; }
   int64_t logoWidth() const { return logoWidth_; }
