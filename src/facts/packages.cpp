@@ -220,15 +220,35 @@ uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table
 
 uint64_t countRpm(const std::string& databaseFile) { return countSqliteRows(databaseFile, "Sigmd5"); }
 
-uint64_t countPacman(const std::string& localDir) { return subfolders(localDir).size(); }
+bool isPacmanEntryName(std::string_view name) {
+  // NAME-VERSION-REL, split from the end as pacman splits it: the name may hold dashes, the other two may not.
+  const size_t relDash = name.rfind('-');
+  if (relDash == std::string_view::npos || relDash == 0 || relDash + 1 == name.size()) return false;
+  const size_t versionDash = name.rfind('-', relDash - 1);
+  return versionDash != std::string_view::npos && versionDash > 0 && versionDash + 1 < relDash;
+}
+
+uint64_t countPacman(const std::string& localDir) {
+  uint64_t n = 0;
+  for (const std::string& name : subfolders(localDir)) n += isPacmanEntryName(name) ? 1 : 0;
+  return n;
+}
 
 uint64_t countApk(const std::string& installedFile) { return sumOverPieces(installedFile, countApkPackages); }
 
 uint64_t countFlatpak(const std::string& installation) {
   uint64_t n = 0;
+  // Each installed ref app/ID/ARCH/BRANCH, so an app in two branches counts twice, as flatpak lists it: a branch
+  // that is deployed ("active"), or any branch of an app that has a current one. A folder left by an uninstall
+  // has neither.
   const std::string apps = installation + "/app/";
   for (const std::string& id : subfolders(apps)) {
-    if (sys::entryExists(apps + id + "/current")) ++n;
+    const std::string archs = apps + id + "/";
+    const bool installed = sys::entryExists(archs + "current");
+    for (const std::string& arch : subfolders(archs)) {
+      for (const std::string& branch : subfolders(archs + arch))
+        n += installed || sys::entryExists(archs + arch + "/" + branch + "/active") ? 1 : 0;
+    }
   }
   const std::string runtimes = installation + "/runtime/";
   for (const std::string& id : subfolders(runtimes)) {

@@ -27,6 +27,8 @@ uint64_t countGuixManifest(std::string_view text);
 
 /// Whether a Status field's value (the text after "Status:") ends in the word "installed".
 bool isInstalledStatus(std::string_view value);
+/// Whether a folder name of pacman's local database is a package entry: NAME-VERSION-REL, none of them empty.
+bool isPacmanEntryName(std::string_view name);
 /// Whether a flatpak runtime id counts as a package: not a ".Locale" or ".Debug" extension.
 bool isCountedRuntime(std::string_view id);
 
@@ -60,9 +62,9 @@ std::string formatPackages(std::span<const PackageCount> counts);
 
 uint64_t countDpkg(const std::string& statusFile);       ///< installed stanzas of a dpkg status file
 uint64_t countRpm(const std::string& databaseFile);      ///< rows of Sigmd5 in an rpm SQLite database
-uint64_t countPacman(const std::string& localDir);       ///< subfolders of pacman's local database
+uint64_t countPacman(const std::string& localDir);       ///< package entries of pacman's local database
 uint64_t countApk(const std::string& installedFile);     ///< "P:" lines of apk's installed database
-uint64_t countFlatpak(const std::string& installation);  ///< current apps and runtimes of one installation
+uint64_t countFlatpak(const std::string& installation);  ///< installed refs of apps and runtimes of one installation
 uint64_t countSnap(const std::string& snapDir);          ///< subfolders of /snap but bin
 
 uint64_t countNix(const std::string& profiles);         ///< the default, system and user profiles' manifests

@@ -27,10 +27,13 @@ read -r _ _ rpm_rows < <(/usr/bin/python3 "$HERE/../tools/make_sqlite_fixtures.p
 mkdir -p "$FIX/rootfs/var/lib/rpm"
 cp "$sqlite/wal-committed" "$FIX/rootfs/var/lib/rpm/rpmdb.sqlite"
 cp "$sqlite/wal-committed-wal" "$FIX/rootfs/var/lib/rpm/rpmdb.sqlite-wal"
-mkdir -p "$FIX/rootfs/var/lib/pacman/local/bash-5.2-1" "$FIX/rootfs/var/lib/pacman/local/zlib-1.3-1"
+# Folders that are no package entry (pacman's own loader rejects them) do not count.
+mkdir -p "$FIX/rootfs/var/lib/pacman/local/"{bash-5.2-1,zlib-1.3-1,lost+found,empty,half-1}
 fs_rootfile /var/lib/pacman/local/ALPM_DB_VERSION $'9\n'
 flat=$FIX/rootfs/var/lib/flatpak
-mkdir -p "$flat/app/org.example.Editor/x86_64/stable" "$flat/app/org.example.Removed/x86_64/stable" \
+# The editor is installed in two branches: two refs, as flatpak lists them.
+mkdir -p "$flat/app/org.example.Editor/x86_64/stable" "$flat/app/org.example.Editor/x86_64/beta" \
+  "$flat/app/org.example.Removed/x86_64/stable" \
   "$flat/runtime/org.example.Platform/x86_64/23.08" "$flat/runtime/org.example.Platform.Locale/x86_64/23.08" \
   "$flat/runtime/org.example.Sdk.Debug/x86_64/23.08"
 ln -s x86_64/stable "$flat/app/org.example.Editor/current"
@@ -38,19 +41,19 @@ mkdir -p "$HOMEDIR/.local/share/flatpak/app/org.example.Game/x86_64/stable"
 ln -s x86_64/stable "$HOMEDIR/.local/share/flatpak/app/org.example.Game/current"
 mkdir -p "$FIX/rootfs/snap/bin" "$FIX/rootfs/snap/core22" "$FIX/rootfs/snap/hello"
 fs_rootfile /lib/apk/db/installed $'C:Q1abc=\nP:musl\nV:1.2.4-r2\n\nC:Q1def=\nP:busybox\nV:1.36.1-r5\nPP:not a package\n'
-combined="2 (dpkg), $rpm_rows (rpm), 2 (pacman), 2 (apk), 3 (flatpak), 2 (snap)"
+combined="2 (dpkg), $rpm_rows (rpm), 2 (pacman), 2 (apk), 4 (flatpak), 2 (snap)"
 expect_true "sqlite3 counts the committed rows of the log ($rpm_rows)" [ "$rpm_rows" = 2100 ]
 fs_conf "infoln * packages
 $(each_keyword)"
 fs_run --noascii --nouwu
-expect_stdout "$(rows "$combined" 2 "$rpm_rows" 2 2 3 2)"$'\n'
+expect_stdout "$(rows "$combined" 2 "$rpm_rows" 2 2 4 2)"$'\n'
 expect_stderr ''
 expect_rc 0
 # The value is a piece like any other: styled, and transformed exactly as the same literal text is.
 fs_conf "infoln red|bold packages
 println red|bold $combined"
 fs_run --noascii
-uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 2 (apk), 3 (flatpak), 2 (snap)"
+uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 2 (apk), 4 (flatpak), 2 (snap)"
 expect_stdout "  ${RED}${ESC}[1m$uwu${RST}"$'\n'"  ${RED}${ESC}[1m$uwu${RST}"$'\n'
 fs_end
 

@@ -90,10 +90,34 @@ TEST_F(PackageFiles, DpkgStatusReadInChunks) {
   EXPECT_EQ(countDpkg(path("a-folder")), 0u);
 }
 
-TEST_F(PackageFiles, PacmanCountsFoldersOnly) {
-  for (const char* p : {"local/linux-6.1-1", "local/bash-5.2-1", "local/glibc-2.38-1"}) folder(p);
+TEST(PacmanEntryName, NameVersionRelNoneEmpty) {
+  struct Case {
+    const char* name;
+    bool entry;
+  } cases[] = {
+      {"bash-5.2-1", true},
+      {"lib32-gcc-libs-13.2.1-3", true},
+      {"python-1:3.11-2", true},
+      {"a-b-c", true},
+      {"lost+found", false},
+      {"bash-5.2", false},
+      {"-5.2-1", false},
+      {"bash--1", false},
+      {"bash-5.2-", false},
+      {"--", false},
+      {"-", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isPacmanEntryName(c.name), c.entry) << c.name;
+}
+
+TEST_F(PackageFiles, PacmanCountsPackageEntryFoldersOnly) {
+  for (const char* p : {"local/linux-6.1-1", "local/bash-5.2-1", "local/glibc-2.38-1", "local/lost+found",
+                        "local/empty", "local/x-1.0-1.file"})
+    folder(p);
   file("local/ALPM_DB_VERSION", "9\n");
-  EXPECT_EQ(countPacman(path("local")), 3u);
+  file("local/zlib-1.3-1", "a file, not an entry");
+  EXPECT_EQ(countPacman(path("local")), 4u);
   EXPECT_EQ(countPacman(path("absent")), 0u);
 }
 
@@ -108,6 +132,12 @@ TEST_F(PackageFiles, FlatpakAppsWithCurrentAndRuntimesButExtensions) {
   folder("app/org.b.NoCurrent/x86_64/stable");
   folder("app/org.c.Dangling");
   ASSERT_EQ(symlink("nowhere", path("app/org.c.Dangling/current").c_str()), 0);
+  // Two branches of one app, both installed: two refs. A deployed branch counts without a current one.
+  folder("app/org.d.Beta/x86_64/stable");
+  folder("app/org.d.Beta/x86_64/beta");
+  ASSERT_EQ(symlink("x86_64/stable", path("app/org.d.Beta/current").c_str()), 0);
+  folder("app/org.e.Deployed/x86_64/master/deadbeef");
+  ASSERT_EQ(symlink("deadbeef", path("app/org.e.Deployed/x86_64/master/active").c_str()), 0);
   folder("runtime/org.gnome.Platform/x86_64/45");
   folder("runtime/org.gnome.Platform/x86_64/46");
   folder("runtime/org.gnome.Platform/aarch64/46");
@@ -115,7 +145,7 @@ TEST_F(PackageFiles, FlatpakAppsWithCurrentAndRuntimesButExtensions) {
   folder("runtime/org.gnome.Platform.Locale/x86_64/46");
   folder("runtime/org.gnome.Sdk.Debug/x86_64/46");
   folder("runtime/org.gnome.Debugger/x86_64/1");
-  EXPECT_EQ(countFlatpak(dir_), 2u + 4u);
+  EXPECT_EQ(countFlatpak(dir_), 4u + 4u);
   EXPECT_EQ(countFlatpak(path("absent")), 0u);
 }
 
