@@ -1,12 +1,13 @@
 // The parsers of the facts beyond the original nine, each over the same text: cpuinfo lines and CPU lists,
-// meminfo, the route table, mount lines, loadavg, uptime, dpkg status and apk's database. None may crash,
-// and the memory figure never exceeds its total.
+// meminfo, the route table, mount lines, loadavg, uptime, dpkg status (and its stanzas) and apk's database. None
+// may crash, and the memory figure never exceeds its total.
 #include <string>
 
 #include "check.h"
 #include "facts/common.h"
 #include "facts/cpu.h"
 #include "facts/disk.h"
+#include "facts/dpkg.h"
 #include "facts/kernel.h"
 #include "facts/memory.h"
 #include "facts/network.h"
@@ -42,5 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   facts::formatHostModel(facts::firstLine(text), text, text);
   FUZZ_CHECK(facts::countInstalledStatus(text) <= size);
   FUZZ_CHECK(facts::countApkPackages(text) <= size);
+  size_t records = 0;
+  facts::DpkgStanzas stanzas([&](facts::DpkgRecord r) { records += r.key.empty() ? 2 : 1; });
+  sys::forEachSplit(text, '\n', [&](std::string_view line) { stanzas.line(line); });
+  stanzas.end();
+  FUZZ_CHECK(records <= size);  // one at most per stanza, and never one without a name
   return 0;
 }

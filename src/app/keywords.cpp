@@ -35,7 +35,10 @@ namespace {
 void packagesJson(sys::JsonWriter& w) {
   const facts::PackageCounts counts = facts::countPackages();
   w.beginObject();
-  for (const facts::PackageCount& c : counts.managers) w.key(c.manager).unsignedInteger(c.count);
+  for (const facts::PackageCount& c : counts.managers) {
+    w.key(c.manager);
+    c.count ? w.unsignedInteger(*c.count) : w.null();
+  }
   w.key("total").unsignedInteger(counts.total);
   w.endObject();
 }
@@ -98,8 +101,16 @@ const std::vector<Keyword>& keywords() {
     // clang-format on
     for (const facts::PackageManager& m : facts::packageManagers()) {
       auto count = [&m] { return m.count(m.database); };
-      k.push_back({m.keyword, [count] { return std::to_string(count()); },
-                   [count](sys::JsonWriter& w) { w.unsignedInteger(count()); }});
+      // A count that cannot be known is empty text, and null.
+      k.push_back({m.keyword,
+                   [count] {
+                     const std::optional<uint64_t> n = count();
+                     return n ? std::to_string(*n) : std::string();
+                   },
+                   [count](sys::JsonWriter& w) {
+                     const std::optional<uint64_t> n = count();
+                     n ? w.unsignedInteger(*n) : w.null();
+                   }});
     }
     return k;
   }();

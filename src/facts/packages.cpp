@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,9 +22,6 @@ namespace facts {
 
 namespace {
 
-// Status and installed files are read 256 KiB at a time; only regular files, so a device in their place is
-// never read without end.
-constexpr sys::LineReading kLargeFile{.chunk = size_t{256} * 1024};
 // One subfolder per package: far more than any installation holds.
 constexpr size_t kMaxListed = size_t{1} << 22;
 
@@ -61,16 +59,6 @@ void forEachLineStartingWith(std::string_view lines, std::string_view prefix, F 
     if (line.substr(0, prefix.size()) == prefix) f(line.substr(prefix.size()));
     at = end == lines.size() ? std::string_view::npos : findLineStart(lines, end, prefix[0]);
   }
-}
-
-/// count summed over the pieces of the large file at path; 0 when it cannot be opened.
-uint64_t sumOverPieces(const std::string& path, uint64_t (*count)(std::string_view lines)) {
-  uint64_t n = 0;
-  sys::forEachLines(path, kLargeFile, [&](std::string_view lines) {
-    n += count(lines);
-    return true;
-  });
-  return n;
 }
 
 /// The subfolders of path; none when it cannot be listed.
@@ -199,14 +187,12 @@ bool isCountedRuntime(std::string_view id) { return !id.ends_with(".Locale") && 
 std::string formatPackages(std::span<const PackageCount> counts) {
   std::string text;
   for (const PackageCount& c : counts) {
-    if (c.count == 0) continue;
+    if (c.count.value_or(0) == 0) continue;
     if (!text.empty()) text += ", ";
-    text.append(std::to_string(c.count)).append(" (").append(c.manager).append(")");
+    text.append(std::to_string(*c.count)).append(" (").append(c.manager).append(")");
   }
   return text;
 }
-
-uint64_t countDpkg(const std::string& statusFile) { return sumOverPieces(statusFile, countInstalledStatus); }
 
 uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table) {
   std::optional<sys::PagedFile> main = sys::PagedFile::open(databaseFile);
@@ -218,7 +204,7 @@ uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table
   return sqlite::countRows(readMain, main->size(), readWal, wal ? wal->size() : 0, table).value_or(0);
 }
 
-uint64_t countRpm(const std::string& databaseFile) { return countSqliteRows(databaseFile, "Sigmd5"); }
+std::optional<uint64_t> countRpm(const std::string& databaseFile) { return countSqliteRows(databaseFile, "Sigmd5"); }
 
 bool isPacmanEntryName(std::string_view name) {
   // NAME-VERSION-REL, split from the end as pacman splits it: the name may hold dashes, the other two may not.
@@ -228,13 +214,21 @@ bool isPacmanEntryName(std::string_view name) {
   return versionDash != std::string_view::npos && versionDash > 0 && versionDash + 1 < relDash;
 }
 
-uint64_t countPacman(const std::string& localDir) {
+std::optional<uint64_t> countPacman(const std::string& localDir) {
   uint64_t n = 0;
   for (const std::string& name : subfolders(localDir)) n += isPacmanEntryName(name) ? 1 : 0;
   return n;
 }
 
-uint64_t countApk(const std::string& installedFile) { return sumOverPieces(installedFile, countApkPackages); }
+std::optional<uint64_t> countApk(const std::string& installedFile) {
+  uint64_t n = 0;
+  const std::optional<size_t> read = sys::forEachLines(installedFile, kPackageFile, [&](std::string_view lines) {
+    n += countApkPackages(lines);
+    return true;
+  });
+  if (!read && errno == EFBIG) return std::nullopt;
+  return n;
+}
 
 uint64_t countFlatpak(const std::string& installation) {
   uint64_t n = 0;
@@ -259,13 +253,13 @@ uint64_t countFlatpak(const std::string& installation) {
   return n;
 }
 
-uint64_t countSnap(const std::string& snapDir) {
+std::optional<uint64_t> countSnap(const std::string& snapDir) {
   uint64_t n = 0;
   for (const std::string& name : subfolders(snapDir)) n += name == "bin" ? 0 : 1;
   return n;
 }
 
-uint64_t countFlatpakInstallations(const std::string& systemInstallation) {
+std::optional<uint64_t> countFlatpakInstallations(const std::string& systemInstallation) {
   uint64_t n = countFlatpak(systemInstallation);
   if (const std::string home = sys::getHome(); !home.empty()) n += countFlatpak(home + "/.local/share/flatpak");
   return n;
@@ -360,9 +354,9 @@ std::span<const PackageManager> packageManagers() {
 PackageCounts countPackages() {
   PackageCounts counts;
   for (const PackageManager& m : packageManagers()) {
-    const uint64_t n = m.count(m.database);
+    const std::optional<uint64_t> n = m.count(m.database);
     counts.managers.push_back({m.name, n});
-    counts.total += n;
+    counts.total += n.value_or(0);
   }
   return counts;
 }

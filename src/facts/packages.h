@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/files.h"
 
 namespace facts {
 
@@ -33,12 +36,13 @@ bool isPacmanEntryName(std::string_view name);
 bool isCountedRuntime(std::string_view id);
 
 /// One package manager: how the packages keyword names it, the keyword of its own count, where its database
-/// lives and how that is counted (0 when it is absent or unreadable).
+/// lives and how that is counted (0 when it is absent or unreadable; nothing when the count cannot be known,
+/// such as a database file past kPackageFileLimit).
 struct PackageManager {
   std::string_view name;
   std::string_view keyword;
   const char* database;
-  uint64_t (*count)(const std::string& database);
+  std::optional<uint64_t> (*count)(const std::string& database);
 };
 
 /// Every package manager, in the order the packages keyword lists them. A manager is one row here and one
@@ -48,24 +52,36 @@ std::span<const PackageManager> packageManagers();
 /// One manager's count.
 struct PackageCount {
   std::string_view manager;
-  uint64_t count = 0;
+  std::optional<uint64_t> count;  ///< nothing when it cannot be known
 };
 
-/// A count for each manager of packageManagers(), in its order, and their sum.
+/// A count for each manager of packageManagers(), in its order, and the sum of those known.
 struct PackageCounts {
   std::vector<PackageCount> managers;
   uint64_t total = 0;
 };
 
-/// "N (manager)" for each non-zero count in the order given, joined with ", "; empty when all are 0.
+/// "N (manager)" for each non-zero count in the order given, joined with ", "; empty when all are 0 or unknown.
 std::string formatPackages(std::span<const PackageCount> counts);
 
-uint64_t countDpkg(const std::string& statusFile);       ///< installed stanzas of a dpkg status file
-uint64_t countRpm(const std::string& databaseFile);      ///< rows of Sigmd5 in an rpm SQLite database
-uint64_t countPacman(const std::string& localDir);       ///< package entries of pacman's local database
-uint64_t countApk(const std::string& installedFile);     ///< "P:" lines of apk's installed database
+/// The most a package database file (dpkg's status, apk's installed) may hold: the largest real status files are
+/// tens of MB (one listing every package of Debian's archive would be about 70 MB), so a larger one is no
+/// database but a hostile or broken file, and its count is unknown rather than hours of reading.
+inline constexpr uint64_t kPackageFileLimit = uint64_t{256} << 20;
+/// How such a file is read: 256 KiB at a time, a regular file only (a device in its place is never read without
+/// end), and nothing of one larger than the bound.
+inline constexpr sys::LineReading kPackageFile{
+    .chunk = size_t{256} * 1024, .limit = kPackageFileLimit, .kind = sys::FileKind::regular, .wholeOrNothing = true};
+
+/// installed packages of a dpkg database (its status file, with the journal in updates/ beside it applied);
+/// nothing when a file is larger than kPackageFileLimit
+std::optional<uint64_t> countDpkg(const std::string& statusFile);
+std::optional<uint64_t> countRpm(const std::string& databaseFile);  ///< rows of Sigmd5 in an rpm SQLite database
+std::optional<uint64_t> countPacman(const std::string& localDir);   ///< package entries of pacman's local database
+/// "P:" lines of apk's installed database; nothing when it is larger than kPackageFileLimit
+std::optional<uint64_t> countApk(const std::string& installedFile);
 uint64_t countFlatpak(const std::string& installation);  ///< installed refs of apps and runtimes of one installation
-uint64_t countSnap(const std::string& snapDir);          ///< subfolders of /snap but bin
+std::optional<uint64_t> countSnap(const std::string& snapDir);  ///< subfolders of /snap but bin
 
 uint64_t countNix(const std::string& profiles);         ///< the default, system and user profiles' manifests
 uint64_t countPortage(const std::string& dbDir);        ///< CATEGORY/PACKAGE folders of Portage's database
@@ -80,7 +96,7 @@ uint64_t countEopkg(const std::string& packageDir);     ///< subfolders of eopkg
 uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table);
 
 /// The packages of both flatpak installations: the system's at systemInstallation and the user's under $HOME.
-uint64_t countFlatpakInstallations(const std::string& systemInstallation);
+std::optional<uint64_t> countFlatpakInstallations(const std::string& systemInstallation);
 
 /// Every manager's count from its own location.
 PackageCounts countPackages();

@@ -118,16 +118,25 @@ ReadResult readKernelFileOf(const std::string& path, FileKind kind, size_t limit
 
 std::optional<size_t> forEachLines(const std::string& path, const LineReading& how,
                                    const std::function<bool(std::string_view lines)>& onLines) {
-  int fd = openForReading(path, how.kind);
+  struct stat st {};
+  int fd = openForReading(path, how.kind, &st);
   if (fd < 0) return std::nullopt;
+  // A regular file's size tells at once that it is too large: a sparse file of 4 GiB is not read at all.
+  if (how.wholeOrNothing && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > how.limit) {
+    ::close(fd);
+    errno = EFBIG;
+    return std::nullopt;
+  }
+  // One byte past the limit tells a file that grew beyond it from one that ends there.
+  const size_t limit = how.wholeOrNothing && how.limit < SIZE_MAX ? how.limit + 1 : how.limit;
   std::string buf(how.chunk, '\0');
   size_t total = 0;
   size_t held = 0;        // bytes of an unfinished line at the start of buf
   bool skipping = false;  // inside a line already passed on in part
   bool more = true;
   bool failed = false;
-  while (more && total < how.limit) {
-    ssize_t n = ::read(fd, buf.data() + held, std::min(how.chunk - held, how.limit - total));
+  while (more && total < limit) {
+    ssize_t n = ::read(fd, buf.data() + held, std::min(how.chunk - held, limit - total));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) failed = true;  // EAGAIN: a FIFO or a device with nothing to give now
     if (n <= 0) break;
@@ -158,6 +167,10 @@ std::optional<size_t> forEachLines(const std::string& path, const LineReading& h
   if (more && !failed && held != 0) onLines(std::string_view(buf.data(), held));
   ::close(fd);
   if (failed) return std::nullopt;
+  if (how.wholeOrNothing && total > how.limit) {
+    errno = EFBIG;
+    return std::nullopt;
+  }
   return total;
 }
 

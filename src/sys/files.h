@@ -58,13 +58,17 @@ struct LineReading {
   size_t chunk = 0;                                   ///< bytes read at a time, and the longest piece passed on
   size_t limit = std::numeric_limits<size_t>::max();  ///< bytes read at most
   FileKind kind = FileKind::regular;
+  bool wholeOrNothing = false;  ///< a file of more than limit bytes gives nothing: refused at once when its size
+                                ///< says so, else once a byte past the limit is read
 };
 
 /// Calls onLines with the file at path in pieces of whole lines, reading it how.chunk bytes at a time, until
 /// onLines returns false, the file ends or how.limit bytes are read; stopping early leaves the rest unread.
 /// Each piece ends in a line feed, but the last one when the file (or the limit) ends inside a line. A line
 /// longer than a chunk is passed as its first chunk bytes, the rest of it skipped. Returns the number of bytes
-/// read; nothing when the file cannot be opened, is not of how.kind, or a read fails.
+/// read; nothing when the file cannot be opened, is not of how.kind, or a read fails, and with
+/// how.wholeOrNothing when it is larger than how.limit (errno EFBIG; what onLines was given then counts for
+/// nothing).
 std::optional<size_t> forEachLines(const std::string& path, const LineReading& how,
                                    const std::function<bool(std::string_view lines)>& onLines);
 

@@ -66,3 +66,46 @@ expect_stdout "  ${RED}${RST}"$'\n'"$(rows 0 0 0 0 0 0)"$'\n'
 expect_stderr ''
 expect_rc 0
 fs_end
+
+# dpkg: the journal an interrupted dpkg leaves in updates/ is applied over the status file, as dpkg-query reads the
+# same database; both counts are compared with dpkg-query's installed ones (ii, hi, ri, pi: "i" second).
+fs_begin packages-dpkg-journal
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * packagesDpkg\ninfoln * packages'
+admin=$(fs_fixture /var/lib/dpkg)
+dpkg_query_count() { /usr/bin/dpkg-query --admindir="$admin" -W -f '${db:Status-Abbrev}\n' 2>/dev/null | grep -c '^.i'; }
+for journal in --no-journal --journal; do
+  rm -rf "$admin"
+  /usr/bin/python3 "$HERE/../tools/make_dpkg_fixture.py" "$admin" "$journal"
+  want=$(dpkg_query_count)
+  echo "dpkg-query ($journal): $want installed"
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows "$want" "$want (dpkg)")"$'\n'
+  expect_stderr ''
+done
+expect_true "the journal changes the count (142 at rest, 156 with it; dpkg-query: $want)" [ "$want" = 156 ]
+fs_end
+
+# Package files past 256 MiB count nothing: a sparse status and apk database of 4 GiB are refused at once, not
+# read for seconds; each keyword is empty and the packages keyword leaves them out.
+fs_begin packages-files-past-the-bound
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * packagesDpkg\ninfoln * packagesApk\ninfoln * packages\ninfoln * packagesSnap'
+fs_rootfile /var/lib/dpkg/status $'Package: a\nStatus: install ok installed\n'
+fs_rootfile /lib/apk/db/installed $'P:musl\n'
+mkdir -p "$FIX/rootfs/snap/hello"
+truncate -s 4G "$(fs_fixture /var/lib/dpkg/status)" "$(fs_fixture /lib/apk/db/installed)"
+fs_in_root /bin/bash -c 't0=$(date +%s%N); "$@" >/tmp/out 2>/tmp/err; echo $((($(date +%s%N) - t0) / 1000000)) >/tmp/ms' \
+  _ /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii --nouwu </dev/null
+cp "$T/.root/tmp/out" "$T/stdout" && OUT=$T/stdout
+ms=$(cat "$T/.root/tmp/ms")
+expect_stdout "$(rows '' '' '1 (snap)' 1)"$'\n'
+expect_file stderr "$T/.root/tmp/err" ''
+echo "two 4 GiB package files: run of ${ms} ms"
+expect_true "4 GiB package files refused in ${ms} ms, not under 300 ms" [ "$ms" -lt 300 ]
+# Under the bound they count as ever.
+fs_rootfile /var/lib/dpkg/status $'Package: a\nStatus: install ok installed\n'
+fs_rootfile /lib/apk/db/installed $'P:musl\n'
+fs_run --noascii --nouwu
+expect_stdout "$(rows 1 1 '1 (dpkg), 1 (apk), 1 (snap)' 1)"$'\n'
+fs_end

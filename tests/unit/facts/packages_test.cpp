@@ -4,9 +4,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "facts/dpkg.h"
 
 namespace facts {
 namespace {
@@ -52,6 +55,7 @@ TEST(PackagesValue, NonZeroCountsInTheOrderGiven) {
       {{{"dpkg", 1534}, {"rpm", 2030}, {"pacman", 0}, {"flatpak", 12}, {"snap", 3}},
        "1534 (dpkg), 2030 (rpm), 12 (flatpak), 3 (snap)"},
       {{{"apk", 5}, {"dpkg", 1}}, "5 (apk), 1 (dpkg)"},
+      {{{"dpkg", std::nullopt}, {"rpm", 7}}, "7 (rpm)"},  // a count that cannot be known is left out
   };
   for (const Case& c : cases) EXPECT_EQ(formatPackages(c.counts), c.text);
 }
@@ -109,6 +113,66 @@ TEST(PacmanEntryName, NameVersionRelNoneEmpty) {
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isPacmanEntryName(c.name), c.entry) << c.name;
+}
+
+// The journal in updates/ is applied over the status file, a later record replacing an earlier one, as dpkg reads
+// its database.
+TEST_F(PackageFiles, DpkgJournalOverTheStatusFile) {
+  file("status",
+       "Package: a\nStatus: install ok installed\nArchitecture: amd64\n\n"
+       "Package: b\nStatus: install ok unpacked\nArchitecture: amd64\n\n"
+       "Package: c\nStatus: install ok installed\nArchitecture: all\n\n"
+       "Package: libx\nStatus: install ok installed\nArchitecture: amd64\nMulti-Arch: same\n\n"
+       "Package: libx\nStatus: install ok installed\nArchitecture: i386\nMulti-Arch: same\n");
+  EXPECT_EQ(countDpkg(path("status")), 4u);
+  // b configured at last, c removed, a new package d, libx:i386 removed, libx:amd64 untouched.
+  file("updates/0000", "Package: b\nStatus: install ok half-configured\nArchitecture: amd64\n");
+  file("updates/0001", "Package: b\nStatus: install ok installed\nArchitecture: amd64\n");
+  file("updates/0002",
+       "Package: c\nStatus: deinstall ok config-files\nArchitecture: all\n\n"
+       "Package: d\nStatus: install ok installed\nArchitecture: amd64\n");
+  file("updates/0003", "Package: libx\nStatus: purge ok not-installed\nArchitecture: i386\nMulti-Arch: same\n");
+  // Not journal files: a name not all digits, a folder; an empty file holds nothing.
+  file("updates/tmp.i", "Package: e\nStatus: install ok installed\n");
+  folder("updates/0004");
+  file("updates/0005");
+  EXPECT_EQ(countDpkg(path("status")), 4u);  // a, b, d, libx:amd64
+  // A cross-grade: c comes back as another architecture, replacing the one there was.
+  file("updates/0006", "Package: c\nStatus: install ok installed\nArchitecture: amd64\n");
+  EXPECT_EQ(countDpkg(path("status")), 5u);
+  // Without a status file, what the journal holds.
+  std::filesystem::remove(path("status"));
+  EXPECT_EQ(countDpkg(path("status")), 3u);  // b, c, d
+}
+
+TEST(DpkgStanzas, RecordsOfStanzasWithAPackage) {
+  std::vector<std::string> got;
+  DpkgStanzas stanzas([&](DpkgRecord r) { got.push_back(r.key + (r.installed ? "+" : "-")); });
+  for (const char* l :
+       {"Package: a", "Status: install ok installed", " Package: not-a-field", "", "", "Status: install ok installed",
+        " \t", "Package:  b ", "Multi-Arch: same", "Architecture: arm64", "Status: hold ok installed", "", "Package: c",
+        "Status: install ok config-files"})
+    stanzas.line(l);
+  stanzas.end();
+  EXPECT_EQ(got, (std::vector<std::string>{"a+", "b:arm64+", "c-"}));
+}
+
+// Past the bound the count is unknown, and a sparse file of 4 GiB is refused without being read.
+TEST_F(PackageFiles, PackageFilesPastTheBoundCountNothing) {
+  for (const char* name : {"status", "installed"}) {
+    file(name, "Package: a\nStatus: install ok installed\nP:a\n");
+    ASSERT_EQ(::truncate(path(name).c_str(), off_t{4} << 30), 0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(countDpkg(path("status")), std::nullopt);
+  EXPECT_EQ(countApk(path("installed")), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  ASSERT_EQ(::truncate(path("status").c_str(), static_cast<off_t>(kPackageFileLimit)), 0);
+  EXPECT_EQ(countDpkg(path("status")), 1u);  // exactly at the bound: counted
+  file("status", "Package: a\nStatus: install ok installed\n");
+  file("updates/0000", "Package: b\nStatus: install ok installed\n");
+  ASSERT_EQ(::truncate(path("updates/0000").c_str(), static_cast<off_t>(kPackageFileLimit) + 1), 0);
+  EXPECT_EQ(countDpkg(path("status")), std::nullopt);
 }
 
 TEST_F(PackageFiles, PacmanCountsPackageEntryFoldersOnly) {
