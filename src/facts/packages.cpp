@@ -265,7 +265,7 @@ std::optional<uint64_t> countFlatpakInstallations(const std::string& systemInsta
   return n;
 }
 
-uint64_t countNix(const std::string& profiles) {
+std::optional<uint64_t> countNix(const std::string& profiles) {
   std::vector<std::string> paths = {profiles + "/default", profiles + "/system"};
   if (const std::string home = sys::getHome(); !home.empty()) paths.push_back(home + "/.nix-profile");
   uint64_t n = 0;
@@ -279,7 +279,7 @@ uint64_t countNix(const std::string& profiles) {
   return n;
 }
 
-uint64_t countPortage(const std::string& dbDir) {
+std::optional<uint64_t> countPortage(const std::string& dbDir) {
   uint64_t n = 0;
   for (const std::string& category : subfolders(dbDir)) {
     // "-MERGING-name" folders are packages being installed.
@@ -288,7 +288,7 @@ uint64_t countPortage(const std::string& dbDir) {
   return n;
 }
 
-uint64_t countXbps(const std::string& dbDir) {
+std::optional<uint64_t> countXbps(const std::string& dbDir) {
   // pkgdb-VERSION.plist: the newest format there is the one in use.
   std::string newest;
   for (const sys::DirEntry& e : sys::listFolder(dbDir, kMaxListed)) {
@@ -299,7 +299,7 @@ uint64_t countXbps(const std::string& dbDir) {
   return text ? countXbpsInstalled(*text) : 0;
 }
 
-uint64_t countGuix(const std::string& systemProfile) {
+std::optional<uint64_t> countGuix(const std::string& systemProfile) {
   uint64_t n = 0;
   std::vector<std::string> profiles = {systemProfile};
   if (const std::string home = sys::getHome(); !home.empty()) profiles.push_back(home + "/.guix-profile");
@@ -309,7 +309,7 @@ uint64_t countGuix(const std::string& systemProfile) {
   return n;
 }
 
-uint64_t countBrew(const std::string& prefix) {
+std::optional<uint64_t> countBrew(const std::string& prefix) {
   std::vector<std::string> prefixes = {prefix};
   if (const std::string home = sys::getHome(); !home.empty()) prefixes.push_back(home + "/.linuxbrew");
   uint64_t n = 0;
@@ -317,19 +317,19 @@ uint64_t countBrew(const std::string& prefix) {
   return n;
 }
 
-uint64_t countOpkg(const std::string& statusFile) {
+std::optional<uint64_t> countOpkg(const std::string& statusFile) {
   // OpenWrt keeps it under /usr/lib, other systems under /var/lib.
   if (sys::entryExists(statusFile)) return countDpkg(statusFile);
   return countDpkg("/var/lib/opkg/status");
 }
 
-uint64_t countPkgtool(const std::string& packagesDir) {
+std::optional<uint64_t> countPkgtool(const std::string& packagesDir) {
   // Slackware 15 moved the folder; older releases, and links left for them, have /var/log/packages.
   if (sys::entryExists(packagesDir)) return regularFiles(packagesDir);
   return regularFiles("/var/log/packages");
 }
 
-uint64_t countEopkg(const std::string& packageDir) { return subfolders(packageDir).size(); }
+std::optional<uint64_t> countEopkg(const std::string& packageDir) { return subfolders(packageDir).size(); }
 
 std::span<const PackageManager> packageManagers() {
   static constexpr PackageManager kManagers[] = {

@@ -83,14 +83,15 @@ std::optional<uint64_t> countApk(const std::string& installedFile);
 uint64_t countFlatpak(const std::string& installation);  ///< installed refs of apps and runtimes of one installation
 std::optional<uint64_t> countSnap(const std::string& snapDir);  ///< subfolders of /snap but bin
 
-uint64_t countNix(const std::string& profiles);         ///< the default, system and user profiles' manifests
-uint64_t countPortage(const std::string& dbDir);        ///< CATEGORY/PACKAGE folders of Portage's database
-uint64_t countXbps(const std::string& dbDir);           ///< installed packages of the newest pkgdb-*.plist
-uint64_t countGuix(const std::string& systemProfile);   ///< the system's and the user's profile manifests
-uint64_t countBrew(const std::string& prefix);          ///< Cellar and Caskroom folders, here and under $HOME
-uint64_t countOpkg(const std::string& statusFile);      ///< as dpkg's; else /var/lib/opkg/status
-uint64_t countPkgtool(const std::string& packagesDir);  ///< Slackware's package files; else /var/log/packages
-uint64_t countEopkg(const std::string& packageDir);     ///< subfolders of eopkg's package folder
+std::optional<uint64_t> countNix(const std::string& profiles);   ///< the default, system and user profiles' manifests
+std::optional<uint64_t> countPortage(const std::string& dbDir);  ///< CATEGORY/PACKAGE folders of Portage's database
+std::optional<uint64_t> countXbps(const std::string& dbDir);     ///< installed packages of the newest pkgdb-*.plist
+std::optional<uint64_t> countGuix(const std::string& systemProfile);  ///< the system's and the user's profile manifests
+std::optional<uint64_t> countBrew(const std::string& prefix);  ///< Cellar and Caskroom folders, here and under $HOME
+std::optional<uint64_t> countOpkg(const std::string& statusFile);  ///< as dpkg's; else /var/lib/opkg/status
+/// Slackware's package files; else /var/log/packages
+std::optional<uint64_t> countPkgtool(const std::string& packagesDir);
+std::optional<uint64_t> countEopkg(const std::string& packageDir);  ///< subfolders of eopkg's package folder
 
 /// The rows of table in the SQLite database file (and its file-wal beside it); 0 when it cannot be read.
 uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table);
