@@ -32,7 +32,7 @@ expect_screen() {
   expect_true "$what: the text shows its colours ($shown of $total cells)" test $((shown * 100)) -ge $((total * 95)) -a "$total" -gt 0
   expect_true "$what: the rows' text begins in column $column" text_begins "$column"
   if [ "$logo" = picture ]; then
-    expect_true "$what: the picture fills the 12 x 12 cells ($pic of $area pixels coloured)" test $((pic * 5)) -ge "$area"
+    expect_true "$what: the picture is drawn in the 12 x 12 cells ($pic of $area pixels coloured)" test $((pic * 5)) -ge "$area"
   else
     read -r lit want <<<"$(sed -n 's/^areatext=\([0-9]*\) want=\([0-9]*\)/\1 \2/p' "$T/measured")"
     expect_true "$what: no picture in the logo area ($pic pixels coloured)" test $((pic * 100)) -lt "$area"
@@ -40,6 +40,7 @@ expect_screen() {
   fi
   expect_true "$what: the cursor ends on row $row, column 1 (the terminal says ${CPR:-nothing})" \
     test "$CPR" = "$row;1"
+  [ -n "$PANE_ERR" ] && expect_file "$what: no diagnostics" "$PANE_ERR" ''
   if [ -n "${FLUFFYSCAN_TERMINAL_SHOTS:-}" ] && [ -n "${KEEP_SHOT:-}" ]; then
     keep_shot "$FLUFFYSCAN_TERMINAL_SHOTS/$KEEP_SHOT.png"
   fi
@@ -104,12 +105,38 @@ if [ -n "$control" ]; then
   expect_screen "$TERMINAL, a known-good $control picture" picture 15 14
 fi
 
-# Picture mode: the program's own picture, drawn over the area, the text beside it and the cursor below.
+# Picture mode: the program asks the terminal what it draws, and draws that or falls back to the art.
 KEEP_SHOT=$TERMINAL
 case $TERMINAL in
-  mlterm | konsole)
+  xterm-vt340 | kitty | mlterm | konsole)
     on_terminal "$TERMINAL" --usepng --distro=arch
     expect_screen "$TERMINAL, picture mode" picture 15 14
+    KEEP_SHOT=
+    ;;
+  xterm | xfce4-terminal)
+    on_terminal "$TERMINAL" --art --usepng --distro=arch
+    expect_screen "$TERMINAL (draws no picture), picture mode: the art" art 17 9
+    ;;
+  tmux)
+    on_terminal xterm-vt340 --tmux on --usepng --distro=arch
+    expect_screen "tmux with passthrough, in xterm -ti vt340: picture mode" picture 15 14
+    KEEP_SHOT=
+    on_terminal xterm-vt340 --tmux off --art --usepng --distro=arch
+    expect_screen "tmux without passthrough, in xterm -ti vt340: picture mode falls back to the art" art 17 9
+    ;;
+esac
+case $TERMINAL in
+  mlterm)
+    # mlterm draws sixel too, which the choice prefers; named, the iTerm2 image.
+    on_terminal mlterm --usepng --picture=iterm2 --distro=arch
+    expect_screen "mlterm, --picture=iterm2" picture 15 14
+    ;;
+  kitty)
+    # Nothing to draw: an id without a picture, or no picture asked for; the art in both.
+    on_terminal kitty --art --usepng --distro=fedora
+    expect_screen "kitty, picture mode for an id without a picture: the art" art 17 9
+    on_terminal kitty --art --usepng --picture=none --distro=arch
+    expect_screen "kitty, --picture=none: the art" art 17 9
     ;;
 esac
 fs_end

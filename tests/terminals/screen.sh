@@ -8,7 +8,8 @@
 #                                its display with a known-good picture in PROTOCOL instead: control.py;
 #                                with --art, the screen must be the display without picture mode);
 #                                $SHOT (PPM), $CPR ("row;col" the terminal reports), $RUN_OUT (the program's
-#                                own output for the same environment, written to a file) and $PANE_ERR
+#                                own output for the same environment, written to a file) and $PANE_ERR (its
+#                                standard error in the terminal; empty for a control)
 #   inspect [--picture]          measures $SHOT against $RUN_OUT (inspect.py) into $T/measured
 #   measured KEY                 a value from that measure
 # FLUFFYSCAN_TERMINALS_DEBUG=DIR copies each run's shot, pane script and terminal log there.
@@ -141,7 +142,7 @@ on_terminal() {
   done
   rm -f "$T/pane-done" "$T/cpr" "$T/termenv" "$T/pane-err" "$T"/shot.*.ppm
   # The terminal's own settings never come from the machine's user: a fresh home for it.
-  mkdir -p -m 700 "$T/termhome"
+  mkdir -p "$T/termhome" && chmod 700 "$T/termhome"
   [ -n "$CONTROL" ] && fs_exec "$@" </dev/null >"$T/display-out" 2>/dev/null
   fs_unenv TERM
   pane_script "$T/pane.sh" "$@"
@@ -179,8 +180,9 @@ on_terminal() {
   kill -- "-$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   CPR=$(cat "$T/cpr" 2>/dev/null)
-  [ -n "${FLUFFYSCAN_TERMINALS_DEBUG:-}" ] && cp "$T/shot.ppm" "$T/terminal.log" "$T/pane.sh" "$FLUFFYSCAN_TERMINALS_DEBUG/" 2>/dev/null
-  PANE_ERR=$T/pane-err
+  [ -n "${FLUFFYSCAN_TERMINALS_DEBUG:-}" ] && cp "$T/shot.ppm" "$T/terminal.log" "$T/pane.sh" "$T/pane-err" "$FLUFFYSCAN_TERMINALS_DEBUG/" 2>/dev/null
+  PANE_ERR=
+  [ -z "$CONTROL" ] && PANE_ERR=$T/pane-err
   # The program's own output for the same environment, to a file: what its text must look like on screen.
   RUN_OUT=$T/run-out
   if [ -n "$CONTROL" ]; then

@@ -1,7 +1,8 @@
 # Picture mode in a real terminal: xterm.js with its image add-on, in Debian's chromium, draws the program's
 # exact output for the default layout. The rendered pixels must show the picture inside the 12-by-12-cell
 # area, nothing in the three columns after it, and the text starting in column 15 (counted from 0) on every
-# row. The same output with the header of earlier versions (no "size=") must show no picture.
+# row. The same output with the header of earlier versions (no "size=") must show no picture; the picture
+# sent as sixel (--picture=sixel), which the add-on draws too, must show like the inline image.
 # usage: picture.sh MODULES [SCREENSHOT.png]   MODULES: where the npm packages are installed (build tree)
 # Fails with the reason, never skips, when the packages cannot be installed or chromium cannot start.
 . "$(dirname "$0")/../e2e/harness.sh"
@@ -28,7 +29,13 @@ cp "$OUT" "$T/new-header"
 sed 's/;size=[0-9]*;/;/' "$OUT" >"$T/old-header"
 expect_true "the old-header output differs only in size=" test "$(($(stat -c %s "$T/new-header") - $(stat -c %s "$T/old-header")))" = 12
 
-node "$HERE/../xtermjs/render.mjs" "$MODULES" "$T/new-header" "$T/old-header" ${SHOT:+--shot "$SHOT"} >"$T/measured"
+# The same display with the picture as sixel, which the image add-on also draws.
+fs_run_once --usepng --picture=sixel --distro=arch
+expect_stderr ''
+cp "$OUT" "$T/sixel"
+expect_true "--picture=sixel: the picture is sent as sixel" grep -q $'\x1bP[0-9;]*q' "$T/sixel"
+
+node "$HERE/../xtermjs/render.mjs" "$MODULES" "$T/new-header" "$T/old-header" "$T/sixel" ${SHOT:+--shot "$SHOT"} >"$T/measured"
 rc=$?
 cat "$T/measured"
 if [ "$rc" -ne 0 ] || grep -q '^FAILED' "$T/measured"; then
@@ -55,4 +62,10 @@ text_rows_lit() {
 }
 expect_true "new header: the text starts in column 15 on rows 0 to 6" text_rows_lit new-header
 expect_true "old header: the text starts in column 15 on rows 0 to 6" text_rows_lit old-header
+sixel_inside=$(field sixel inside)
+expect_true "sixel: the picture lights a tenth of the area or more ($sixel_inside of $area)" \
+  test "$((sixel_inside * 10))" -ge "$area"
+expect_true "sixel: nothing lit beside or below the area in columns 0 to 14" test "$(field sixel around)" = 0
+expect_true "sixel: nothing lit in columns 12 to 14" test "$(field sixel gap)" = 0
+expect_true "sixel: the text starts in column 15 on rows 0 to 6" text_rows_lit sixel
 fs_end

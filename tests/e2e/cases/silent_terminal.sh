@@ -1,0 +1,28 @@
+# Picture mode on a terminal that never answers (a pty whose other end reads but never writes, as behind a
+# dead link): the run ends within the probe's time limit and shows the art, exactly the display without
+# picture mode; nothing but the queries goes before it, and no picture after it.
+. "$(dirname "$0")/../harness.sh"
+
+fs_begin silent-terminal
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+fs_run_once --distro=arch
+cp "$OUT" "$T/art"
+ms=$(python3 "$HERE/silent-pty.py" "$T/tty" "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" \
+  /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --usepng --distro=arch)
+RC=$?
+expect_rc 0
+expect_true "the run ends within a second (took ${ms:-?} ms)" test "${ms:-99999}" -lt 1000
+# The terminal's line discipline turns each line feed into CR LF; the queries come first, in one piece.
+python3 - "$T/tty" "$T/shown" "$T/queries" <<'PY'
+import re, sys
+data = open(sys.argv[1], "rb").read().replace(b"\r\n", b"\n")
+m = re.match(rb"(?:\x1b(?:_[^\x1b]*\x1b\\|\[[0-?]*[ -/]*[@-~]))*", data)
+open(sys.argv[3], "wb").write(m.group(0))
+open(sys.argv[2], "wb").write(data[m.end():])
+PY
+art=$(cat "$T/art" && printf x)
+expect_file "what the terminal shows" "$T/shown" "${art%x}"
+expect_true "the queries end with the primary device attributes (ESC [ c)" \
+  grep -q $'\x1b\\[c$' "$T/queries"
+fs_end
