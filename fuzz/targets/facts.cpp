@@ -14,6 +14,7 @@
 #include "facts/packages.h"
 #include "facts/processes.h"
 #include "facts/session.h"
+#include "facts/uptime.h"
 #include "sys/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
