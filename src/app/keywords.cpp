@@ -17,8 +17,10 @@
 #include "facts/network.h"
 #include "facts/packages.h"
 #include "facts/palette.h"
+#include "facts/pci.h"
 #include "facts/power.h"
 #include "facts/processes.h"
+#include "facts/sensors.h"
 #include "facts/session.h"
 #include "facts/uptime.h"
 #include "facts/users.h"
@@ -94,6 +96,10 @@ const std::vector<Keyword>& keywords() {
         {"datetime", facts::datetime},
         {"terminalSize", facts::terminalSize, json::terminalSize},
         {"users", facts::users, json::users},
+
+        // Graphics adapters, temperature, desktop.
+        {"gpus", facts::gpus},
+        {"cpuTemp", facts::cpuTemp},
 
         // Package counts.
         {"packages", facts::packages, packagesJson},

@@ -1,0 +1,195 @@
+#include "facts/pci.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "facts/common.h"
+#include "sys/dir.h"
+#include "sys/files.h"
+
+namespace facts {
+
+namespace {
+
+constexpr uint32_t kDisplayClass = 0x03;
+// A machine has a few cards; a tree with thousands is not worth reading further than this.
+constexpr size_t kMaxListed = size_t{1} << 18;
+constexpr size_t kMaxCards = 64;
+// The bus holds every PCI function; servers have a few hundred.
+constexpr size_t kMaxBusDevices = 1024;
+// pci.ids is 1.3 MB: read 64 KiB at a time, and no further than the wanted vendors.
+constexpr size_t kPciIdsChunk = size_t{64} * 1024;
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+/// Four hex digits at the start of text, then two blanks: the id of a pci.ids line.
+std::optional<uint16_t> idAtStart(std::string_view text) {
+  if (text.size() < 6 || text[4] != ' ' || text[5] != ' ') return std::nullopt;
+  unsigned id = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    int d = hexDigit(text[i]);
+    if (d < 0) return std::nullopt;
+    id = id * 16 + static_cast<unsigned>(d);
+  }
+  return static_cast<uint16_t>(id);
+}
+
+/// The display device at a sysfs device folder; nothing when it is not a PCI display device.
+/// The number in a sysfs id file; UINT32_MAX when it has none.
+uint32_t readHex(const std::string& path) {
+  std::optional<std::string> text = sys::readKernelFile(path, 64);
+  return text ? parseSysfsHex(*text).value_or(UINT32_MAX) : UINT32_MAX;
+}
+
+std::optional<PciDisplay> readDisplay(const std::string& folder, std::string address) {
+  const uint32_t code = readHex(folder + "/class");
+  if (code == UINT32_MAX || code >> 16 != kDisplayClass) return std::nullopt;
+  const uint32_t vendor = readHex(folder + "/vendor");
+  const uint32_t device = readHex(folder + "/device");
+  if (vendor > 0xffff || device > 0xffff) return std::nullopt;
+  PciDisplay gpu{std::move(address), static_cast<uint16_t>(vendor), static_cast<uint16_t>(device)};
+  gpu.bootVga = readFirstLine(folder + "/boot_vga") == "1";
+  return gpu;
+}
+
+/// The PCI address a card's device link leads to, "0000:00:02.0"; empty when it is no PCI device.
+std::string pciAddress(const std::string& link) {
+  char target[4096];
+  ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (n <= 0) return {};
+  std::string_view path(target, static_cast<size_t>(n));
+  std::string_view last = path.substr(path.rfind('/') + 1);
+  // DDDD:BB:DD.F
+  if (last.size() != 12 || last[4] != ':' || last[7] != ':' || last[10] != '.') return {};
+  return std::string(last);
+}
+
+std::vector<PciDisplay> findDisplays() {
+  std::vector<PciDisplay> found;
+  size_t cards = 0;
+  for (const sys::DirEntry& e : sys::listFolder("/sys/class/drm", kMaxListed)) {
+    // card0, card1: the connectors (card0-HDMI-A-1) and render nodes are no cards.
+    if (!e.name.starts_with("card") || e.name.size() == 4 ||
+        e.name.find_first_not_of("0123456789", 4) != std::string::npos) {
+      continue;
+    }
+    if (++cards > kMaxCards) break;
+    const std::string link = "/sys/class/drm/" + e.name + "/device";
+    std::string address = pciAddress(link);
+    if (address.empty()) continue;
+    bool seen = std::any_of(found.begin(), found.end(), [&](const PciDisplay& g) { return g.address == address; });
+    if (seen) continue;
+    if (std::optional<PciDisplay> gpu = readDisplay(link, std::move(address))) found.push_back(std::move(*gpu));
+  }
+  if (!found.empty()) return found;
+  // No card with a driver: the bus itself, as lspci reads it.
+  for (const sys::DirEntry& e : sys::listFolder("/sys/bus/pci/devices", kMaxBusDevices)) {
+    if (std::optional<PciDisplay> gpu = readDisplay("/sys/bus/pci/devices/" + e.name, e.name)) {
+      found.push_back(std::move(*gpu));
+    }
+  }
+  return found;
+}
+
+/// The names pci.ids has for the adapters.
+std::vector<PciNames> lookUpNames(const std::vector<PciDisplay>& gpus) {
+  PciIdsScan scan;
+  for (const PciDisplay& g : gpus) scan.wanted.emplace_back(g.vendor, g.device);
+  scan.names.resize(gpus.size());
+  for (const char* path : {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"}) {
+    if (sys::forEachFileLine(
+            path, [&](std::string_view line) { return scanPciIdsLine(scan, line); }, sys::kFileLimit, kPciIdsChunk)) {
+      break;
+    }
+  }
+  return scan.names;
+}
+
+}  // namespace
+
+std::optional<uint32_t> parseSysfsHex(std::string_view text) {
+  text = firstLine(text);
+  if (!text.starts_with("0x") || text.size() < 3 || text.size() > 10) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : text.substr(2)) {
+    int d = hexDigit(c);
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  return value;
+}
+
+bool scanPciIdsLine(PciIdsScan& scan, std::string_view line) {
+  if (line.empty() || line[0] == '#') return true;
+  if (line[0] == '\t') {
+    // A device of the current vendor ("\tdddd  Name"); subsystems ("\t\t...") are passed over.
+    if (!scan.vendor || line.size() < 2 || line[1] == '\t') return true;
+    std::optional<uint16_t> device = idAtStart(line.substr(1));
+    if (!device) return true;
+    for (size_t i = 0; i < scan.wanted.size(); ++i) {
+      if (scan.wanted[i] == std::pair{*scan.vendor, *device}) scan.names[i].device = line.substr(7);
+    }
+    return true;
+  }
+  std::optional<uint16_t> vendor = idAtStart(line);
+  // Anything else at the start of a line (the "C cc  Class" section) ends the vendors.
+  if (!vendor) return false;
+  bool later = false;
+  scan.vendor.reset();
+  for (size_t i = 0; i < scan.wanted.size(); ++i) {
+    if (scan.wanted[i].first == *vendor) {
+      scan.vendor = vendor;
+      scan.names[i].vendor = line.substr(6);
+    }
+    later = later || scan.wanted[i].first > *vendor;
+  }
+  return later || scan.vendor.has_value();
+}
+
+std::string gpuName(const PciDisplay& gpu, const PciNames& names) {
+  static constexpr std::pair<uint16_t, std::string_view> kShort[] = {
+      {0x1002, "AMD"}, {0x1022, "AMD"}, {0x8086, "Intel"}, {0x10de, "NVIDIA"}};
+  std::string vendor = names.vendor;
+  for (const auto& [id, name] : kShort) {
+    if (id == gpu.vendor && !vendor.empty()) vendor = name;
+  }
+  if (!vendor.empty() && !names.device.empty()) return vendor + " " + names.device;
+  char ids[16];
+  std::snprintf(ids, sizeof ids, "[%04x:%04x]", gpu.vendor, gpu.device);
+  return vendor.empty() ? std::string(ids) : vendor + " " + ids;
+}
+
+std::vector<PciDisplay> orderDisplays(std::vector<PciDisplay> displays) {
+  std::sort(displays.begin(), displays.end(), [](const PciDisplay& a, const PciDisplay& b) {
+    if (a.bootVga != b.bootVga) return a.bootVga;
+    return a.address < b.address;
+  });
+  return displays;
+}
+
+std::vector<std::string> gpuNames() {
+  const std::vector<PciDisplay> gpus = orderDisplays(findDisplays());
+  if (gpus.empty()) return {};
+  const std::vector<PciNames> names = lookUpNames(gpus);
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < gpus.size(); ++i) shown.push_back(gpuName(gpus[i], names[i]));
+  return shown;
+}
+
+std::string gpus() {
+  std::string value;
+  for (const std::string& name : gpuNames()) {
+    if (!value.empty()) value += ", ";
+    value += name;
+  }
+  return value;
+}
+
+}  // namespace facts

@@ -1,0 +1,116 @@
+#include "facts/sensors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "facts/common.h"
+#include "sys/dir.h"
+
+namespace facts {
+
+namespace {
+
+constexpr size_t kMaxListed = size_t{1} << 18;
+constexpr size_t kMaxExamined = 64;
+// A monitor has a few dozen files (a coretemp of 64 cores about 320).
+constexpr size_t kMaxChannelFiles = 4096;
+
+/// The channel number of a "tempN_label" or "tempN_input" name with that suffix; 0 when it is none.
+unsigned channelNumber(std::string_view name, std::string_view suffix) {
+  if (!name.starts_with("temp") || !name.ends_with(suffix)) return 0;
+  std::string_view digits = name.substr(4, name.size() - 4 - suffix.size());
+  unsigned n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return 0;
+  return n;
+}
+
+HwmonChip readChip(const std::string& dir, std::string name) {
+  HwmonChip chip{std::move(name), {}};
+  // In number order, so that temp1 (where the drivers put the package) is read first.
+  std::vector<unsigned> numbers;
+  for (const sys::DirEntry& e : sys::listFolder(dir, kMaxChannelFiles)) {
+    if (const unsigned n = channelNumber(e.name, "_input"); n != 0) numbers.push_back(n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  if (numbers.size() > kMaxExamined) numbers.resize(kMaxExamined);
+  for (unsigned n : numbers) {
+    const std::string prefix = dir + "/temp" + std::to_string(n);
+    chip.temps.push_back(
+        {readFirstLine(prefix + "_label").value_or(""), n, readFirstLine(prefix + "_input").value_or("")});
+    // The channel wanted is as a rule the first: the rest are the cores.
+    if (cpuMilliCelsius({chip}, {})) break;
+  }
+  return chip;
+}
+
+}  // namespace
+
+std::optional<int64_t> parseMilliCelsius(std::string_view text) {
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+bool isCpuMonitor(std::string_view name) {
+  return name == "k10temp" || name == "zenpower" || name == "coretemp" || name == "cpu_thermal";
+}
+
+std::optional<int64_t> cpuMilliCelsius(const std::vector<HwmonChip>& chips, const std::vector<ThermalZone>& zones) {
+  struct Rule {
+    std::string_view driver;
+    std::string_view label;  ///< empty: channel 1, whatever its label
+  };
+  static constexpr Rule kRules[] = {{"k10temp", "Tctl"},
+                                    {"zenpower", "Tdie"},
+                                    {"zenpower", "Tctl"},
+                                    {"coretemp", "Package id 0"},
+                                    {"cpu_thermal", ""}};
+  for (const Rule& rule : kRules) {
+    for (const HwmonChip& chip : chips) {
+      if (chip.name != rule.driver) continue;
+      for (const TempChannel& t : chip.temps) {
+        const bool wanted = rule.label.empty() ? t.index == 1 : t.label == rule.label;
+        if (!wanted) continue;
+        if (std::optional<int64_t> milli = parseMilliCelsius(t.input)) return milli;
+      }
+    }
+  }
+  for (const ThermalZone& zone : zones) {
+    if (zone.type != "x86_pkg_temp" && zone.type != "cpu-thermal") continue;
+    if (std::optional<int64_t> milli = parseMilliCelsius(zone.temp)) return milli;
+  }
+  return std::nullopt;
+}
+
+std::string formatCelsius(int64_t milli) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.1f\u00b0C", static_cast<double>(milli) / 1000.0);
+  return buf;
+}
+
+std::string cpuTemp() {
+  std::vector<HwmonChip> chips;
+  size_t examined = 0;
+  for (const sys::DirEntry& e : sys::listFolder("/sys/class/hwmon", kMaxListed)) {
+    if (++examined > kMaxExamined) break;
+    const std::string dir = "/sys/class/hwmon/" + e.name;
+    std::string name = readFirstLine(dir + "/name").value_or("");
+    if (isCpuMonitor(name)) chips.push_back(readChip(dir, std::move(name)));
+  }
+  std::vector<ThermalZone> zones;
+  if (!cpuMilliCelsius(chips, zones)) {
+    for (const sys::DirEntry& e : sys::listFolder("/sys/class/thermal", kMaxListed)) {
+      if (!e.name.starts_with("thermal_zone")) continue;
+      if (zones.size() == kMaxExamined) break;
+      const std::string dir = "/sys/class/thermal/" + e.name;
+      zones.push_back({readFirstLine(dir + "/type").value_or(""), readFirstLine(dir + "/temp").value_or("")});
+    }
+  }
+  std::optional<int64_t> milli = cpuMilliCelsius(chips, zones);
+  return milli ? formatCelsius(*milli) : std::string();
+}
+
+}  // namespace facts

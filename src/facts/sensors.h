@@ -1,0 +1,45 @@
+// The CPU's temperature, from the kernel's hardware monitors or its thermal zones.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace facts {
+
+/// One temperature channel of a hardware monitor: its label (empty without one), its number (temp1 is 1) and
+/// its reading, the first line of tempN_input.
+struct TempChannel {
+  std::string label;
+  unsigned index = 0;
+  std::string input;
+};
+
+/// One hardware monitor (/sys/class/hwmon/hwmonN): its driver's name and its temperature channels.
+struct HwmonChip {
+  std::string name;
+  std::vector<TempChannel> temps;
+};
+
+/// One thermal zone: its type and its temp reading.
+struct ThermalZone {
+  std::string type, temp;
+};
+
+/// A reading in millidegrees Celsius ("54125"); nothing for any other text.
+std::optional<int64_t> parseMilliCelsius(std::string_view text);
+/// Whether a hardware monitor's driver is one that measures the CPU.
+bool isCpuMonitor(std::string_view name);
+/// The CPU temperature in millidegrees: the first of the drivers in the order k10temp (Tctl), zenpower (Tdie,
+/// else Tctl), coretemp (Package id 0), cpu_thermal (temp1) that has its channel; else the first zone of type
+/// x86_pkg_temp or cpu-thermal.
+std::optional<int64_t> cpuMilliCelsius(const std::vector<HwmonChip>& chips, const std::vector<ThermalZone>& zones);
+/// "54.1°C", to a tenth of a degree as sensors shows it (without its plus sign).
+std::string formatCelsius(int64_t milli);
+
+/// The cpuTemp keyword: /sys/class/hwmon, else /sys/class/thermal; the first 64 entries of each.
+std::string cpuTemp();
+
+}  // namespace facts

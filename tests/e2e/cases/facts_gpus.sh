@@ -1,0 +1,108 @@
+# gpus through the real binary, against lspci -nn -d ::03xx run in the same private root over the same fixture
+# sysfs tree and the system's pci.ids: the names, the order (the boot adapter first), ids pci.ids does not
+# have, the bus when no card has a driver, nothing at all, and hostile trees.
+. "$(dirname "$0")/../harness.sh"
+
+LSPCI=/usr/bin/lspci
+[ -x "$LSPCI" ] || { echo "FAILED: $LSPCI is needed (Debian packages pciutils, hwdata)" >&2; exit 1; }
+
+# pcidev ADDRESS VENDOR DEVICE CLASS [BOOT_VGA] [CARD]: a PCI function as sysfs has it (its files, the first 64
+# bytes of its configuration space for lspci, the bus's link to it), and the drm card whose device it is.
+pcidev() {
+  local dir=/sys/devices/pci0000:00/$1
+  fs_rootfile "$dir/vendor" "0x$2"$'\n'
+  fs_rootfile "$dir/device" "0x$3"$'\n'
+  fs_rootfile "$dir/class" "0x$4"$'\n'
+  if [ -n "${5:-}" ]; then fs_rootfile "$dir/boot_vga" "$5"$'\n'; fi
+  python3 -c 'import sys, struct
+v, d, c = (int(x, 16) for x in sys.argv[2:5])
+head = struct.pack("<HHHHBBBB", v, d, 0, 0, 1, c & 0xff, (c >> 8) & 0xff, c >> 16)
+open(sys.argv[1], "wb").write(head + bytes(64 - len(head)))' "$(fs_fixture "$dir/config")" "$2" "$3" "$4"
+  mkdir -p "$(fs_fixture /sys/bus/pci/devices)"
+  ln -sfn "../../../devices/pci0000:00/$1" "$(fs_fixture "/sys/bus/pci/devices/$1")"
+  if [ -n "${6:-}" ]; then
+    mkdir -p "$(fs_fixture "/sys/class/drm/$6")"
+    ln -sfn "../../../devices/pci0000:00/$1" "$(fs_fixture "/sys/class/drm/$6/device")"
+  fi
+}
+# ours: the gpus value, one adapter a line, in $GOT.
+ours() {
+  fs_conf $'infoln * gpus\n'
+  fs_run_once --noascii --nouwu
+  GOT=$(sed -e 's/^  //' -e "s/$ESC\\[0m\$//" -e 's/, /\n/g' "$OUT")
+}
+# reference: lspci's display devices as the keyword names them, in lspci's order (by address), in $REF: the
+# text after the class, without the revision and the ids, the three largest vendors by their short names,
+# and the ids where lspci says "Device" for a name pci.ids does not have.
+reference() {
+  REF=$(fs_in_root "$LSPCI" -nn -d ::03xx 2>/dev/null | sed -E \
+    -e 's/^[^ ]+ [^[]*\[03[0-9a-f]{2}\]: //' -e 's/ \(rev [0-9a-f]+\)$//' \
+    -e 's/^(.* )?Device \[([0-9a-f]{4}:[0-9a-f]{4})\]$/\1{\2}/' -e 's/ \[[0-9a-f]{4}:[0-9a-f]{4}\]$//' \
+    -e 's/\{(.*)\}$/[\1]/' \
+    -e 's/^Advanced Micro Devices, Inc\. \[AMD(\/ATI)?\] /AMD /' -e 's/^Intel Corporation /Intel /' \
+    -e 's/^NVIDIA Corporation /NVIDIA /')
+}
+# by_address: $GOT in address order, for the comparison with lspci (the keyword puts the boot adapter first).
+sorted_as() { local want=$1; shift; printf '%s\n' "$@" | awk -v w="$want" 'BEGIN { n = split(w, o, "\n") } { l[NR] = $0 } END { for (i = 1; i <= n; i++) print l[o[i]] }'; }
+
+fs_begin gpus
+fs_colors "$DEFAULT_COLORS"
+# The discrete adapter is the boot adapter here, so it comes first; a sound device is no display device; a
+# 3D controller (0302) is one.
+pcidev 0000:00:02.0 8086 3e92 030000 0 card0
+pcidev 0000:01:00.0 1002 73bf 030000 1 card1
+pcidev 0000:00:1f.3 8086 a348 040300
+pcidev 0000:02:00.0 10de 2684 030200 '' card2
+ours
+reference
+mapfile -t got <<<"$GOT"
+mapfile -t ref <<<"$REF"
+expect_true "three adapters: '$GOT'" [ ${#got[@]} = 3 ]
+expect_true "the boot adapter first: '${got[0]}' is lspci's second, '${ref[1]}'" [ "${got[0]}" = "${ref[1]}" ]
+expect_true "then in address order: '${got[1]}', '${got[2]}' against '${ref[0]}', '${ref[2]}'" \
+  [ "${got[1]}" = "${ref[0]}" -a "${got[2]}" = "${ref[2]}" ]
+expect_true "short vendor names: '${got[0]}'" [ "${got[0]#AMD Navi}" != "${got[0]}" ]
+expect_stderr ''
+# Ids pci.ids does not have: a device of a known vendor, and QEMU's standard VGA, whose vendor it lacks.
+fs_nofix /sys
+pcidev 0000:00:02.0 8086 0001 030000 1 card0
+pcidev 0000:00:03.0 1234 1111 030000 0 card1
+ours
+reference
+expect_true "unknown ids as lspci shows them: '$GOT' against '$REF'" [ "$GOT" = "$REF" ]
+expect_true "unknown ids: '$GOT'" [ "$GOT" = $'Intel [8086:0001]\n[1234:1111]' ]
+# No card with a driver: the bus is read, as lspci reads it.
+fs_nofix /sys/class/drm
+ours
+expect_true "the bus without drm cards: '$GOT' against '$REF'" [ "$GOT" = "$REF" ]
+# Nothing in /sys.
+fs_nofix /sys
+ours
+reference
+expect_true "no devices: '$GOT', lspci '$REF'" [ -z "$GOT" -a -z "$REF" ]
+expect_stderr ''
+fs_end
+
+fs_begin gpus-hostile
+fs_colors "$DEFAULT_COLORS"
+FS_WRAP=(/usr/bin/timeout 20)
+# 100 cards of one adapter each: only the first 64 cards in name order are looked at (card0, card1, card10..).
+for ((i = 0; i < 100; i++)); do pcidev "0000:$(printf '%02x' $i):00.0" 8086 3e92 030000 0 "card$i"; done
+# Connectors and render nodes are no cards.
+mkdir -p "$(fs_fixture /sys/class/drm/card0-HDMI-A-1)" "$(fs_fixture /sys/class/drm/renderD128)"
+ours
+expect_true "64 of 100 cards: $(wc -l <<<"$GOT")" [ "$(wc -l <<<"$GOT")" = 64 ]
+# A FIFO for a class file, garbage ids, a link that leads nowhere.
+fs_nofix /sys
+pcidev 0000:00:02.0 8086 3e92 030000 1 card0
+rm "$(fs_fixture /sys/devices/pci0000:00/0000:00:02.0/class)"
+mkfifo "$(fs_fixture /sys/devices/pci0000:00/0000:00:02.0/class)"
+pcidev 0000:00:03.0 8086 3e92 030000 0 card1
+fs_rootfile /sys/devices/pci0000:00/0000:00:03.0/vendor $'0x80g6\n'
+mkdir -p "$(fs_fixture /sys/class/drm/card2)"
+ln -s ../../../devices/nowhere "$(fs_fixture /sys/class/drm/card2/device)"
+ours
+expect_true "nothing from broken cards: '$GOT'" [ -z "$GOT" ]
+expect_rc 0
+FS_WRAP=()
+fs_end
