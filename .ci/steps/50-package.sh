@@ -51,13 +51,11 @@ printf '12345.67 54321.00\n' >"$FIX/proc/uptime"
 run() {
   local bin=$1 out=$2
   shift 2
-  /usr/bin/unshare -m --propagation private /bin/bash "$SRC/tests/e2e/ns-exec.sh" "$T" "$bin" \
+  /bin/bash "$SRC/tests/e2e/ns.sh" "$T" /bin/bash "$SRC/tests/e2e/ns-exec.sh" "$T" "$bin" \
     /usr/bin/env -i HOME="$HOMEDIR" PATH="$STUBS" SHELL=/bin/zsh TERM=xterm-256color "$bin" "$@" \
     </dev/null >"$out.stdout" 2>"$out.stderr"
 }
-if ! /usr/bin/unshare -m --propagation private /bin/true 2>/dev/null; then
-  fail "no private mount namespace (run as root); cannot place the fixture system files"
-fi
+why=$(/bin/bash "$SRC/tests/e2e/ns.sh" --probe) || fail "cannot place the fixture system files: $why"
 run "$BUILD/src/fluffyscan" "$T/first"
 run "$BUILD/src/fluffyscan" "$T/second"
 [ -f "$HOMEDIR/.config/fluffyscan/colors" ] && [ -f "$HOMEDIR/.config/fluffyscan/conf" ] ||

@@ -12,21 +12,13 @@ RST="$ESC[0m"
 FS_FAILED=0
 FS_CHECKS=0
 
-# How to get a mount namespace of our own: as root a plain one, otherwise inside a user namespace; with private
-# propagation where "/" allows it, else unchanged (a chroot or container, where "/" is not a mount point:
-# ns-exec.sh then makes the test's root a private mount point of its own). When none works the tests cannot
-# run: that fails, with the reason, unless FLUFFYSCAN_E2E_SKIP=1 asks for a skip (reported as skipped).
-FS_UNSHARE=()
-for try in "-m --propagation private" "-m --propagation unchanged" "-rm --propagation private" \
-  "-rm --propagation unchanged"; do
-  # shellcheck disable=SC2086
-  if why=$(/usr/bin/unshare $try /bin/true 2>&1); then
-    read -ra FS_UNSHARE <<<"/usr/bin/unshare $try"
-    break
-  fi
-  FS_WHY="unshare $try: ${why:-failed}"
-done
-if [ ${#FS_UNSHARE[@]} -eq 0 ]; then
+# A mount namespace of our own for every run, through ns.sh (the one way to get one; it explains the choices).
+# When none can be had the tests cannot run: that fails, with the reason, unless FLUFFYSCAN_E2E_SKIP=1 asks
+# for a skip (reported as skipped).
+if FLUFFYSCAN_UNSHARE=$(/bin/bash "$HERE/ns.sh" --probe); then
+  export FLUFFYSCAN_UNSHARE
+else
+  FS_WHY=$FLUFFYSCAN_UNSHARE
   if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
     echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): end-to-end tests cannot run here: $FS_WHY"
     exit 77
@@ -35,6 +27,8 @@ if [ ${#FS_UNSHARE[@]} -eq 0 ]; then
   echo "        run as root, allow user namespaces, or set FLUFFYSCAN_E2E_SKIP=1 to skip them" >&2
   exit 1
 fi
+# "${FS_NS[@]}" DIR COMMAND...: COMMAND in a mount namespace of its own, where mounts made under DIR stay there.
+FS_NS=(/bin/bash "$HERE/ns.sh")
 
 # sgr R G B: the escape text the colour table makes for one colour.
 sgr() { printf '%s[38:2::%s:%s:%sm' "$ESC" "$1" "$2" "$3"; }
@@ -155,7 +149,7 @@ fs_uptime() { fs_rootfile /proc/uptime "$1"; }
 # fs_in_root COMMAND...: runs COMMAND in the run's own root (private mounts, fixtures in place). FS_WRAP may hold
 # a command that the whole run goes through first, such as a new network namespace set up by a script.
 FS_WRAP=()
-fs_in_root() { "${FS_WRAP[@]}" "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" "$@"; }
+fs_in_root() { "${FS_WRAP[@]}" "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" "$@"; }
 # fs_exec ARGS...: the binary with the scenario's environment, in the run's own root; redirect as needed.
 fs_exec() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@"; }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Runs inside a new mount namespace: builds a small root from the system's /usr and /dev, the test's own
-# directory and the test's fixture tree, then execs the command in it. The root is a directory of the test,
-# so what a run writes outside its HOME (say /.config) is kept for the next run.
+# Runs inside the mount namespace that ns.sh makes for TESTDIR (what it mounts there stays there): builds a
+# small root from the system's /usr and /dev, the test's own directory and the test's fixture tree, then execs
+# the command in it. The root is a directory of the test, so what a run writes outside its HOME (say
+# /.config) is kept for the next run.
 # usage: ns-exec.sh TESTDIR BINARY COMMAND [ARGS...]
 # TESTDIR/fix/rootfs mirrors the new root: TESTDIR/fix/rootfs/proc/cpuinfo becomes /proc/cpuinfo, and so on
 # for any absolute path. Each top-level folder of it (and /etc and /proc always) is a fresh tmpfs in every
@@ -12,12 +13,6 @@ shift 2
 root=$t/.root
 fix=$t/fix/rootfs
 /bin/mkdir -p "$root"
-# Nothing mounted here may reach the parent namespace. Where "/" cannot be made private (a chroot, where it is
-# not a mount point), the test's root becomes a private mount point of its own first.
-if ! /bin/mount --make-rprivate / 2>/dev/null; then
-  /bin/mount --bind "$root" "$root"
-  /bin/mount --make-rprivate "$root"
-fi
 /bin/mkdir -p "$root/usr" "$root/dev" "$root/proc" "$root/etc" "$root/tmp" "$root/.realproc" "$root$t"
 /bin/mount --rbind /usr "$root/usr"
 /bin/mount --rbind /dev "$root/dev"

@@ -18,7 +18,7 @@ DMI=/sys/devices/virtual/dmi/id
 # The root of the run on a tmpfs of 4 MiB holding 1 MiB of data, so statvfs("/") has exact figures. Used only
 # where no fixture lands in the root itself (fixtures under /proc go to its own tmpfs).
 tmpfs_root() {
-  FS_WRAP=(/usr/bin/unshare -m --propagation private /bin/bash -c \
+  FS_WRAP=("${FS_NS[@]}" "$T" /bin/bash -c \
     'mkdir -p "$0/.root" && mount -t tmpfs -o size=4m fluffyscan-root "$0/.root" &&
      head -c 1048576 /dev/zero >"$0/.root/filler" && exec "$@"' "$T")
 }

@@ -27,7 +27,7 @@ mkdir -p "$cr"/{usr,dev,proc,tmp} "$cr$HERE" "$cr$(dirname "$BIN")"
 for l in bin sbin lib lib32 lib64 libx32; do [ -L "/$l" ] && ln -s "$(readlink "/$l")" "$cr/$l"; done
 src=$(cd "$HERE/../.." && pwd)
 mkdir -p "$cr$src"
-/usr/bin/unshare -m --propagation private /bin/bash -c '
+"${FS_NS[@]}" "$T" /bin/bash -c '
   set -e
   cr=$1 src=$2 bin=$3
   for d in usr dev proc; do mount --rbind "/$d" "$cr/$d"; done

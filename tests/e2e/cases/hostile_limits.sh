@@ -174,9 +174,9 @@ printf '#!/bin/sh\necho $$ >"%s"\nexec /bin/sleep 1000\n' "$T/stuck.pid" >"$STUB
 chmod +x "$STUBS/whoami"
 for sig in INT TERM; do
   rm -f "$T/stuck.pid"
-  # unshare, ns-exec.sh, chroot and env each exec the next: this pid becomes the program's. A job in the
+  # ns.sh, unshare, ns-exec.sh, chroot and env each exec the next: this pid becomes the program's. A job in the
   # background starts with SIGINT ignored; env gives it back its default, as an interactive shell would.
-  "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env --default-signal=INT -i "${FS_ENV[@]}" \
+  "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env --default-signal=INT -i "${FS_ENV[@]}" \
     "$BIN" --nouwu </dev/null >"$T/stdout" 2>"$T/stderr" &
   run=$!
   for ((i = 0; i < 100; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done

@@ -16,7 +16,7 @@ on_screen() {
   rm -f "$T/pane-done"
   {
     printf '#!/bin/bash\n'
-    printf '%q ' "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
+    printf '%q ' "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
       "$BIN" "$@"
     printf '</dev/null 2>%q\n' "$T/pane-err"
     printf 'touch %q\nexec sleep 300\n' "$T/pane-done"
