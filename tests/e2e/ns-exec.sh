@@ -11,6 +11,11 @@ set -eu
 t=$1 bin=$2
 shift 2
 root=$t/.root
+# Outside that namespace its mounts would land on the machine itself.
+case $t/ in
+  "${FLUFFYSCAN_NS_DIR:-//}"/*) ;;
+  *) echo "ns-exec: run it through ns.sh for $t (\"\${FS_NS[@]}\" \"\$T\" ...)" >&2 && exit 1 ;;
+esac
 fix=$t/fix/rootfs
 /bin/mkdir -p "$root"
 /bin/mkdir -p "$root/usr" "$root/dev" "$root/proc" "$root/etc" "$root/tmp" "$root/.realproc" "$root$t"

@@ -23,6 +23,7 @@ if [ "${1-}" = --inside ]; then
     fi
     /bin/mount --make-rprivate "$dir"
   fi
+  export FLUFFYSCAN_NS_DIR=$dir
   exec "$@"
 fi
 

@@ -114,7 +114,7 @@ pane_script() {
         "$HERE/../../src/images/arch.png" "$T/control-out"
     else
       printf 'mapfile -t termenv <%q\n' "$T/termenv"
-      printf '%q ' "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}"
+      printf '%q ' "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}"
       printf '"${termenv[@]}" '
       printf '%q ' "$BIN" "$@"
       printf '2>%q\n' "$T/pane-err"
