@@ -66,15 +66,16 @@ fs_end
 
 fs_begin datetime
 fs_colors "$DEFAULT_COLORS"
-# same_as_date WHAT: the value equals date '+%F %T' run just before or just after, in the same root and
-# environment.
+# same_as_date WHAT: the value lies between date '+%F %T' run just before and just after, in the same root and
+# environment (on a busy machine the run may take more than a second).
+between() { [[ ! $1 < $2 && ! $1 > $3 ]]; }
 same_as_date() {
   local before after
   before=$(fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /bin/date '+%F %T')
   value datetime
   after=$(fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /bin/date '+%F %T')
   expect_true "$1: datetime '$GOT', date said '$before' then '$after'" \
-    [ "$GOT" = "$before" -o "$GOT" = "$after" ]
+    between "$GOT" "$before" "$after"
   expect_true "$1: '$GOT' is a date and a time" grep -Eqx '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}' <<<"$GOT"
 }
 # /etc/localtime of a zone 13:45 ahead of UTC, then zones named by TZ, then none (UTC).
@@ -171,7 +172,8 @@ expect_rc 0
 # users and who read /var/run/utmp, the fixture, when given no file: then they too leave out dead sessions.
 ref_users=$(fs_in_root /usr/bin/users)
 expect_true "users(1) says '$ref_users'" [ "$ref_users" = "ann bob bob carol" ]
-ref_who=$(fs_in_root /usr/bin/who | sort -s -k3,4 | awk '!seen[$1]++ { printf "%s%s", sep, $1; sep = ", " }')
+# In a locale of its own, so that who prints sortable ISO dates, whatever this machine's locale.
+ref_who=$(fs_in_root /usr/bin/env LC_ALL=C.UTF-8 /usr/bin/who | sort -s -k3,4 | awk '!seen[$1]++ { printf "%s%s", sep, $1; sep = ", " }')
 expect_true "who(1) in login order says '$ref_who'" [ "$ref_who" = "ann, bob, carol" ]
 # No utmp file, an empty one, a directory in its place, a piece of a record.
 fs_nofix /var/run/utmp
