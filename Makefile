@@ -1,19 +1,42 @@
 # Convenience front end over the CMake presets (CMakePresets.json holds every setting).
 JOBS ?= $(shell nproc)
+# make install / make uninstall: PREFIX=/usr, DESTDIR=/tmp/stage and the like, as with any program.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build run test asan dev bench fuzz clean
+.PHONY: all build run test install uninstall asan dev bench fuzz clean
 
 all: build
 
+# The program and the test suite.
 build:
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# The program alone, then one run of it.
+run:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target fluffyscan
 	./build/src/fluffyscan
 
 test: build
 	ctest --preset default -j $(JOBS)
+
+# The program, its manual page, bash completion and documents under $(DESTDIR)$(PREFIX); no tests are built.
+install:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target fluffyscan fluffyscan_docs
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Removes what make install with the same PREFIX and DESTDIR placed: the list comes from a staged install.
+uninstall:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target fluffyscan fluffyscan_docs
+	rm -rf build/uninstall && DESTDIR="$(CURDIR)/build/uninstall" cmake --install build --prefix "$(PREFIX)" >/dev/null
+	cd build/uninstall && find . ! -type d | sed 's|^\.||' | while read -r f; do \
+	  rm -fv "$(DESTDIR)$$f"; done
+	-rmdir "$(DESTDIR)$(PREFIX)/share/doc/fluffyscan" 2>/dev/null
+	rm -rf build/uninstall
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
