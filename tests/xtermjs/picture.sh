@@ -4,13 +4,28 @@
 # row. The same output with the header of earlier versions (no "size=") must show no picture; the picture
 # sent as sixel (--picture=sixel), which the add-on draws too, must show like the inline image.
 # usage: picture.sh MODULES [SCREENSHOT.png]   MODULES: where the npm packages are installed (build tree)
-# Fails with the reason, never skips, when the packages cannot be installed or chromium cannot start.
+# Fails with the reason when the packages cannot be installed or chromium cannot start. On a machine that
+# cannot reach the npm registry, FLUFFYSCAN_XTERMJS_SKIP=1 skips it (reported as skipped, not passed).
+if [ "${FLUFFYSCAN_XTERMJS_SKIP:-0}" = 1 ]; then
+  echo "SKIPPED (FLUFFYSCAN_XTERMJS_SKIP=1): picture mode in xterm.js"
+  exit 77
+fi
 . "$(dirname "$0")/../e2e/harness.sh"
 MODULES=${1:?usage: picture.sh MODULES [SCREENSHOT.png]}
 SHOT=${2-}
 
 # The pinned packages, installed once into MODULES and again only when the lock file changes.
 if ! cmp -s "$HERE/../xtermjs/package-lock.json" "$MODULES/package-lock.json" || [ ! -d "$MODULES/node_modules" ]; then
+  # One quick question to the registry first, so that an offline machine hears why at once, in one line,
+  # rather than after npm's retries.
+  wanted=$(sed -n 's/^ *"\(.*\)": "\([0-9][^"]*\)",*$/\1@\2/p' "$HERE/../xtermjs/package.json" | tr '\n' ' ')
+  if ! out=$(npm view "${wanted%% *}" version --fetch-timeout=15000 --fetch-retries=0 2>&1); then
+    reason=$(printf '%s\n' "$out" | sed -n 's/^npm error network //p; s/^npm ERR! network //p' | head -n 1)
+    [ -n "$reason" ] || reason=$(printf '%s\n' "$out" | head -n 1)
+    echo "FAILED: cannot fetch the npm packages ${wanted% } from $(npm config get registry 2>/dev/null): $reason" \
+      "(FLUFFYSCAN_XTERMJS_SKIP=1 skips this test offline)"
+    exit 1
+  fi
   mkdir -p "$MODULES" && cp "$HERE/../xtermjs/package.json" "$HERE/../xtermjs/package-lock.json" "$MODULES/" &&
     npm ci --prefix "$MODULES" --ignore-scripts --no-audit --no-fund >"$MODULES/npm.log" 2>&1 || {
     cat "$MODULES/npm.log"
