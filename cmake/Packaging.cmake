@@ -1,11 +1,43 @@
 # Installation of the manual page and completions, and CPack settings.
 include(GNUInstallDirs)
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/fluffyscan.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual page and the changelog are installed gzipped (gzip -n: the same bytes on every build), as Debian
+# keeps them; the fluffyscan_docs target makes them, and make install builds it with the program.
+set(FLUFFYSCAN_GZIPPED)
+foreach(doc man/fluffyscan.1 cmake/deb/changelog)
+  get_filename_component(name ${doc} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND sh -c "gzip -9 -n -c \"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/${doc} ${CMAKE_BINARY_DIR}/doc/${name}.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/${doc} VERBATIM)
+  list(APPEND FLUFFYSCAN_GZIPPED ${CMAKE_BINARY_DIR}/doc/${name}.gz)
+endforeach()
+add_custom_target(fluffyscan_docs ALL DEPENDS ${FLUFFYSCAN_GZIPPED})
+
+# The copyright file in Debian's machine-readable format, its licence text taken from LICENSE.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" holder "${license}")
+set(holder ${CMAKE_MATCH_1})
+string(FIND "${license}" "Permission is hereby granted" grant_at)
+string(SUBSTRING "${license}" ${grant_at} -1 grant)
+string(STRIP "${grant}" grant)
+string(REPLACE "\n\n" "\n.\n" grant "${grant}")
+string(REPLACE "\n" "\n " grant "${grant}")
+file(WRITE ${CMAKE_BINARY_DIR}/doc/copyright
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: fluffyscan\n\n"
+  "Files: *\n"
+  "Copyright: ${holder}\n"
+  "License: Expat\n"
+  " ${grant}\n")
+
+install(FILES ${CMAKE_BINARY_DIR}/doc/fluffyscan.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # bash-completion loads completions/<command> on demand, so the file takes the program's name.
 install(FILES ${PROJECT_SOURCE_DIR}/completions/fluffyscan.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME fluffyscan)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fluffyscan)
@@ -28,6 +60,11 @@ shell, distribution, terminal, memory and graphics adapters, coloured from an
 editable colour table and passed through a playful uwu word transform.")
 # The GPU keyword runs lspci; everything else the program runs is essential.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pciutils)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+# The tags of Debian's package checker that the package carries on purpose (cmake/deb/lintian-overrides says
+# why), placed into the package only: an installation by hand has no use for them.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb/add-overrides.cmake)
+set(CPACK_FLUFFYSCAN_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/cmake/deb/lintian-overrides)
 # A static program needs no shared libraries; a dynamic one gets its dependencies from the local dpkg
 # database, which needs no network.
 if(NOT FLUFFYSCAN_STATIC)

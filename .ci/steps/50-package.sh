@@ -25,14 +25,34 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Section)" = utils ] || fail "section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
+[ "$(field Suggests)" = bash-completion ] || fail "suggests '$(field Suggests)', not bash-completion"
+
+# Debian's package checker at its default level: no error, no warning (cmake/deb/lintian-overrides lists the
+# tags the package carries on purpose, with the reasons).
+lintian --fail-on error,warning "$DEB" >"$T/lintian.log" 2>&1 || {
+  cat "$T/lintian.log"
+  fail "lintian"
+}
+grep -E '^[EW]: ' "$T/lintian.log" && fail "lintian"
+echo "lintian: clean ($(sed -n 's/^fluffyscan: //p' cmake/deb/lintian-overrides | tr '\n' ' ')overridden)"
 
 ROOT=$T/pkgroot
 dpkg-deb -x "$DEB" "$ROOT"
 [ -x "$ROOT/usr/bin/fluffyscan" ] || fail "usr/bin/fluffyscan missing or not executable"
-[ -f "$ROOT/usr/share/man/man1/fluffyscan.1" ] || fail "manual page missing"
 [ -f "$ROOT/usr/share/bash-completion/completions/fluffyscan" ] || fail "bash completion missing"
-warnings=$(groff -ww -z -man "$ROOT/usr/share/man/man1/fluffyscan.1" 2>&1)
+DOC=$ROOT/usr/share/doc/fluffyscan
+for f in usr/share/man/man1/fluffyscan.1 usr/share/doc/fluffyscan/changelog; do
+  gzip -t "$ROOT/$f.gz" 2>/dev/null || fail "$f.gz missing or not gzip"
+done
+zcat "$ROOT/usr/share/man/man1/fluffyscan.1.gz" | cmp -s - man/fluffyscan.1 || fail "packaged manual page differs"
+warnings=$(zcat "$ROOT/usr/share/man/man1/fluffyscan.1.gz" | groff -ww -z -man 2>&1)
 [ -z "$warnings" ] || fail "packaged manual page: $warnings"
+# The copyright file in the machine-readable format, with the licence text of LICENSE.
+head -n 1 "$DOC/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable format"
+grep -qx 'License: Expat' "$DOC/copyright" || fail "copyright names no Expat (MIT) licence"
+sed -n 's/^ //p' "$DOC/copyright" | sed 's/^\.$//' | cmp -s - <(sed -n '/^Permission is hereby granted/,$p' LICENSE) ||
+  fail "the licence text in copyright is not that of LICENSE"
 bash -c 'source "$1" && complete -p fluffyscan' _ "$ROOT/usr/share/bash-completion/completions/fluffyscan" \
   >/dev/null || fail "packaged completion does not register for fluffyscan"
 
