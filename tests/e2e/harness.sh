@@ -67,6 +67,8 @@ fs_begin() {
   STUBS=$T/bin
   FIX=$T/fix
   mkdir -p "$HOMEDIR" "$STUBS" "$FIX"
+  # The earlier name of the namespace prefix, for this scenario's folder: "${FS_UNSHARE[@]}" ns-exec.sh "$T" ...
+  FS_UNSHARE=("${FS_NS[@]}" "$T")
   FS_ENV=(HOME="$HOMEDIR" PATH="$STUBS" SHELL=/bin/zsh TERM=xterm-256color)
   fs_stub whoami $'ann\n'
   fs_stub uname $'box\n'

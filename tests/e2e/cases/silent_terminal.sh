@@ -8,7 +8,7 @@ fs_colors "$DEFAULT_COLORS"
 fs_conf "$DEFAULT_LAYOUT"
 fs_run_once --distro=arch
 cp "$OUT" "$T/art"
-ms=$(python3 "$HERE/silent-pty.py" "$T/tty" "${FS_UNSHARE[@]}" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" \
+ms=$(python3 "$HERE/silent-pty.py" "$T/tty" "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" \
   /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --usepng --distro=arch)
 RC=$?
 expect_rc 0
