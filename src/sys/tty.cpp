@@ -22,13 +22,13 @@ termios savedSettings{};
 volatile sig_atomic_t settingsChanged = 0;
 
 void putSettingsBack(int /*sig*/) {
-  if (settingsChanged) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  if (settingsChanged != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
 }
 
 }  // namespace
 
 bool stdioIsForegroundTerminal() {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return false;
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) return false;
   struct stat in {
   }, out{};
   if (::fstat(STDIN_FILENO, &in) != 0 || ::fstat(STDOUT_FILENO, &out) != 0) return false;
@@ -44,7 +44,7 @@ CellPixels cellPixelsFromWindowSize() {
 
 bool QuietTerminal::begin() {
   termios settings{};
-  if (active_ || settingsChanged || ::tcgetattr(STDIN_FILENO, &settings) != 0) return false;
+  if (active_ || settingsChanged != 0 || ::tcgetattr(STDIN_FILENO, &settings) != 0) return false;
   savedSettings = settings;
   atEndingSignal(putSettingsBack);
   // Byte by byte, no echo, nothing translated on the way in; polls, so reads never wait.

@@ -69,10 +69,11 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
 void Initargs(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // The report shows no logo, so "~" in a logo path need not cost a run of whoami.
-  if (std::find(args.begin(), args.end(), "--json") != args.end())
+  if (std::find(args.begin(), args.end(), "--json") != args.end()) {
     options = parseArgs(args, [] { return std::string(); });
-  else
+  } else {
     options = parseArgs(args, Gethn);
+  }
 }
 
 std::string Gethn() { return facts::getUsername(); }

@@ -183,18 +183,21 @@ std::string sixelImage(const images::Pixels& picture) {
   for (uint32_t top = 0; top < h; top += 6) {
     const uint32_t bandHeight = std::min<uint32_t>(6, h - top);
     std::fill(present.begin(), present.end(), false);
-    for (uint32_t y = top; y < top + bandHeight; ++y)
+    for (uint32_t y = top; y < top + bandHeight; ++y) {
       for (uint32_t x = 0; x < w; ++x) {
         uint16_t i = indexed.index[size_t{y} * w + x];
         if (i < present.size()) present[i] = true;
       }
+    }
     bool firstColour = true;
     for (size_t colour = 0; colour < present.size(); ++colour) {
       if (!present[colour]) continue;
       std::fill(row.begin(), row.end(), 0);
-      for (uint32_t dy = 0; dy < bandHeight; ++dy)
-        for (uint32_t x = 0; x < w; ++x)
+      for (uint32_t dy = 0; dy < bandHeight; ++dy) {
+        for (uint32_t x = 0; x < w; ++x) {
           if (indexed.index[size_t{top + dy} * w + x] == colour) row[x] |= static_cast<unsigned char>(1u << dy);
+        }
+      }
       // Return to the band's start before each colour but the first.
       if (!firstColour) out.push_back('$');
       firstColour = false;
