@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/report.h"
+#include "facts/appearance.h"
 #include "facts/backlight.h"
 #include "facts/clock.h"
 #include "facts/cpu.h"
@@ -100,6 +101,10 @@ const std::vector<Keyword>& keywords() {
         // Graphics adapters, temperature, desktop.
         {"gpus", facts::gpus},
         {"cpuTemp", facts::cpuTemp},
+        {"theme", facts::theme},
+        {"icons", facts::icons},
+        {"font", facts::font},
+        {"cursor", facts::cursor},
 
         // Package counts.
         {"packages", facts::packages, packagesJson},
