@@ -152,12 +152,11 @@ def main():
     # The marks: solid yellow cells, found as the bounding boxes of yellow pixels left and right of the middle.
     r1, c1, r2, c2 = (int(v) for v in marks.split(","))
     yellow = [[], []]
-    for y in range(height):
-        row_bytes = px[y * width * 3 : (y + 1) * width * 3]
-        for x in range(width):
-            r, g, b = row_bytes[3 * x], row_bytes[3 * x + 1], row_bytes[3 * x + 2]
-            if r > 180 and g > 180 and b < 90:
-                yellow[0 if x < width // 2 else 1].append((x, y))
+    # A byte search finds the candidates; only those that begin a pixel count.
+    for m in re.finditer(rb"[\xb5-\xff][\xb5-\xff][\x00-\x59]", px):
+        if m.start() % 3 == 0:
+            x, y = m.start() // 3 % width, m.start() // 3 // width
+            yellow[0 if x < width // 2 else 1].append((x, y))
     if not yellow[0] or not yellow[1]:
         print("cell=none (the yellow marks are not on the screen)")
         sys.exit(2)

@@ -76,8 +76,8 @@ term_argv() {
         -e bash "$2") ;;
     xterm) TERM_ARGV=("${xterm[@]}" -e bash "$2") ;;
     kitty)
-      # Mesa's software renderer gives kitty the OpenGL it needs on Xvfb.
-      TERM_ARGV=(env LIBGL_ALWAYS_SOFTWARE=1 kitty --config=NONE -o "font_family=DejaVu Sans Mono" -o font_size=11
+      # Mesa's software renderer gives kitty the OpenGL it needs on Xvfb; two threads are plenty for it.
+      TERM_ARGV=(env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 kitty --config=NONE -o "font_family=DejaVu Sans Mono" -o font_size=11
         -o remember_window_size=no -o "initial_window_width=${COLS}c" -o "initial_window_height=${ROWS}c"
         -o cursor_blink_interval=0 -o background=#000000 -o foreground=#ffffff bash "$2") ;;
     mlterm)
