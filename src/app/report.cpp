@@ -30,10 +30,11 @@ std::string jsonReport() {
   w.beginObject();
   for (const Keyword& k : keywords()) {
     w.key(k.name);
-    if (k.json)
+    if (k.json) {
       k.json(w);
-    else
+    } else {
       json::text(w, k.display());
+    }
   }
   w.endObject();
   return w.take() + "\n";
@@ -47,10 +48,11 @@ namespace {
 
 template <typename T, typename F>
 void orNull(JsonWriter& w, const std::optional<T>& value, F write) {
-  if (value)
+  if (value) {
     write(*value);
-  else
+  } else {
     w.null();
+  }
 }
 
 void count(JsonWriter& w, const std::optional<uint64_t>& n) {
@@ -116,10 +118,11 @@ void colours(JsonWriter& w, int first) {
 }  // namespace
 
 void text(JsonWriter& w, std::string_view value) {
-  if (value.empty())
+  if (value.empty()) {
     w.null();
-  else
+  } else {
     w.string(value);
+  }
 }
 
 void uptime(JsonWriter& w) { count(w, sys::parseUnsigned(facts::getUptime())); }

@@ -240,8 +240,9 @@ uint64_t countFlatpak(const std::string& installation) {
     const std::string archs = apps + id + "/";
     const bool installed = sys::entryExists(archs + "current");
     for (const std::string& arch : subfolders(archs)) {
-      for (const std::string& branch : subfolders(archs + arch))
-        n += installed || sys::entryExists(archs + arch + "/" + branch + "/active") ? 1 : 0;
+      const std::string branches = archs + arch + "/";
+      for (const std::string& branch : subfolders(branches))
+        n += installed || sys::entryExists(branches + branch + "/active") ? 1 : 0;
     }
   }
   const std::string runtimes = installation + "/runtime/";
@@ -283,7 +284,8 @@ std::optional<uint64_t> countPortage(const std::string& dbDir) {
   uint64_t n = 0;
   for (const std::string& category : subfolders(dbDir)) {
     // "-MERGING-name" folders are packages being installed.
-    for (const std::string& package : subfolders(dbDir + "/" + category)) n += package.starts_with("-") ? 0 : 1;
+    for (const std::string& package : subfolders(std::string(dbDir).append("/").append(category)))
+      n += package.starts_with("-") ? 0 : 1;
   }
   return n;
 }

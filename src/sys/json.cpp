@@ -45,10 +45,11 @@ void appendJsonString(std::string& out, std::string_view text) {
         } else {
           Utf8Sequence s = nextSequence(text);
           used = s.length;
-          if (s.valid)
+          if (s.valid) {
             out.append(text.substr(0, used));
-          else
+          } else {
             out += "\xEF\xBF\xBD";
+          }
         }
     }
     text.remove_prefix(used);
@@ -126,10 +127,11 @@ JsonWriter& JsonWriter::unsignedInteger(uint64_t value) {
 
 JsonWriter& JsonWriter::number(double value) {
   separate();
-  if (std::isfinite(value))
+  if (std::isfinite(value)) {
     appendNumber(out_, value);
-  else
+  } else {
     out_ += "null";
+  }
   return *this;
 }
 
