@@ -125,7 +125,7 @@ costs "${facts[@]}"
 echo
 
 echo "== Desktop, hardware and container facts: all at once, against the empty layout (no child processes)"
-more_facts=(container vm gpus cpuTemp theme icons font cursor bios board chassis brightness datetime terminalSize users packagesNix packagesPortage
+more_facts=(container vm gpus cpuTemp theme icons font cursor wm bios board chassis brightness datetime terminalSize users packagesNix packagesPortage
   packagesXbps packagesGuix packagesBrew packagesOpkg packagesPkgtool packagesEopkg)
 printf 'info * %s\n' "${more_facts[@]}" >"$work/more.conf"
 home "$work/more" "$work/more.conf"

@@ -26,6 +26,7 @@
 #include "facts/uptime.h"
 #include "facts/users.h"
 #include "facts/virt.h"
+#include "facts/wm.h"
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -105,6 +106,7 @@ const std::vector<Keyword>& keywords() {
         {"icons", facts::icons},
         {"font", facts::font},
         {"cursor", facts::cursor},
+        {"wm", facts::wm},
 
         // Package counts.
         {"packages", facts::packages, packagesJson},
