@@ -12,7 +12,8 @@ struct Error {
   int error = 0;
   std::string path;
   explicit operator bool() const { return op != nullptr; }
-  /// "op path: system error text", the way failures of file operations are described to the user.
+  /// "op path: system error text", the way failures of file operations are described to the user; the path as
+  /// safeForTerminal makes it.
   std::string describe() const;
 };
 

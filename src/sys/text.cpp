@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "sys/utf8.h"
+
 namespace sys {
 
 namespace {
@@ -62,16 +64,20 @@ void appendReplaced(std::string& out, std::string_view text, std::string_view fr
 std::string safeForTerminal(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80;
-    if (c == 0x1B || c1) {
+  while (!text.empty()) {
+    const Utf8Sequence seq = nextSequence(text);
+    const auto lead = static_cast<unsigned char>(text[0]);
+    // C0 and DEL are single bytes; C1 (U+0080 to U+009F) is 0xC2 followed by 0x80 to 0x9F.
+    const bool control = seq.valid && (seq.length == 1 ? lead < 0x20 || lead == 0x7F
+                                                       : lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
+    if (!seq.valid) {
+      out.append(seq.length, '?');  // one for each byte, as each counts one column
+    } else if (control) {
       out.push_back('?');
-      i += c1 ? 1 : 0;
     } else {
-      out.push_back(text[i]);
+      out.append(text.substr(0, seq.length));
     }
+    text.remove_prefix(seq.length);
   }
   return out;
 }

@@ -41,8 +41,10 @@ inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>
 /// Appends text to out with every occurrence of from replaced by to.
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to);
 
-/// text safe to send to a terminal: each ESC byte and each C1 control character (U+0080 to U+009F, in UTF-8
-/// the bytes 0xC2 0x80 to 0xC2 0x9F) replaced by "?", so that no sequence in it can act; all else as it is.
+/// text safe to send to a terminal, so that nothing in it can act (a sequence, a carriage return over a label, a
+/// line feed that starts a row): each control character, C0 (U+0000 to U+001F), DEL and C1 (U+0080 to U+009F),
+/// becomes one "?", and so does each byte that is not part of well-formed UTF-8 (a raw C1 byte, which a terminal
+/// in a one-byte locale obeys, included). Well-formed text otherwise stays as it is, with as many columns.
 std::string safeForTerminal(std::string_view text);
 
 }  // namespace sys

@@ -203,16 +203,50 @@ fs_snapshot
 fs_run --nouwu "--ascii=$HOMEDIR/logo.art"
 expect_rc 0
 expect_stdout $'L\e[7m  ann?[1m'"${RST}"$'\e[5m@'"${RST}box?[2J?0;t?${RST}
-       /bin/?]52;c;ZXZpbA==$BEL${RST}
+       /bin/?]52;c;ZXZpbA==?${RST}
        Test ?[31mLinux?2J${RST}
-       term?]2;owned$BEL${RST}
+       term?]2;owned?${RST}
 "
 expect_stderr ''
 expect_home_unchanged
 # The same facts through the uwu transform: neutralised first, then rewritten.
 fs_conf $'infoln * terminal'
 fs_run "--ascii=$HOMEDIR/logo.art"
-expect_stdout $'L\e[7m  tewm?]2;owned\a'"${RST}"$'\n       \n'
+expect_stdout $'L\e[7m  tewm?]2;owned?'"${RST}"$'\n       \n'
+fs_end
+
+fs_begin hostile-controls-in-facts
+fs_colors "$DEFAULT_COLORS"
+# A carriage return in the CPU name (it overwrote its label in tmux), a line feed in LC_ALL (it began a row without
+# its logo cell), raw C1 bytes (a terminal in a one-byte locale obeys them: a title, red text), the rest of C0,
+# DEL and UTF-8 that is not well formed. Each control becomes one "?", and so does each byte of ill-formed UTF-8.
+fs_rootfile /proc/cpuinfo $'processor\t: 0\nmodel name\t: Xeon\rOWNED CPU\n'
+fs_rootfile /sys/devices/system/cpu/online $'0\n'
+fs_rootfile /sys/devices/virtual/dmi/id/product_name $'Box\x9b31m\x9d0;OWNED\x9c\n'
+fs_rootfile /proc/sys/kernel/ostype $'Linux\n'
+fs_rootfile /proc/sys/kernel/osrelease $'6.1\b\b\a\x7f\x01\x1f\n'
+fs_env LC_ALL=$'en_US\nFAKE ROW\t'
+fs_stub whoami $'ann\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82\xc2\x85\xc3\xa4\n'
+fs_conf $'infoln * cpu\ninfoln * locale\ninfoln * hostModel\ninfoln * kernel\ninfoln * username'
+fs_run --noascii --nouwu
+expect_stdout "  Xeon?OWNED (1)${RST}
+  en_US?FAKE ROW?${RST}
+  Box?31m?0;OWNED?${RST}
+  Linux 6.1??????${RST}
+  ann????????????"$'\xc3\xa4'"${RST}
+"
+expect_stderr ''
+expect_rc 0
+fs_end
+
+# The failure line that names a path under HOME carries none of HOME's controls either.
+fs_begin hostile-controls-in-home-path
+odd=$HOMEDIR/$'f\e]2;OWNED\a\r\x9b'
+printf 'not a folder' >"$odd"
+fs_env HOME="$odd/home"
+fs_run_once --noascii
+expect_stderr "could not create the default config file: open $HOMEDIR/f?]2;OWNED???/home/.config/fluffyscan/colors: Not a directory"$'\n'
+expect_rc 0
 fs_end
 
 fs_begin nonblocking-slow-reader

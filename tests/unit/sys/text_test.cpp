@@ -86,26 +86,46 @@ TEST(CodePointCount, ValidAndInvalidUtf8) {
   for (const auto& c : cases) EXPECT_EQ(codePointCount(c.text), c.count) << c.text;
 }
 
-TEST(SafeForTerminal, EscAndC1BecomeQuestionMarks) {
+TEST(SafeForTerminal, ControlsAndIllFormedBytesBecomeQuestionMarks) {
   struct Case {
     std::string_view text;
     std::string_view safe;
   } cases[] = {
       {"plain text", "plain text"},
       {"", ""},
-      {"\x1b]2;owned\x07", "?]2;owned\x07"},               // window title: BEL itself is no sequence
-      {"\x1b]52;c;ZXZpbA==\x1b\\", "?]52;c;ZXZpbA==?\\"},  // clipboard write, ESC \\ terminator
+      {"\x1b]2;owned\x07", "?]2;owned?"},                  // window title, BEL included
+      {"\x1b]52;c;ZXZpbA==\x1b\\", "?]52;c;ZXZpbA==?\\"},  // clipboard write, ESC \ terminator
       {"box\x1b[2J", "box?[2J"},                           // CSI from a host name
+      {"Xeon\rCPU", "Xeon?CPU"},                           // CR over a label
+      {"en_US\nFAKE ROW", "en_US?FAKE ROW"},               // LF that would start a row
+      {"\a\b\t\v\f\x0e\x1f\x7f", "????????"},              // the rest of C0, and DEL
+      {std::string_view("a\0b", 3), "a?b"},
+      {"\x20~", " ~"},  // just past C0, and just before DEL
       {"\xc2\x9b"
        "31m",
-       "?31m"},                                                  // C1 CSI, U+009B
-      {"\xc2\x80\xc2\x9f", "??"},                                // both ends of the C1 range
-      {"\xc2\x7f\xc2\xa0\xc3\xa4", "\xc2\x7f\xc2\xa0\xc3\xa4"},  // just outside it, and a letter, kept
-      {"\x9b\x1b", "\x9b?"},                                     // a bare C1 byte is no UTF-8: kept
-      {"end\xc2", "end\xc2"},                                    // a lead byte at the very end
-      {std::string_view("a\0\x1b", 3), std::string_view("a\0?", 3)},
+       "?31m"},                    // C1 CSI, U+009B, one column, one "?"
+      {"\xc2\x80\xc2\x9f", "??"},  // both ends of the C1 range
+      {"\xc2\xa0\xc3\xa4\xe2\x82\xac\xf0\x9f\x94\xa5", "\xc2\xa0\xc3\xa4\xe2\x82\xac\xf0\x9f\x94\xa5"},  // kept
+      {"\x9b"
+       "31m\x9d"
+       "0;OWNED\x9c",
+       "?31m?0;OWNED?"},             // raw C1 bytes: a one-byte locale obeys them
+      {"\xc2\x7f", "??"},            // a lead byte without its continuation, then DEL
+      {"end\xc2", "end?"},           // a lead byte at the very end
+      {"\xc0\xaf", "??"},            // overlong "/"
+      {"\xe0\x80\xaf", "???"},       // overlong, three bytes
+      {"\xed\xa0\x80", "???"},       // a surrogate
+      {"\xf4\x90\x80\x80", "????"},  // past U+10FFFF
+      {"\xf5\xff\xfe", "???"},       // bytes that are never UTF-8
+      {"\xe2\x82x", "??x"},          // a sequence cut short: one "?" per byte
+      {"\xf0\x9f\x94", "???"},
   };
-  for (const auto& c : cases) EXPECT_EQ(safeForTerminal(c.text), c.safe) << "\"" << c.text << "\"";
+  for (const auto& c : cases) {
+    const std::string safe = safeForTerminal(c.text);
+    EXPECT_EQ(safe, c.safe) << "\"" << c.text << "\"";
+    // The same columns as before: each byte that is no code point counted one, and "?" is one.
+    EXPECT_EQ(codePointCount(safe), codePointCount(c.text)) << "\"" << c.text << "\"";
+  }
 }
 
 }  // namespace
