@@ -101,7 +101,7 @@ std::optional<uint64_t> countDpkg(const std::string& statusFile) {
     });
   } else {
     // The journal's record of a package replaces the status file's.
-    DpkgStanzas stanzas([&](DpkgRecord r) {
+    DpkgStanzas stanzas([&](const DpkgRecord& r) {
       if (!journal->contains(r.key)) n += r.installed ? 1 : 0;
     });
     read = sys::forEachLines(statusFile, kPackageFile, [&](std::string_view lines) {

@@ -1,5 +1,7 @@
 #include "sys/config.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -25,7 +27,23 @@ std::string parentDir(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+namespace {
+
+// Why the question whether path is there has no answer (a loop of symbolic links, a folder that may not be
+// searched): such a file can be neither read nor made.
+Error unanswerable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 || errno == ENOENT || errno == ENOTDIR) return {};
+  return {"stat", errno, path};
+}
+
+}  // namespace
+
 DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message) {
+  if (Error failure = unanswerable(path)) {
+    err("could not read the config file: " + failure.describe() + "\n");
+    return DefaultFile::failed;
+  }
   const std::string dir = parentDir(path);
   const bool fileExists = pathExists(path);
   const bool dirExists = pathExists(dir);

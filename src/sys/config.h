@@ -19,11 +19,13 @@ std::string parentDir(const std::string& path);
 enum class DefaultFile {
   present,  ///< the file is there to be read
   made,     ///< it was absent, and this run made it and said so
-  failed,   ///< it was absent and could not be made; the failure line was written
+  failed,   ///< it was absent and could not be made, or whether it is there cannot be told (a loop of
+            ///< symbolic links, a folder that may not be searched); the failure line was written
 };
 
 /// Makes the folders of path and the file itself with content when it is absent, then writes message, or
-/// the failure line, to standard error; a file that is already there is left alone.
+/// the failure line, to standard error; a file that is already there is left alone. When it cannot be told
+/// whether the file is there, the failure line says why ("could not read the config file: stat PATH: ...").
 DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message);
 
 }  // namespace sys

@@ -99,3 +99,37 @@ expect_rc 0
 expect_file stdout "$T/stdout" ''
 expect_file "created colour table" "$(confdir)/colors" "$DEFAULT_COLORS"
 fs_end
+
+# ~/.config a loop of symbolic links, or a folder the user may not search: whether the files are there cannot be
+# told, and the run says why, as when they cannot be made, instead of showing an empty display without a word.
+fs_begin hostile-config-unanswerable
+ln -s .config "$HOMEDIR/.config"
+fs_snapshot
+fs_run
+expect_rc 0
+expect_stdout ''
+expect_stderr "could not read the config file: stat $(confdir)/colors: Too many levels of symbolic links"$'\n'
+expect_true "the loop is left as it was" test "$(readlink "$HOMEDIR/.config")" = .config
+rm "$HOMEDIR/.config"
+# A colour table, then a layout file that sits behind a loop: the colours are read, and the display is the
+# logo alone, as when the layout file cannot be made.
+fs_colors "$DEFAULT_COLORS"
+mv "$(confdir)" "$HOMEDIR/real"
+mkdir -p "$(confdir)" && mv "$HOMEDIR/real/colors" "$(confdir)/colors" && rmdir "$HOMEDIR/real"
+fs_env HOME="$HOMEDIR"
+ln -s loop "$(confdir)/loop" && ln -s loop/conf "$(confdir)/conf"
+fs_run
+expect_stdout "$(cat_rows 0)"$'\n'
+expect_stderr "could not read the config file: stat $(confdir)/conf: Too many levels of symbolic links"$'\n'
+# A folder that may not be searched, for a user who is not root (root may search any).
+rm -f "$(confdir)/conf" "$(confdir)/loop"
+fs_conf $'println * x'
+chmod 755 "$T" "$HOMEDIR" && chmod 700 "$HOMEDIR/.config" && chown -R 65534:65534 "$(confdir)"
+fs_in_root /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/env -i "${FS_ENV[@]}" "$BIN" \
+  </dev/null >"$T/stdout" 2>"$T/stderr"
+RC=$? OUT=$T/stdout ERR=$T/stderr
+expect_rc 0
+expect_stdout ''
+expect_stderr "could not read the config file: stat $(confdir)/colors: Permission denied"$'\n'
+chmod -R u+rwx "$HOMEDIR"
+fs_end
