@@ -29,6 +29,7 @@
 #include "facts/wm.h"
 #include "sys/io.h"
 #include "sys/text.h"
+#include "utils/args/args.h"
 #include "utils/printing/printer.h"
 
 namespace app {
@@ -146,7 +147,11 @@ void printInfo(std::string_view format, std::string_view keyword) {
   // A value from outside (environment, files, other programs) may carry terminal sequences of its own: a window
   // title, a clipboard write. Only the program's own sequences reach the terminal whole.
   const std::string value = k->display();
-  utils::printing::CutePrint(k->ownSequences ? value : sys::safeForTerminal(value), format);
+  // Plain output keeps the program's own text but not its styling: the palette is its blanks alone.
+  if (!k->ownSequences)
+    utils::printing::CutePrint(sys::safeForTerminal(value), format);
+  else
+    utils::printing::CutePrint(utils::args::options.plain ? sys::withoutControlSequences(value) : value, format);
 }
 
 }  // namespace app

@@ -82,4 +82,17 @@ std::string safeForTerminal(std::string_view text) {
   return out;
 }
 
+std::string withoutControlSequences(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\x1b' || i + 1 == text.size() || text[i + 1] != '[') {
+      out.push_back(text[i]);
+      continue;
+    }
+    i += 2;
+    while (i < text.size() && (text[i] < '@' || text[i] > '~')) ++i;
+  }
+  return out;
+}
+
 }  // namespace sys

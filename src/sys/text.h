@@ -47,4 +47,8 @@ void appendReplaced(std::string& out, std::string_view text, std::string_view fr
 /// in a one-byte locale obeys, included). Well-formed text otherwise stays as it is, with as many columns.
 std::string safeForTerminal(std::string_view text);
 
+/// text without its control sequences (ESC "[", parameters, a final byte from "@" to "~"): a sequence cut
+/// short at the end goes too.
+std::string withoutControlSequences(std::string_view text);
+
 }  // namespace sys

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "facts/identity.h"
+#include "sys/config.h"
 #include "sys/text.h"
 
 namespace utils::args {
@@ -74,6 +75,7 @@ void Initargs(int argc, char** argv) {
   } else {
     options = parseArgs(args, Gethn);
   }
+  options.plain = !sys::envOrEmpty("NO_COLOR").empty();
 }
 
 std::string Gethn() { return facts::getUsername(); }

@@ -30,6 +30,7 @@ struct Options {
   std::string asciidir;      ///< path of the custom logo file
   bool asciiforced = false;  ///< a distribution id was forced on the command line
   std::string forceddistro;  ///< the forced distribution id
+  bool plain = false;        ///< NO_COLOR is set and not empty: no piece is styled, no token reported
   bool json = false;         ///< the run prints the JSON report instead of the display
   PictureOption picture = PictureOption::automatic;  ///< "--picture=", automatic when not given
 };

@@ -34,14 +34,16 @@ void Display::printLogoIfAtBeginningOfNewLine() {
 
 void Display::print(std::string_view message, std::string_view format) {
   printLogoIfAtBeginningOfNewLine();
-  Format f = parseFormat(format, *colors_, options_->hascolor, diagnostics_);
+  // Plain output reads the format as without colour, for its exemption from uwu alone.
+  Format f = parseFormat(format, *colors_, options_->hascolor && !options_->plain, diagnostics_);
+  if (options_->plain) f.colorFormat.clear();
   rowBuffer_.assign(f.colorFormat);
   if (options_->shoulduwuify && !f.noUwuOverride) {
     rowBuffer_.append(uwuify(message));
   } else {
     rowBuffer_.append(message);
   }
-  rowBuffer_.append("\x1b[0m");
+  if (!options_->plain) rowBuffer_.append("\x1b[0m");
   out_(rowBuffer_);
 }
 

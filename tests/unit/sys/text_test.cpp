@@ -128,5 +128,22 @@ TEST(SafeForTerminal, ControlsAndIllFormedBytesBecomeQuestionMarks) {
   }
 }
 
+TEST(WithoutControlSequences, DropsCsiSequencesKeepsTheRest) {
+  struct Case {
+    std::string_view text;
+    std::string_view plain;
+  } cases[] = {
+      {"", ""},
+      {"\x1b[40m   \x1b[41m   ", "      "},
+      {"\x1b[38:2::255:0:0mred\x1b[0m", "red"},
+      {"a\x1b[1;31mb", "ab"},
+      {"cut \x1b[12", "cut "},
+      {"lone \x1b", "lone \x1b"},
+      {"\x1b]0;title\a", "\x1b]0;title\a"},  // not a CSI sequence: left as it is
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(withoutControlSequences(c.text), c.plain) << testing::PrintToString(std::string(c.text));
+}
+
 }  // namespace
 }  // namespace sys
