@@ -38,6 +38,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/completions/fluffyscan.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME fluffyscan)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The Ansible local fact that runs fluffyscan --json, for /etc/ansible/facts.d.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/ansible/fluffyscan.fact
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/fluffyscan/ansible)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fluffyscan)

@@ -28,7 +28,7 @@ _fluffyscan() {
       return 0  # after "--distro=" any id goes; there is nothing to offer
     fi
     local opt
-    for opt in --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor; do
+    for opt in --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json; do
       [[ $opt == "$cur"* ]] && COMPREPLY+=("$opt")
     done
     # An option that ends in "=" takes its value in the same word: no blank after it.

@@ -40,6 +40,7 @@ ROOT=$T/pkgroot
 dpkg-deb -x "$DEB" "$ROOT"
 [ -x "$ROOT/usr/bin/fluffyscan" ] || fail "usr/bin/fluffyscan missing or not executable"
 [ -f "$ROOT/usr/share/bash-completion/completions/fluffyscan" ] || fail "bash completion missing"
+[ -x "$ROOT/usr/share/fluffyscan/ansible/fluffyscan.fact" ] || fail "Ansible local fact missing or not executable"
 DOC=$ROOT/usr/share/doc/fluffyscan
 for f in usr/share/man/man1/fluffyscan.1 usr/share/doc/fluffyscan/changelog; do
   gzip -t "$ROOT/$f.gz" 2>/dev/null || fail "$f.gz missing or not gzip"

@@ -13,7 +13,7 @@ expect() {
   completes "$@" || failed=$((failed + 1))
 }
 
-expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor
+expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json
 expect fluffyscan --p -- --picture=
 expect fluffyscan --picture = '' -- auto iterm2 kitty sixel none
 expect fluffyscan --picture = -- auto iterm2 kitty sixel none
@@ -23,6 +23,7 @@ expect fluffyscan --picture=x --
 expect fluffyscan --no -- --nouwu --noascii --nocolor
 expect fluffyscan --nouwu --us -- --usepng
 expect fluffyscan --as -- --ascii=
+expect fluffyscan --j -- --json
 expect fluffyscan -x --
 # readline splits "--ascii=ar" into "--ascii" "=" "ar"; the reply replaces only the part after "=".
 expect fluffyscan --ascii = '' -- arc.txt art.txt artdir other

@@ -1,0 +1,101 @@
+# --json through the real binary: the report on a full set of fixtures, validated against
+# docs/fluffyscan.schema.json and compared with what each layout keyword prints on the same fixtures; before
+# the first run and without the files whose absence ends a display; strings that need escaping; each outside
+# program run once; and the jq examples of the README, run as they are written there.
+. "$(dirname "$0")/../harness.sh"
+
+SRC=$(cd "$HERE/../.." && pwd)
+SCHEMA=$SRC/docs/fluffyscan.schema.json
+CHECK=$HERE/json/check.py
+. "$HERE/json/machine.sh"
+
+runs() { [ -f "$T/ran.$1" ] && /usr/bin/wc -l <"$T/ran.$1" || echo 0; }
+expect_runs() { expect_true "$1 ran $(runs "$1") times, expected $2" [ "$(runs "$1")" -eq "$2" ]; }
+check_report() { expect_true "the report passes $CHECK $*" /usr/bin/python3 "$CHECK" "$SCHEMA" "$OUT" "$@"; }
+
+fs_begin json-agrees-with-the-display
+machine
+fs_run_once --json
+expect_rc 0
+expect_stderr ''
+check_report
+expect_runs whoami 1
+expect_runs uname 1
+expect_runs lspci 1
+# The program never ran here: the report reads no configuration and makes none.
+expect_true "--json made $(confdir)" [ ! -e "$(confdir)" ]
+cp "$OUT" "$T/report"
+# The same fixtures through the layout: one row for each member of the report, in its order.
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$(/usr/bin/python3 -c 'import json,sys; [print("infoln nouwu " + k) for k in json.load(open(sys.argv[1]))]' "$T/report")"
+fs_run_once --noascii --nocolor
+cp "$OUT" "$T/display"
+OUT=$T/report
+check_report "$T/display"
+fs_end
+
+fs_begin json-before-the-first-run-and-without-os-release-or-meminfo
+fs_nofix /etc/os-release
+fs_nofix /proc/meminfo
+fs_unenv HOME
+fs_run_once --json
+expect_rc 0
+check_report
+expect_stderr $'Error: open /etc/os-release: No such file or directory\nopen /proc/meminfo: No such file or directory\nopen /proc/meminfo: No such file or directory\n'
+expect_true "null distro and memory in $(cat "$OUT")" /usr/bin/python3 -c '
+import json, sys
+r = json.load(open(sys.argv[1]))
+sys.exit(any(r[k] is not None for k in ("distro", "memoryUsed", "memoryAll", "memoryUsage", "swapUsage")))' "$OUT"
+expect_true "--json without HOME made /.config" [ ! -e "$T/.root/.config" ]
+fs_end
+
+fs_begin json-escapes-every-control-character-and-replaces-ill-formed-utf-8
+fs_stub whoami $'q"b\\s\x01\x1b[31m\x7f\xc3\xa9\xff\xed\xa0\x80\n'
+fs_stub uname $'tab\there\n'
+fs_run_once --json
+expect_rc 0
+check_report
+expect_true "a control byte or ESC reached the report" /usr/bin/python3 -c '
+import sys
+raw = open(sys.argv[1], "rb").read()
+raw.decode("utf-8")
+sys.exit(any(b < 0x20 for b in raw[:-1]))' "$OUT"
+expect_true "the names read back as written, ill-formed bytes as U+FFFD" /usr/bin/python3 -c '
+import json, sys
+r = json.load(open(sys.argv[1]))
+sys.exit(not (r["username"] == "q\"b\\s\x01\x1b[31m\x7f\u00e9\ufffd\ufffd\ufffd\ufffd" and r["hostname"] == "tab\there"))' "$OUT"
+fs_end
+
+fs_begin json-ignores-the-logo-options
+counted_stub whoami $'ann\n'
+fs_run_once --json --ascii=~/art.txt --usepng --distro=arch --nouwu
+expect_rc 0
+expect_stderr ''
+check_report
+# The logo path's "~" costs no run of whoami: the user name is asked for once, for the username member.
+expect_runs whoami 1
+fs_end
+
+# The README's jq examples: each "$ command" line of its jq block, run on the machine above, must print
+# the lines that follow it there.
+fs_begin json-readme-jq-examples
+machine
+ln -s "$BIN" "$STUBS/fluffyscan"
+ln -s /usr/bin/jq "$STUBS/jq"
+examples=0
+while IFS= read -r -d '' example; do
+  cmd=${example%%$'\n'*}
+  expected=${example#*$'\n'}
+  fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /bin/sh -c "$cmd" </dev/null >"$T/jq.out" 2>"$T/jq.err"
+  expect_file "\"$cmd\"" "$T/jq.out" "$expected"
+  expect_file "\"$cmd\" stderr" "$T/jq.err" ''
+  examples=$((examples + 1))
+done < <(/usr/bin/python3 - "$SRC/README.md" <<'PY'
+import re, sys
+block = re.search(r"<!-- jq examples -->\n```console\n(.*?)```", open(sys.argv[1]).read(), re.S).group(1)
+for part in re.split(r"^\$ ", block, flags=re.M)[1:]:
+    sys.stdout.write(part + "\0")
+PY
+)
+expect_true "the README holds jq examples" [ "$examples" -ge 3 ]
+fs_end
