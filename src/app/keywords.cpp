@@ -148,10 +148,11 @@ void printInfo(std::string_view format, std::string_view keyword) {
   // title, a clipboard write. Only the program's own sequences reach the terminal whole.
   const std::string value = k->display();
   // Plain output keeps the program's own text but not its styling: the palette is its blanks alone.
-  if (!k->ownSequences)
+  if (!k->ownSequences) {
     utils::printing::CutePrint(sys::safeForTerminal(value), format);
-  else
+  } else {
     utils::printing::CutePrint(utils::args::options.plain ? sys::withoutControlSequences(value) : value, format);
+  }
 }
 
 }  // namespace app
