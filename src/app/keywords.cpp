@@ -101,8 +101,8 @@ const std::vector<Keyword>& keywords() {
         {"users", facts::users, json::users},
 
         // Graphics adapters, temperature, desktop.
-        {"gpus", facts::gpus},
-        {"cpuTemp", facts::cpuTemp},
+        {"gpus", facts::gpus, json::gpus},
+        {"cpuTemp", facts::cpuTemp, json::cpuTemp},
         {"theme", facts::theme},
         {"icons", facts::icons},
         {"font", facts::font},

@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include <cerrno>
+#include <charconv>
 #include <optional>
 
 #include "app/keywords.h"
@@ -13,8 +14,10 @@
 #include "facts/gpu.h"
 #include "facts/memory.h"
 #include "facts/network.h"
+#include "facts/pci.h"
 #include "facts/power.h"
 #include "facts/processes.h"
+#include "facts/sensors.h"
 #include "facts/session.h"
 #include "facts/uptime.h"
 #include "facts/users.h"
@@ -249,6 +252,25 @@ void terminalSize(JsonWriter& w) {
 
 void users(JsonWriter& w) {
   listOf(w, facts::users(), [&](std::string_view name) { w.string(name); });
+}
+
+void gpus(JsonWriter& w) {
+  w.beginArray();
+  for (const std::string& name : facts::gpuNames()) w.string(name);
+  w.endArray();
+}
+
+// Degrees Celsius to the tenth the display shows: "54.1°C" is 54.1.
+void cpuTemp(JsonWriter& w) {
+  std::string text = facts::cpuTemp();
+  std::string_view digits = text;
+  double celsius = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), celsius);
+  if (ec != std::errc() || std::string_view(end, digits.data() + digits.size()) != "\u00b0C") {
+    w.null();
+    return;
+  }
+  w.number(celsius);
 }
 
 }  // namespace json

@@ -35,6 +35,8 @@ void paletteBright(sys::JsonWriter& w);
 void brightness(sys::JsonWriter& w);
 void terminalSize(sys::JsonWriter& w);
 void users(sys::JsonWriter& w);
+void gpus(sys::JsonWriter& w);
+void cpuTemp(sys::JsonWriter& w);
 /// A fact that is one text: the text, null when it is empty.
 void text(sys::JsonWriter& w, std::string_view value);
 }  // namespace json

@@ -84,6 +84,8 @@ DISPLAY_RULES = {
     "brightness": lambda ps: ", ".join(f"{p}%" for p in ps),
     "terminalSize": lambda v: "" if v is None else f"{v['columns']}x{v['rows']}",
     "users": lambda names: ", ".join(names),
+    "gpus": lambda names: ", ".join(names),
+    "cpuTemp": lambda c: "" if c is None else f"{c:.1f}\u00b0C",
     "packages": lambda v: ", ".join(f"{n} ({m})" for m, n in v.items() if m != "total" and n),
     # The clock moves on between the two runs: a few seconds apart is the same reading.
     "datetime": (lambda v: v and datetime.strptime(v, "%Y-%m-%d %H:%M:%S"),
