@@ -124,6 +124,9 @@ pane_script() {
     printf 'printf "%%s\\n" "${answer##*[}" >%q\n' "$T/cpr"
     printf 'printf "\\0337\\033[%s;%sH\\033[48;5;226m \\033[0m\\033[%s;%sH\\033[48;5;226m \\033[0m\\0338"\n' \
       $((MARK_R1 + 1)) $((MARK_C1 + 1)) $((MARK_R2 + 1)) $((MARK_C2 + 1))
+    # Reverse video on and off: the terminal paints every cell once more, in one go, so the shot does not
+    # depend on how the program's writes were split between the terminal's reads.
+    printf 'printf "\\033[?5h\\033[?5l"\n'
     printf 'touch %q\nexec sleep 600\n' "$T/pane-done"
   } >"$file"
 }
