@@ -149,14 +149,14 @@ def main():
         p = (y * width + x) * 3
         return px[p], px[p + 1], px[p + 2]
 
-    # The marks: solid yellow cells, found as the bounding boxes of yellow pixels left and right of the middle.
+    # The marks: solid yellow cells, found as the bounding boxes of their yellow pixels.
     r1, c1, r2, c2 = (int(v) for v in marks.split(","))
-    yellow = [[], []]
-    # A byte search finds the candidates; only those that begin a pixel count.
-    for m in re.finditer(rb"[\xb5-\xff][\xb5-\xff][\x00-\x59]", px):
-        if m.start() % 3 == 0:
-            x, y = m.start() // 3 % width, m.start() // 3 // width
-            yellow[0 if x < width // 2 else 1].append((x, y))
+    # A byte search finds the candidates; only those that begin a pixel count. The marks are apart in x: the
+    # middle between the leftmost and the rightmost yellow pixel parts them.
+    pts = [(i // 3 % width, i // 3 // width) for i in
+           (m.start() for m in re.finditer(rb"[\xb5-\xff][\xb5-\xff][\x00-\x59]", px)) if i % 3 == 0]
+    middle = (min(p[0] for p in pts) + max(p[0] for p in pts)) / 2 if pts else 0
+    yellow = [[p for p in pts if p[0] < middle], [p for p in pts if p[0] >= middle]]
     if not yellow[0] or not yellow[1]:
         print("cell=none (the yellow marks are not on the screen)")
         sys.exit(2)

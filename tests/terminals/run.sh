@@ -2,7 +2,7 @@
 # screenshot must show the picture (or the art) in the logo area, every character of the text where it
 # belongs in its colour, nothing anywhere else (no Base64), and the terminal must report its cursor on the
 # row below the display.
-# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm konsole xterm xfce4-terminal tmux)
+# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm konsole foot xterm xfce4-terminal tmux)
 # A terminal that is not installed is skipped, or fails with FLUFFYSCAN_TERMINALS_REQUIRED=1 (CI).
 # FLUFFYSCAN_TERMINAL_SHOTS=DIR keeps each terminal's picture-mode screenshot there as TERMINAL.png.
 . "$(dirname "$0")/../e2e/harness.sh"
@@ -75,10 +75,11 @@ case $TERMINAL in
   mlterm) term_require mlterm ;;
   xfce4-terminal) term_require xfce4-terminal dbus-run-session ;;
   konsole) term_require konsole dbus-run-session ;;
+  foot) term_require foot ;;
   tmux) term_require xterm tmux ;;
   *) echo "no such terminal: $TERMINAL" && exit 1 ;;
 esac
-term_start
+if [ "$TERMINAL" = foot ]; then term_start wayland; else term_start; fi
 
 # Without picture mode every terminal shows the art and the text beside it: the display the fallback repeats.
 # tmux runs inside xterm -ti vt340, with its passthrough on unless a case turns it off.
@@ -93,7 +94,7 @@ expect_screen "$TERMINAL, no picture mode" art 17 9
 # The control: the display with a known-good picture in the protocol the terminal draws. It shows that the
 # terminal draws it here and that the checks pass for right output, so a failure below is the program's.
 case $TERMINAL in
-  xterm-vt340) control=sixel ;;
+  xterm-vt340 | foot) control=sixel ;;
   kitty) control=kitty ;;
   mlterm) control=iterm2 ;;
   konsole) control=kitty ;;
@@ -108,7 +109,7 @@ fi
 # Picture mode: the program asks the terminal what it draws, and draws that or falls back to the art.
 KEEP_SHOT=$TERMINAL
 case $TERMINAL in
-  xterm-vt340 | kitty | mlterm | konsole)
+  xterm-vt340 | kitty | mlterm | konsole | foot)
     on_terminal "$TERMINAL" --usepng --distro=arch
     expect_screen "$TERMINAL, picture mode" picture 15 14
     KEEP_SHOT=

@@ -2,7 +2,7 @@
 # is afterwards, and screenshots the screen once it has stopped changing. Sourced after tests/e2e/harness.sh.
 #
 #   term_require TERMINAL        skips (77) or, with FLUFFYSCAN_TERMINALS_REQUIRED=1, fails when it is missing
-#   term_start                   a private Xvfb for this script; DISPLAY set
+#   term_start [wayland]         a private Xvfb (DISPLAY set) or headless sway (WAYLAND_DISPLAY) for this script
 #   on_terminal TERMINAL [--tmux on|off] [--control PROTOCOL] [--art] ARGS...
 #                                runs the program with ARGS in a fresh TERMINAL window (with --control, shows
 #                                its display with a known-good picture in PROTOCOL instead: control.py;
@@ -32,8 +32,9 @@ term_missing() {
 }
 
 term_require() {
-  local tool
-  for tool in Xvfb import python3 "$@"; do
+  local tool server=(Xvfb import)
+  [ "${1-}" = foot ] && server=(sway grim setpriv)
+  for tool in "${server[@]}" python3 "$@"; do
     command -v "$tool" >/dev/null || term_missing "$tool is not installed"
   done
   fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono' || term_missing "the font DejaVu Sans Mono is not installed"
@@ -46,24 +47,60 @@ term_cleanup() {
   [ -n "${TERM_TMP:-}" ] && rm -rf "$TERM_TMP"
 }
 
+# term_start [wayland]: a private Xvfb, or for Wayland terminals a headless sway, whose output is just the
+# 80 x 24 cells of 9 x 18 pixels and the padding foot keeps (sway refuses to run as root: it runs as nobody, the terminal
+# as root reaches its socket).
 term_start() {
   TERM_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-x.XXXXXX")
   trap 'rc=$?; term_cleanup; fs_verdict $rc' EXIT
-  # Xvfb picks a free display and names it on the descriptor given.
-  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TERM_TMP/display" >"$TERM_TMP/xvfb.log" 2>&1 &
-  TERM_PIDS+=($!)
   local i
+  if [ "${1-}" = wayland ]; then
+    chmod 711 "$TERM_TMP"
+    mkdir -m 700 "$TERM_TMP/run" && chown nobody:nogroup "$TERM_TMP/run"
+    printf '%s\n' "output HEADLESS-1 mode --custom $((COLS * 9 + 4))x$((ROWS * 18 + 4))" 'default_border none' \
+      'seat * hide_cursor 1' >"$TERM_TMP/sway.conf"
+    chmod 644 "$TERM_TMP/sway.conf"
+    XDG_RUNTIME_DIR=$TERM_TMP/run HOME=$TERM_TMP/run WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+      WLR_RENDERER=pixman setsid setpriv --reuid=nobody --regid=nogroup --clear-groups \
+      sway -c "$TERM_TMP/sway.conf" >"$TERM_TMP/server.log" 2>&1 &
+    TERM_PIDS+=($!)
+    for i in $(seq 100); do
+      WAYLAND_DISPLAY=$(cd "$TERM_TMP/run" && ls wayland-? 2>/dev/null | head -1)
+      [ -n "$WAYLAND_DISPLAY" ] && break
+      sleep 0.05
+    done
+    [ -n "$WAYLAND_DISPLAY" ] || {
+      cat "$TERM_TMP/server.log"
+      echo "FAILED: sway did not start"
+      exit 1
+    }
+    export WAYLAND_DISPLAY
+    TERM_WAYLAND=$TERM_TMP/run
+    return
+  fi
+  # Xvfb picks a free display and names it on the descriptor given.
+  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TERM_TMP/display" >"$TERM_TMP/server.log" 2>&1 &
+  TERM_PIDS+=($!)
   for i in $(seq 100); do
     [ -s "$TERM_TMP/display" ] && break
     sleep 0.05
   done
   [ -s "$TERM_TMP/display" ] || {
-    cat "$TERM_TMP/xvfb.log"
+    cat "$TERM_TMP/server.log"
     echo "FAILED: Xvfb did not start"
     exit 1
   }
   DISPLAY=:$(cat "$TERM_TMP/display")
   export DISPLAY
+}
+
+# term_shot FILE: the whole screen as a binary PPM.
+term_shot() {
+  if [ -n "${TERM_WAYLAND:-}" ]; then
+    XDG_RUNTIME_DIR=$TERM_WAYLAND grim -t ppm "$1"
+  else
+    import -window root -depth 8 "ppm:$1"
+  fi
 }
 
 # term_argv TERMINAL SCRIPT: the command line that opens TERMINAL running SCRIPT, into TERM_ARGV.
@@ -91,6 +128,8 @@ term_argv() {
       # Without a session bus Konsole waits ten seconds for one at start-up.
       TERM_ARGV=(env QT_QPA_PLATFORM=xcb dbus-run-session -- konsole --nofork --hide-menubar --hide-tabbar
         -p "TerminalColumns=$COLS" -p "TerminalRows=$ROWS" -p 'Font=DejaVu Sans Mono,11' -e bash "$2") ;;
+    foot)
+      TERM_ARGV=(env "XDG_RUNTIME_DIR=$TERM_WAYLAND" foot -f 'DejaVu Sans Mono:size=11' bash "$2") ;;
     *) echo "no such terminal: $1" >&2 && exit 1 ;;
   esac
 }
@@ -171,7 +210,7 @@ on_terminal() {
     # Shots half a second apart until two in a row are the same.
     for i in $(seq 20); do
       sleep 0.5
-      import -window root -depth 8 "ppm:$T/shot.$i.ppm"
+      term_shot "$T/shot.$i.ppm"
       if [ "$i" -gt 1 ] && cmp -s "$T/shot.$i.ppm" "$T/shot.$((i - 1)).ppm"; then
         SHOT=$T/shot.ppm
         mv "$T/shot.$i.ppm" "$SHOT"
