@@ -4,8 +4,9 @@
 usage: silent-pty.py OUTPUT COMMAND [ARGS...]
 
 The command gets the terminal as its standard input, output and error and as its controlling terminal.
-Everything it writes is kept in OUTPUT. Prints the run's wall time in milliseconds; exits with the command's
-status, or 124 when it has not ended within 20 seconds (it is killed then).
+Everything it writes is kept in OUTPUT. Prints the milliseconds from its first byte written to its end (what
+comes before, such as setting up a namespace for it, does not count); exits with the command's status, or 124
+when it has not ended within 20 seconds (it is killed then).
 """
 
 import os
@@ -22,6 +23,7 @@ def main():
     if pid == 0:
         os.execv(argv[0], argv)
     kept = bytearray()
+    first = None
     status = None
     while time.monotonic() - start < 20:
         ready = select.select([master], [], [], 0.05)[0]
@@ -31,6 +33,8 @@ def main():
             except OSError:  # EIO: the command has ended and closed the terminal
                 data = b""
             if data:
+                if first is None:
+                    first = time.monotonic()
                 kept += data
                 continue
         done, status = os.waitpid(pid, os.WNOHANG)
@@ -42,7 +46,7 @@ def main():
         os.kill(pid, 9)
         os.waitpid(pid, 0)
         status = None
-    elapsed = (time.monotonic() - start) * 1000
+    elapsed = (time.monotonic() - (first or start)) * 1000
     # What is still buffered after the end.
     while select.select([master], [], [], 0)[0]:
         try:

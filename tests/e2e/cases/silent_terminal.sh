@@ -8,11 +8,21 @@ fs_colors "$DEFAULT_COLORS"
 fs_conf "$DEFAULT_LAYOUT"
 fs_run_once --distro=arch
 cp "$OUT" "$T/art"
-ms=$(python3 "$HERE/silent-pty.py" "$T/tty" "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" \
-  /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --usepng --distro=arch)
+# on_silent_tty OUTPUT ARGS...: the run on a silent pty; prints the milliseconds from its first write (the
+# queries, in picture mode) to its end.
+on_silent_tty() {
+  local out=$1
+  shift
+  python3 "$HERE/silent-pty.py" "$out" "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" \
+    /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@"
+}
+# The probe's wait is what picture mode adds to the same run without it, on the same silent terminal.
+base=$(on_silent_tty "$T/tty-plain" --distro=arch)
+ms=$(on_silent_tty "$T/tty" --usepng --distro=arch)
 RC=$?
 expect_rc 0
-expect_true "the run ends within a second (took ${ms:-?} ms)" test "${ms:-99999}" -lt 1000
+expect_true "the probe waits less than a second (${ms:-?} ms, ${base:-?} ms without picture mode)" \
+  test "$((${ms:-99999} - ${base:-0}))" -lt 1000
 # The terminal's line discipline turns each line feed into CR LF; the queries come first, in one piece.
 python3 - "$T/tty" "$T/shown" "$T/queries" <<'PY'
 import re, sys
