@@ -11,7 +11,7 @@ export LC_ALL=C.UTF-8
 TERMINAL=${1:?usage: run.sh TERMINAL}
 
 # expect_screen WHAT LOGO TEXT_COLUMN CURSOR_ROW: the checks on the last run's screenshot. LOGO is "picture"
-# (a picture fills the 12 x 12 cells) or "art" (the art's characters are there, and no picture);
+# (a picture is drawn in the 12 x 12 cells) or "art" (the art's characters are there, and no picture);
 # TEXT_COLUMN is where the rows' text must begin, CURSOR_ROW the row (from 1) the cursor must end on.
 expect_screen() {
   local what=$1 logo=$2 column=$3 row=$4
