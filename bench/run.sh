@@ -134,6 +134,15 @@ time_runs "$work/more.tsv" -n "$rounds" -w "$warmup" "empty layout" "HOME=$work/
 costs "${more_facts[@]}"
 echo
 
+echo "== The JSON report against a layout that shows every keyword once (the same facts, the same programs)"
+# The report's members are the keywords, in the table's order; the layout prints each of them.
+"$bin" --json | python3 -c 'import json, sys; [print("infoln * " + k) for k in json.load(sys.stdin)]' >"$work/every.conf"
+home "$work/every" "$work/every.conf"
+HOME=$work/every time_runs "$work/json.tsv" -n "$rounds" -w "$warmup" "every keyword" "$bin" :: "--json" "$bin" --json
+echo "  keywords: $(wc -l <"$work/every.conf"); the report: $(HOME=$work/every "$bin" --json | wc -c) bytes," \
+  "the display: $(HOME=$work/every "$bin" 2>/dev/null | wc -c) bytes"
+echo
+
 # Scaling inputs. Every case but the lspci one uses a layout without child processes, so the fixed cost of a run
 # hides as little of the scaled work as possible.
 printf 'println green scaling\ninfoln blue distro\n' >"$work/small.conf"
@@ -256,6 +265,7 @@ check "picture mode, fluffyscan / floor (median paired ratio)" "$(field "$work/p
 check "no user or host keywords, fluffyscan peak RSS" "$(field "$work/memory.tsv" 1 4)" 1024 " KiB"
 check "every new fact / empty layout (median paired ratio)" "$(field "$work/facts.tsv" 2 3)" 1.5 ""
 check "desktop, hardware, container facts / empty layout" "$(field "$work/more.tsv" 2 3)" 2.0 ""
+check "--json / a layout of every keyword (median paired ratio)" "$(field "$work/json.tsv" 2 3)" 1.00 ""
 while IFS=$'\t' read -r label ratio; do
   check "scaling 10x / 1x: $label" "$ratio" 12 ""
 done <"$work/scaling.tsv"
