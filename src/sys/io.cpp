@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace sys {
 
@@ -47,8 +48,24 @@ Error fill(int fd, std::string_view content, const std::string& path) {
   return {};
 }
 
-// createNewFile through a named temporary file, for folders whose file system has no unnamed ones. Only a run
-// killed between creating and removing it leaves the temporary file behind.
+// A file system that has no hard links says so with one of these (exFAT and vfat EPERM, FUSE ones ENOSYS).
+bool linksRefused(int error) { return error == EPERM || error == ENOSYS || error == EOPNOTSUPP; }
+
+// The last way, where neither links nor an exclusive rename are there: path created exclusively, so an existing
+// file is still never replaced, and written in place. A failed write removes it; only a run killed while writing
+// leaves a part of the content.
+Error createInPlace(const std::string& path, std::string_view content) {
+  const int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return {"open", errno, path};
+  Error failure = fill(fd, content, path);
+  ::close(fd);
+  if (failure) ::unlink(path.c_str());
+  return failure;
+}
+
+// createNewFile through a named temporary file, for folders whose file system has no unnamed ones: linked into
+// place, else, where hard links are refused, renamed there with RENAME_NOREPLACE (as atomic, and never replacing
+// a file), else made in place. Only a run killed between creating and removing it leaves the temporary file.
 Error createThroughNamedFile(const std::string& path, std::string_view content) {
   const size_t slash = path.rfind('/');
   const std::string prefix = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".new-";
@@ -62,9 +79,25 @@ Error createThroughNamedFile(const std::string& path, std::string_view content) 
   if (fd < 0) return {"open", errno, path};
   Error failure = fill(fd, content, path);
   ::close(fd);
-  if (!failure && ::link(temp.c_str(), path.c_str()) != 0) failure = {"link", errno, path};
+  if (failure) {
+    ::unlink(temp.c_str());
+    return failure;
+  }
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return {};
+  }
+  if (!linksRefused(errno)) {
+    failure = {"link", errno, path};
+    ::unlink(temp.c_str());
+    return failure;
+  }
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return {};
+  // EINVAL: the file system has no exclusive rename (FUSE ones without it, for one).
+  const int error = errno;
   ::unlink(temp.c_str());
-  return failure;
+  if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return {"rename", error, path};
+  return createInPlace(path, content);
 }
 
 }  // namespace
@@ -116,8 +149,10 @@ Error createNewFile(const std::string& path, std::string_view content) {
     // link(2) never replaces an existing file; /proc names the unnamed one.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      // Without /proc there is no name to link from; the named way reports its own failures.
-      failure = errno == ENOENT ? createThroughNamedFile(path, content) : Error{"link", errno, path};
+      // Without /proc there is no name to link from, and some file systems have no hard links: the named way,
+      // which reports its own failures.
+      failure =
+          errno == ENOENT || linksRefused(errno) ? createThroughNamedFile(path, content) : Error{"link", errno, path};
     }
   }
   ::close(fd);

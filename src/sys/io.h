@@ -31,10 +31,14 @@ bool entryExists(const std::string& path);
 /// mkdir that fails (one that finds the directory made meanwhile does not count).
 Error makeDirs(const std::string& path);
 
-/// Creates path, which must not exist, with mode 0666 before the umask and content, atomically: the content
-/// goes to a temporary file in the same folder, is flushed to disk and then linked to path, so path holds
-/// either nothing or the whole content, whenever the run is killed. A path that appeared meanwhile is never
-/// replaced: that fails as {"link", EEXIST}. Failures name path, not the temporary file.
+/// Creates path, which must not exist, with mode 0666 before the umask and content. The content goes to a
+/// temporary file in the same folder (unnamed where the file system allows), is flushed to disk and then linked
+/// to path, so path holds either nothing or the whole content, whenever the run is killed. Where hard links are
+/// refused (exFAT, vfat, some FUSE and network file systems) a named temporary file is renamed to path with
+/// RENAME_NOREPLACE, which keeps the same guarantee; where that too is refused, path is created with O_EXCL and
+/// written in place, so a run killed while writing can leave it with part of the content (a failed write
+/// removes it). In every way a path that appeared meanwhile is never replaced: that fails with EEXIST. Failures
+/// name path, not the temporary file.
 Error createNewFile(const std::string& path, std::string_view content);
 
 }  // namespace sys

@@ -83,13 +83,13 @@ fs_rootfile $CPUSYS/online $'0-3,0-3,2\n'
 fs_run --noascii --nouwu
 expect_rows 'AMD Ryzen Threadripper PRO 5975WX (4)'
 fs_rootfile /proc/cpuinfo $'processor\t: 0\nmodel name\t: Intel((TM)R) Xeon\n'
-# 17,000 policies, more than are read: the first 16,384 by name hold policy0 (5 GHz) and not policy9999 (9 GHz),
+# 17,000 policies (one run: each copies them), more than are read: the first 16,384 by name hold policy0 (5 GHz) and not policy9999 (9 GHz),
 # whatever order the folder lists them in.
 mkdir -p "$FIX/rootfs$CPUSYS/cpufreq"
 (cd "$FIX/rootfs$CPUSYS/cpufreq" && printf 'policy%d\n' {0..16999} | xargs mkdir)
 echo 5000000 >"$FIX/rootfs$CPUSYS/cpufreq/policy0/cpuinfo_max_freq"
 echo 9000000 >"$FIX/rootfs$CPUSYS/cpufreq/policy9999/cpuinfo_max_freq"
-fs_run --noascii --nouwu
+fs_run_once --noascii --nouwu
 expect_rows 'Intel Xeon (4) @ 5.00 GHz'
 expect_stderr ''
 fs_end
