@@ -10,11 +10,13 @@ Everything COMMAND writes to the pty goes to standard output, byte for byte. REP
 through tmux's passthrough).
 
 MODE: kitty, vt340 (xterm -ti vt340), xterm (plain xterm), never, split (kitty's answers a byte at a time),
-slow (vt340's answers after 80 ms), tmux-on / tmux-off (tmux 3.3 in kitty, passthrough on / off).
+slow (vt340's answers after 80 ms), tmux-on / tmux-off (tmux 3.3 in kitty, passthrough on / off), term (never
+answers, and sends SIGTERM to the foreground process group 50 ms after the first query).
 """
 import fcntl
 import os
 import select
+import signal
 import struct
 import sys
 import termios
@@ -60,7 +62,11 @@ def main():
     while True:
         now = time.monotonic()
         while pending and pending[0][0] <= now:
-            os.write(master, pending.pop(0)[1])
+            what = pending.pop(0)[1]
+            if what == "SIGTERM":
+                os.killpg(os.tcgetpgrp(master), signal.SIGTERM)
+            else:
+                os.write(master, what)
         timeout = 0.02 if status is None else 0.1
         if pending:
             timeout = max(0.0, min(timeout, pending[0][0] - now))
@@ -82,6 +88,8 @@ def main():
                     pending += [(time.monotonic() + 0.002 * i, answer[i : i + 1]) for i in range(len(answer))]
                 elif mode == "slow":
                     pending.append((time.monotonic() + 0.08, answer))
+                elif mode == "term":
+                    pending.append((time.monotonic() + 0.05, "SIGTERM"))
                 elif answer:
                     pending.append((time.monotonic(), answer))
             while wrapped_done < wrapped:
@@ -103,7 +111,8 @@ def main():
         f.write(f"unread={unread}\n")
         f.write(f"ms={int(elapsed * 1000)}\n")
         f.write(f"asked={plain_done}+{wrapped_done}\n")
-    sys.exit(os.waitstatus_to_exitcode(status))
+    code = os.waitstatus_to_exitcode(status)
+    sys.exit(128 - code if code < 0 else code)
 
 
 if __name__ == "__main__":

@@ -142,6 +142,10 @@ sent_after "$QUERIES"
 expect_true "a terminal that never answers: the art" cmp -s "$T/rest" "$T/art"
 expect_true "a terminal that never answers costs the limit, 200 ms, and not much more ($REPORT_ms ms)" \
   test "$REPORT_ms" -ge 200 -a "$REPORT_ms" -lt 2000
+# Ended by a signal while it waits: the terminal's settings still come back.
+on_term term --usepng
+expect_true "ended by SIGTERM during the probe (status $RC)" test "$RC" = 143
+expect_true "ended by SIGTERM during the probe: the terminal's settings come back" test "$REPORT_termios" = same
 # Nothing asked: --picture=none, an id without a picture, TERM=dumb.
 on_term kitty --usepng --picture=none
 settled
