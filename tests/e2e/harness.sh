@@ -6,6 +6,9 @@
 set -u
 
 BIN=${FLUFFYSCAN_BIN:?set FLUFFYSCAN_BIN to the binary under test}
+# The reference tools (who, sensors, df, ...) run in one locale, whatever this machine's: a fresh one has
+# none set, and its POSIX locale changes their dates and degree signs. The program gets its own environment.
+export LC_ALL=C.UTF-8
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ESC=$'\x1b'
 RST="$ESC[0m"
