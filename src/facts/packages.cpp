@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "facts/sqlite.h"
+#include "facts/sqlite_file.h"
 #include "sys/config.h"
 #include "sys/dir.h"
 #include "sys/files.h"
@@ -194,14 +194,8 @@ std::string formatPackages(std::span<const PackageCount> counts) {
   return text;
 }
 
-uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table) {
-  std::optional<sys::PagedFile> main = sys::PagedFile::open(databaseFile);
-  if (!main) return 0;
-  std::optional<sys::PagedFile> wal = sys::PagedFile::open(databaseFile + "-wal");
-  auto readMain = [&](uint64_t offset, size_t length, std::string& out) { return main->readAt(offset, length, out); };
-  sqlite::ReadAt readWal;
-  if (wal) readWal = [&](uint64_t offset, size_t length, std::string& out) { return wal->readAt(offset, length, out); };
-  return sqlite::countRows(readMain, main->size(), readWal, wal ? wal->size() : 0, table).value_or(0);
+std::optional<uint64_t> countSqliteRows(const std::string& databaseFile, std::string_view table) {
+  return sqlite::countFileRows(databaseFile, table);
 }
 
 std::optional<uint64_t> countRpm(const std::string& databaseFile) { return countSqliteRows(databaseFile, "Sigmd5"); }

@@ -93,8 +93,9 @@ std::optional<uint64_t> countOpkg(const std::string& statusFile);  ///< as dpkg'
 std::optional<uint64_t> countPkgtool(const std::string& packagesDir);
 std::optional<uint64_t> countEopkg(const std::string& packageDir);  ///< subfolders of eopkg's package folder
 
-/// The rows of table in the SQLite database file (and its file-wal beside it); 0 when it cannot be read.
-uint64_t countSqliteRows(const std::string& databaseFile, std::string_view table);
+/// The rows of table in the SQLite database file (and its file-wal beside it), read as one state of it: 0 when
+/// it is absent or cannot be read, nothing when no consistent read could be had (sqlite::countFileRows).
+std::optional<uint64_t> countSqliteRows(const std::string& databaseFile, std::string_view table);
 
 /// The packages of both flatpak installations: the system's at systemInstallation and the user's under $HOME.
 std::optional<uint64_t> countFlatpakInstallations(const std::string& systemInstallation);

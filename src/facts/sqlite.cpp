@@ -1,6 +1,7 @@
 #include "facts/sqlite.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -305,13 +306,15 @@ std::optional<WalHeader> parseWalHeader(std::string_view b) {
 }
 
 /// Where the newest committed copy of each page lies in the log, and the database size the last commit left.
-struct WalIndex {
+struct LogPages {
   std::unordered_map<uint32_t, uint64_t> pages;  ///< page number to the offset of its data in the log
   uint32_t pageCount = 0;                        ///< 0 when the log holds no commit
+  uint32_t committedFrames = 0;                  ///< the frames up to the last commit
 };
 
-WalIndex indexWal(const ReadAt& readWal, uint64_t walSize, uint32_t pageSize) {
-  WalIndex index;
+/// The committed frames of the log, of its first frameLimit frames.
+LogPages indexWal(const ReadAt& readWal, uint64_t walSize, uint32_t pageSize, uint32_t frameLimit) {
+  LogPages index;
   std::string buf;
   if (walSize < 32 || !readWal(0, 32, buf)) return index;
   std::optional<WalHeader> h = parseWalHeader(buf);
@@ -332,6 +335,7 @@ WalIndex indexWal(const ReadAt& readWal, uint64_t walSize, uint32_t pageSize) {
     uncommitted.emplace_back(page, at + 24);
     if (commitSize != 0) {
       for (const auto& [p, offset] : uncommitted) index.pages[p] = offset;
+      index.committedFrames += static_cast<uint32_t>(uncommitted.size());
       uncommitted.clear();
       index.pageCount = commitSize;
     }
@@ -340,6 +344,7 @@ WalIndex indexWal(const ReadAt& readWal, uint64_t walSize, uint32_t pageSize) {
   // Frames are read 1 MiB at a time: a read for each frame took two and a half times as long (a log of 69 MB
   // at 512-byte pages: 130 ms against 50 ms).
   const uint64_t framesPerRead = std::max<uint64_t>(1, (uint64_t{1} << 20) / frameSize);
+  walSize = std::min(walSize, 32 + uint64_t{frameLimit} * frameSize);
   for (uint64_t at = 32; at + frameSize <= walSize;) {
     const uint64_t frames = std::min(framesPerRead, (walSize - at) / frameSize);
     if (!readWal(at, frames * frameSize, buf)) break;
@@ -387,14 +392,15 @@ std::optional<uint64_t> countTableRows(const ReadPage& readPage, uint32_t pageCo
 }
 
 std::optional<uint64_t> countRows(const ReadAt& readMain, uint64_t mainSize, const ReadAt& readWal, uint64_t walSize,
-                                  std::string_view table) {
+                                  std::string_view table, uint32_t walFrames) {
   std::string first;
   if (mainSize < 100 || !readMain(0, 100, first)) return std::nullopt;
   std::optional<Header> header = parseHeader(first);
   if (!header) return std::nullopt;
   const uint32_t pageSize = header->pageSize;
-  WalIndex wal;
-  if (readWal) wal = indexWal(readWal, walSize, pageSize);
+  LogPages wal;
+  if (readWal && walFrames > 0) wal = indexWal(readWal, walSize, pageSize, walFrames);
+  if (walFrames != kWholeLog && wal.committedFrames != walFrames) return std::nullopt;
   ReadPage readPage = [&](uint32_t page, std::string& out) {
     auto it = wal.pages.find(page);
     if (it != wal.pages.end()) return readWal(it->second, pageSize, out);
@@ -409,6 +415,31 @@ std::optional<uint64_t> countRows(const ReadAt& readMain, uint64_t mainSize, con
   header = parseHeader(page1);
   if (!header || header->pageSize != pageSize) return std::nullopt;
   return countTableRows(readPage, pageCount, *header, table);
+}
+
+std::optional<WalIndex> parseWalIndex(std::string_view shm) {
+  if (shm.size() < kWalIndexBytes || shm.substr(0, 48) != shm.substr(48, 48)) return std::nullopt;
+  auto u32 = [&](size_t at) { return std::endian::native == std::endian::big ? be32(shm, at) : le32(shm, at); };
+  if (u32(0) != 3007000 || shm[12] == 0) return std::nullopt;
+  uint32_t s1 = 0, s2 = 0;
+  walChecksum(shm.substr(0, 40), std::endian::native == std::endian::big, s1, s2);
+  if (s1 != u32(40) || s2 != u32(44)) return std::nullopt;
+  WalIndex index;
+  index.change = u32(8);
+  index.maxFrame = u32(16);
+  index.backfilled = u32(96);
+  for (size_t i = 0; i < 5; ++i) index.readMarks[i] = u32(100 + 4 * i);
+  return index;
+}
+
+std::optional<uint32_t> chooseReadMark(const WalIndex& index) {
+  std::optional<uint32_t> best;
+  for (uint32_t i = 1; i < 5; ++i) {
+    uint32_t mark = index.readMarks[i];
+    if (mark <= index.maxFrame && (!best || mark > index.readMarks[*best])) best = i;
+  }
+  if (!best && index.backfilled == index.maxFrame) best = 0;
+  return best;
 }
 
 }  // namespace facts::sqlite

@@ -32,10 +32,37 @@ std::optional<uint64_t> countTableRows(const ReadPage& readPage, uint32_t pageCo
 /// Reads exactly length bytes at offset of one file into out; false when they are not all there.
 using ReadAt = std::function<bool(uint64_t offset, size_t length, std::string& out)>;
 
+/// Read every committed frame of the log.
+inline constexpr uint32_t kWholeLog = UINT32_MAX;
+
 /// countTableRows over a database file and, when readWal is set, its write-ahead log: the newest copy of a
 /// page in the log's committed frames (matching salts, valid checksums, up to the last commit frame) wins
-/// over the main file's.
+/// over the main file's. With walFrames other than kWholeLog, only the first walFrames frames are read (none
+/// for 0), and the last of them must be a commit.
 std::optional<uint64_t> countRows(const ReadAt& readMain, uint64_t mainSize, const ReadAt& readWal, uint64_t walSize,
-                                  std::string_view table);
+                                  std::string_view table, uint32_t walFrames = kWholeLog);
+
+/// What a reader needs of the wal-index that SQLite keeps at the start of the file-shm beside a database in
+/// WAL mode (in the byte order of the machine that wrote it).
+struct WalIndex {
+  uint32_t change = 0;      ///< counted up at every commit
+  uint32_t maxFrame = 0;    ///< the frames of the log that the last commit made valid
+  uint32_t backfilled = 0;  ///< the frames already copied into the database file
+  uint32_t readMarks[5] = {};
+};
+
+/// The first kWalIndexBytes of a -shm file, and where its lock bytes lie.
+inline constexpr size_t kWalIndexBytes = 136;
+inline constexpr uint64_t kWalReadLock0 = 123;  ///< the lock of read mark i is the byte kWalReadLock0 + i
+inline constexpr uint64_t kWalInUseLock = 128;  ///< held shared by every connection that uses the wal-index
+
+/// The wal-index from the first kWalIndexBytes of a -shm file; nothing when its two header copies differ, its
+/// checksum fails or it is not initialised.
+std::optional<WalIndex> parseWalIndex(std::string_view shm);
+
+/// The read mark a reader locks for the snapshot index describes: the largest mark at most maxFrame (the
+/// reader then reads frames up to maxFrame, and no checkpoint copies frames past the mark); 0 (the database
+/// file alone) when there is none and every frame is in the database file; nothing when neither holds.
+std::optional<uint32_t> chooseReadMark(const WalIndex& index);
 
 }  // namespace facts::sqlite

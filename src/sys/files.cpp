@@ -220,4 +220,41 @@ bool PagedFile::readAt(uint64_t offset, size_t length, std::string& out) const {
   return true;
 }
 
+namespace {
+
+/// An open file description lock of type on length bytes at offset of fd.
+bool fileLock(int fd, int command, short type, uint64_t offset, uint64_t length, short* found = nullptr) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(length);
+  int rc;
+  do {
+    rc = ::fcntl(fd, command, &lock);
+  } while (rc < 0 && errno == EINTR);
+  if (found != nullptr) *found = lock.l_type;
+  return rc == 0;
+}
+
+}  // namespace
+
+bool PagedFile::tryLockShared(uint64_t offset, uint64_t length) const {
+  return fileLock(fd_, F_OFD_SETLK, F_RDLCK, offset, length);
+}
+
+void PagedFile::unlock(uint64_t offset, uint64_t length) const { fileLock(fd_, F_OFD_SETLK, F_UNLCK, offset, length); }
+
+bool PagedFile::lockedByOthers(uint64_t offset, uint64_t length) const {
+  short found = F_UNLCK;
+  return fileLock(fd_, F_OFD_GETLK, F_WRLCK, offset, length, &found) && found != F_UNLCK;
+}
+
+std::optional<FileVersion> fileVersion(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileVersion{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                     static_cast<uint64_t>(st.st_size)};
+}
+
 }  // namespace sys

@@ -81,6 +81,14 @@ inline constexpr size_t kMaxLineLength = 4096;
 std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,
                                       size_t limit = size_t{16} * 1024 * 1024, size_t chunk = kMaxLineLength);
 
+/// Which file is at a path and how large it is, to tell whether it changed between two looks.
+struct FileVersion {
+  uint64_t device = 0, inode = 0, size = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+/// The version of the file at path now; nothing when there is none.
+std::optional<FileVersion> fileVersion(const std::string& path);
+
 /// A regular file open for reading at offsets, closed with the object.
 class PagedFile {
  public:
@@ -96,6 +104,14 @@ class PagedFile {
   uint64_t size() const { return size_; }
   /// Exactly length bytes from offset into out; false on an error or a short read.
   bool readAt(uint64_t offset, size_t length, std::string& out) const;
+
+  /// Takes a shared lock on length bytes at offset, without waiting; false when another process holds a
+  /// conflicting one. Locks belong to this open file, end with it, and conflict with other processes' fcntl
+  /// locks, as the database programs that coordinate through them expect.
+  bool tryLockShared(uint64_t offset, uint64_t length) const;
+  void unlock(uint64_t offset, uint64_t length) const;
+  /// Whether another process holds a lock on any of length bytes at offset.
+  bool lockedByOthers(uint64_t offset, uint64_t length) const;
 
  private:
   PagedFile(int fd, uint64_t size) : fd_(fd), size_(size) {}

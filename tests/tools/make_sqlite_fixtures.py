@@ -180,6 +180,18 @@ def case_wal_committed(d):
     return "wal-committed", "Sigmd5"
 
 
+def case_wal_index(d):
+    # Committed frames in the log, and the wal-index the connection keeps of them (copied while it is open).
+    path = f"{d}/.wal-index-live"
+    db = rpmdb(path, 200, wal=True)
+    db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+    for i in range(3):
+        commit(db, rows(300, 1000 * (i + 1)))
+    shutil.copyfile(path + "-shm", f"{d}/wal-index-shm")
+    snapshot(db, path, f"{d}/wal-index")
+    return "wal-index", "Sigmd5"
+
+
 def case_wal_uncommitted(d):
     # Committed frames, then frames of a transaction that has not committed: one that rewrites a leaf of
     # the table as empty, which a reader must not believe, and those a large transaction spills from the cache.

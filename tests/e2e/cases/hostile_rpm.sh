@@ -60,3 +60,36 @@ echo "log of many commits after a large one: ${secs[wal-many-commits]} s, before
 expect_true "many commits after a large transaction cost at most 1.5 times as much as before it" \
   faster "${secs[wal-many-commits]}" "$(awk -v b="${secs[wal-few-commits]}" 'BEGIN { print 1.5 * b + 0.05 }')"
 fs_end
+
+fs_begin hostile-rpm-concurrent-writer
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * packagesRpm'
+# A writer grows the live database in WAL mode, a few rows a commit, and truncates the log every five commits,
+# while 400 runs read it: each sees a state the writer had, so the count never drops and is never 0.
+mkdir -p "$T/live"
+rpm_folder "$T/live"
+/usr/bin/python3 "$HERE/../tools/grow_sqlite.py" "$T/live/rpmdb.sqlite" "$T/ready" "$T/stop" 240 >"$T/final" &
+writer=$!
+for ((i = 0; i < 1000; i++)); do [ -e "$T/ready" ] && break || sleep 0.01; done
+expect_true "the writer made its first commit" test -e "$T/ready"
+runs=400
+fs_in_root /bin/bash -c 'for ((i = 0; i < '"$runs"'; i++)); do /usr/bin/env -i "$@" --noascii --nouwu </dev/null; done' \
+  runs "${FS_ENV[@]}" "$BIN" >"$T/values" 2>"$T/stderr"
+touch "$T/stop"
+wait "$writer"
+final=$(cat "$T/final")
+sed "s/^  //; s/${RST//[/\\[}\$//" "$T/values" >"$T/counts"
+read -r seen drops lowest distinct < <(awk -v final="$final" '
+  $0 !~ /^[0-9]+$/ || $0 > final { bad++ }
+  NR > 1 && $0 + 0 < prev { drops++; print "drop: " prev " -> " $0 > "/dev/stderr" }
+  NR == 1 || $0 + 0 < low { low = $0 + 0 }
+  !($0 in v) { v[$0]; n++ }
+  { prev = $0 + 0 }
+  END { print NR - bad, drops + 0, low + 0, n + 0 }' "$T/counts")
+echo "$runs runs while the writer grew the database to $final rows: $distinct values, $drops drops, lowest $lowest"
+expect_true "every run gave a count the writer had ($seen of $runs)" [ "$seen" = "$runs" ]
+expect_true "the count never dropped ($drops drops)" [ "$drops" = 0 ]
+expect_true "the count was never 0 (lowest $lowest)" [ "$lowest" -gt 0 ]
+expect_true "the runs read while the writer wrote ($distinct values)" [ "$distinct" -ge 10 ]
+expect_file stderr "$T/stderr" ''
+fs_end

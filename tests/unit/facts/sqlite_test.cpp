@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "facts/packages.h"
+#include "sys/files.h"
 
 namespace facts {
 namespace {
@@ -94,11 +96,77 @@ TEST(SqliteRows, CountsWhatSqlite3Counts) {
       EXPECT_EQ(expected, 0u) << file << ": sqlite3 read a database meant to be corrupt";
     }
   }
-  EXPECT_EQ(seen, (std::set<std::string>{"empty", "one", "many", "page512", "page65536", "no-table", "long-schema",
-                                         "wal-committed", "wal-uncommitted", "wal-new-table", "wal-bad-checksum",
-                                         "truncated", "random", "random-pages", "self-child", "past-end", "loop-128k",
-                                         "loop-2m", "loop-distinct"}));
+  EXPECT_EQ(seen, (std::set<std::string>{"empty",
+                                         "one",
+                                         "many",
+                                         "page512",
+                                         "page65536",
+                                         "no-table",
+                                         "long-schema",
+                                         "wal-committed",
+                                         "wal-uncommitted",
+                                         "wal-new-table",
+                                         "wal-bad-checksum",
+                                         "wal-index",
+                                         "truncated",
+                                         "random",
+                                         "random-pages",
+                                         "self-child",
+                                         "past-end",
+                                         "loop-128k",
+                                         "loop-2m",
+                                         "loop-distinct"}));
   std::filesystem::remove_all(dir);
+}
+
+// The wal-index of a live connection, copied from its -shm: the log's frames are all committed, and the read
+// mark a reader takes is one at most the last commit.
+TEST(SqliteWalIndex, ReadsWhatTheConnectionKept) {
+  std::string dir = makeTempDir();
+  ASSERT_FALSE(dir.empty());
+  makeFixtures(dir, "wal-index");
+  std::string shm;
+  {
+    std::optional<sys::PagedFile> f = sys::PagedFile::open(dir + "/wal-index-shm");
+    ASSERT_TRUE(f && f->readAt(0, sqlite::kWalIndexBytes, shm));
+  }
+  const uint64_t frames = (std::filesystem::file_size(dir + "/wal-index-wal") - 32) / (24 + 4096);
+  std::optional<sqlite::WalIndex> index = sqlite::parseWalIndex(shm);
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->maxFrame, frames);
+  EXPECT_GT(frames, 0u);
+  std::optional<uint32_t> mark = sqlite::chooseReadMark(*index);
+  ASSERT_TRUE(mark);
+  EXPECT_LE(index->readMarks[*mark], index->maxFrame);
+  std::string torn = shm;
+  torn[16] ^= 1;  // the first copy's frame count
+  EXPECT_FALSE(sqlite::parseWalIndex(torn)) << "copies that differ";
+  torn.replace(48, 48, torn.substr(0, 48));
+  EXPECT_FALSE(sqlite::parseWalIndex(torn)) << "both copies changed alike: the checksum";
+  EXPECT_FALSE(sqlite::parseWalIndex(shm.substr(0, 135)));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SqliteWalIndex, ReadMarkChoice) {
+  constexpr uint32_t unused = 0xFFFFFFFF;
+  struct Case {
+    const char* what;
+    uint32_t maxFrame, backfilled;
+    uint32_t marks[5];
+    std::optional<uint32_t> chosen;
+  } cases[] = {
+      {"the largest mark at most the last commit", 90, 10, {0, 40, 90, 120, unused}, 2},
+      {"a mark of 0 reads the database file and no frame", 50, 0, {0, 0, unused, unused, unused}, 1},
+      {"every mark past the commit, all copied: the file alone", 30, 30, {0, 60, 70, unused, unused}, 0},
+      {"every mark past the commit, frames not copied: none", 30, 10, {0, 60, unused, unused, unused}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    sqlite::WalIndex index;
+    index.maxFrame = c.maxFrame;
+    index.backfilled = c.backfilled;
+    std::copy(std::begin(c.marks), std::end(c.marks), index.readMarks);
+    EXPECT_EQ(sqlite::chooseReadMark(index), c.chosen) << c.what;
+  }
 }
 
 // Schema cells that claim a record header of 64 KiB over an overflow page that points at itself, each leaf's
