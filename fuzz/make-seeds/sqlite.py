@@ -31,13 +31,13 @@ def database(path, rows, wal):
     return db
 
 
-def seed(out, name, rows, wal=False):
+def seed(out, name, rows, wal=False, index=False):
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "db")
         db = database(path, rows, wal)
         # Copied while the connection is open, so the log is not checkpointed into the file first.
         main = open(path, "rb").read()
-        log = open(path + "-wal", "rb").read() if wal else b""
+        log = open(path + ("-shm" if index else "-wal"), "rb").read() if wal else b""
         db.close()
     with open(os.path.join(out, name), "wb") as f:
         f.write(struct.pack("<I", len(main)) + main + log)
@@ -50,6 +50,7 @@ def main():
     seed(out, "leaf", 5)
     seed(out, "interior", 300)  # several levels at 512-byte pages
     seed(out, "wal", 20, wal=True)
+    seed(out, "wal-index", 20, wal=True, index=True)  # the wal-index in place of the log
 
 
 if __name__ == "__main__":

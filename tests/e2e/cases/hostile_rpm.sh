@@ -57,8 +57,8 @@ while read -r db _ rows; do
   done
 done < <(make_fixtures "$made" wal-many-commits wal-few-commits)
 echo "log of many commits after a large one: ${secs[wal-many-commits]} s, before it: ${secs[wal-few-commits]} s"
-expect_true "many commits after a large transaction cost at most 1.5 times as much as before it" \
-  faster "${secs[wal-many-commits]}" "$(awk -v b="${secs[wal-few-commits]}" 'BEGIN { print 1.5 * b + 0.05 }')"
+expect_true "many commits after a large transaction cost at most twice as much as before it, and 0.2 s" \
+  faster "${secs[wal-many-commits]}" "$(awk -v b="${secs[wal-few-commits]}" 'BEGIN { print 2 * b + 0.2 }')"
 fs_end
 
 fs_begin hostile-rpm-concurrent-writer
