@@ -91,7 +91,7 @@ std::string formatCelsius(int64_t milli) {
   return buf;
 }
 
-std::string cpuTemp() {
+std::optional<int64_t> readCpuMilliCelsius() {
   std::vector<HwmonChip> chips;
   size_t examined = 0;
   for (const sys::DirEntry& e : sys::listFolder("/sys/class/hwmon", kMaxListed)) {
@@ -109,7 +109,11 @@ std::string cpuTemp() {
       zones.push_back({readFirstLine(dir + "/type").value_or(""), readFirstLine(dir + "/temp").value_or("")});
     }
   }
-  std::optional<int64_t> milli = cpuMilliCelsius(chips, zones);
+  return cpuMilliCelsius(chips, zones);
+}
+
+std::string cpuTemp() {
+  std::optional<int64_t> milli = readCpuMilliCelsius();
   return milli ? formatCelsius(*milli) : std::string();
 }
 

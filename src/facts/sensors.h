@@ -39,7 +39,10 @@ std::optional<int64_t> cpuMilliCelsius(const std::vector<HwmonChip>& chips, cons
 /// "54.1°C", to a tenth of a degree as sensors shows it (without its plus sign).
 std::string formatCelsius(int64_t milli);
 
-/// The cpuTemp keyword: /sys/class/hwmon, else /sys/class/thermal; the first 64 entries of each.
+/// The CPU temperature now in millidegrees: /sys/class/hwmon, else /sys/class/thermal; the first 64 entries
+/// of each.
+std::optional<int64_t> readCpuMilliCelsius();
+/// The cpuTemp keyword: formatCelsius of readCpuMilliCelsius, empty without one.
 std::string cpuTemp();
 
 }  // namespace facts

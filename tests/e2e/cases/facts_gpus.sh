@@ -14,10 +14,9 @@ pcidev() {
   fs_rootfile "$dir/device" "0x$3"$'\n'
   fs_rootfile "$dir/class" "0x$4"$'\n'
   if [ -n "${5:-}" ]; then fs_rootfile "$dir/boot_vga" "$5"$'\n'; fi
-  python3 -c 'import sys, struct
-v, d, c = (int(x, 16) for x in sys.argv[2:5])
-head = struct.pack("<HHHHBBBB", v, d, 0, 0, 1, c & 0xff, (c >> 8) & 0xff, c >> 16)
-open(sys.argv[1], "wb").write(head + bytes(64 - len(head)))' "$(fs_fixture "$dir/config")" "$2" "$3" "$4"
+  # vendor, device (little-endian), command, status, revision 1, then the class code low byte first.
+  { printf "\\x${2:2:2}\\x${2:0:2}\\x${3:2:2}\\x${3:0:2}\\0\\0\\0\\0\\x01\\x${4:4:2}\\x${4:2:2}\\x${4:0:2}"; head -c 52 /dev/zero; } \
+    >"$(fs_fixture "$dir/config")"
   mkdir -p "$(fs_fixture /sys/bus/pci/devices)"
   ln -sfn "../../../devices/pci0000:00/$1" "$(fs_fixture "/sys/bus/pci/devices/$1")"
   if [ -n "${6:-}" ]; then
@@ -62,6 +61,9 @@ expect_true "the boot adapter first: '${got[0]}' is lspci's second, '${ref[1]}'"
 expect_true "then in address order: '${got[1]}', '${got[2]}' against '${ref[0]}', '${ref[2]}'" \
   [ "${got[1]}" = "${ref[0]}" -a "${got[2]}" = "${ref[2]}" ]
 expect_true "short vendor names: '${got[0]}'" [ "${got[0]#AMD Navi}" != "${got[0]}" ]
+# The JSON report has the same names as a list.
+fs_exec --json </dev/null >"$T/json" 2>/dev/null
+expect_true "--json gpus: $(jq -c .gpus "$T/json")" [ "$(jq -r '.gpus[]' "$T/json")" = "$GOT" ]
 expect_stderr ''
 # Ids pci.ids does not have: a device of a known vendor, and QEMU's standard VGA, whose vendor it lacks.
 fs_nofix /sys
@@ -80,6 +82,8 @@ fs_nofix /sys
 ours
 reference
 expect_true "no devices: '$GOT', lspci '$REF'" [ -z "$GOT" -a -z "$REF" ]
+fs_exec --json </dev/null >"$T/json" 2>/dev/null
+expect_true "--json gpus without devices: $(jq -c .gpus "$T/json")" [ "$(jq -c .gpus "$T/json")" = '[]' ]
 expect_stderr ''
 fs_end
 

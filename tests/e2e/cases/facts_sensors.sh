@@ -54,6 +54,9 @@ chip hwmon1 k10temp
 chan hwmon1 3 Tccd1 51000
 chan hwmon1 1 Tctl 54125
 same "k10temp" k10temp Tctl '54.1°C'
+# The JSON report has the reading as a number of degrees, to the tenth the display shows.
+fs_exec --json </dev/null >"$T/json" 2>/dev/null
+expect_true "--json cpuTemp: $(jq -c .cpuTemp "$T/json")" [ "$(jq -c .cpuTemp "$T/json")" = 54.1 ]
 # zenpower: Tdie.
 fs_nofix /sys
 chip hwmon0 zenpower
@@ -87,6 +90,8 @@ expect_true "x86_pkg_temp zone: '$GOT'" [ "$GOT" = '49.0°C' ]
 fs_nofix /sys
 ours
 expect_true "no monitors: '$GOT'" [ -z "$GOT" ]
+fs_exec --json </dev/null >"$T/json" 2>/dev/null
+expect_true "--json cpuTemp without monitors: $(jq -c .cpuTemp "$T/json")" [ "$(jq -c .cpuTemp "$T/json")" = null ]
 chip hwmon0 k10temp
 chan hwmon0 1 Tctl 'N/A'
 mkdir -p "$(fs_fixture /sys/class/thermal/thermal_zone0)"
