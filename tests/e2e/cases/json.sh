@@ -1,7 +1,8 @@
 # --json through the real binary: the report on a full set of fixtures, validated against
 # docs/fluffyscan.schema.json and compared with what each layout keyword prints on the same fixtures; before
 # the first run and without the files whose absence ends a display; strings that need escaping; each outside
-# program run once; and the jq examples of the README, run as they are written there.
+# program run once; no configuration file looked at (strace); and the jq examples of the README, run as they
+# are written there.
 . "$(dirname "$0")/../harness.sh"
 
 SRC=$(cd "$HERE/../.." && pwd)
@@ -47,6 +48,19 @@ import json, sys
 r = json.load(open(sys.argv[1]))
 sys.exit(any(r[k] is not None for k in ("distro", "memoryUsed", "memoryAll", "memoryUsage", "swapUsage")))' "$OUT"
 expect_true "--json without HOME made /.config" [ ! -e "$T/.root/.config" ]
+fs_end
+
+fs_begin json-reads-no-configuration
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -f -qq -e trace=%file -o "$T/strace" "$BIN" --json \
+  </dev/null >"$T/stdout" 2>"$T/stderr"
+OUT=$T/stdout ERR=$T/stderr
+expect_stderr ''
+check_report
+expect_true "strace saw the run" /bin/grep -q 'os-release' "$T/strace"
+expect_true "--json looked at its configuration: $(/bin/grep -m1 .config/fluffyscan "$T/strace")" \
+  /bin/sh -c "! /bin/grep -q .config/fluffyscan '$T/strace'"
 fs_end
 
 fs_begin json-escapes-every-control-character-and-replaces-ill-formed-utf-8
