@@ -16,6 +16,28 @@ timed_rpm() {
 }
 # faster A B: whether A seconds is below B seconds.
 faster() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# expect_steady_counts VALUES FINAL EMPTIES WRITER: the runs' outputs in VALUES, read while WRITER grew the
+# database to FINAL rows, are counts it had: never above FINAL, never dropping, never 0, and many of them
+# (the reads overlapped the writes). At most EMPTIES percent may be empty (no consistent read within the tries).
+expect_steady_counts() {
+  local seen empty drops lowest distinct
+  sed "s/^  //; s/${RST//[/\\[}\$//" "$1" >"$T/counts"
+  read -r seen empty drops lowest distinct < <(awk -v final="$2" '
+    $0 == "" { empty++; next }
+    $0 !~ /^[0-9]+$/ || $0 + 0 > final + 0 { print "not a count the writer had: " $0 > "/dev/stderr"; next }
+    seen++ && $0 + 0 < prev { drops++; print "drop: " prev " -> " $0 > "/dev/stderr" }
+    seen == 1 || $0 + 0 < low { low = $0 + 0 }
+    !($0 in v) { v[$0]; n++ }
+    { prev = $0 + 0 }
+    END { print seen + 0, empty + 0, drops + 0, low + 0, n + 0 }' "$T/counts")
+  local runs=$(wc -l <"$T/counts")
+  echo "$runs runs while $4 grew the database to $2 rows: $distinct values, $drops drops, lowest $lowest, $empty empty"
+  expect_true "every run gave a count $4 had ($seen of $runs, $empty empty)" \
+    [ $((seen + empty)) = "$runs" -a $((empty * 100)) -le $(($3 * runs)) ]
+  expect_true "the count never dropped ($drops drops)" [ "$drops" = 0 ]
+  expect_true "the count was never 0 (lowest $lowest)" [ "$lowest" -gt 0 ]
+  expect_true "the runs read while $4 wrote ($distinct values)" [ "$distinct" -ge 10 ]
+}
 
 fs_begin hostile-rpm-schema-loop
 fs_colors "$DEFAULT_COLORS"
@@ -78,18 +100,40 @@ fs_in_root /bin/bash -c 'for ((i = 0; i < '"$runs"'; i++)); do /usr/bin/env -i "
 touch "$T/stop"
 wait "$writer"
 final=$(cat "$T/final")
-sed "s/^  //; s/${RST//[/\\[}\$//" "$T/values" >"$T/counts"
-read -r seen drops lowest distinct < <(awk -v final="$final" '
-  $0 !~ /^[0-9]+$/ || $0 > final { bad++ }
-  NR > 1 && $0 + 0 < prev { drops++; print "drop: " prev " -> " $0 > "/dev/stderr" }
-  NR == 1 || $0 + 0 < low { low = $0 + 0 }
-  !($0 in v) { v[$0]; n++ }
-  { prev = $0 + 0 }
-  END { print NR - bad, drops + 0, low + 0, n + 0 }' "$T/counts")
-echo "$runs runs while the writer grew the database to $final rows: $distinct values, $drops drops, lowest $lowest"
-expect_true "every run gave a count the writer had ($seen of $runs)" [ "$seen" = "$runs" ]
-expect_true "the count never dropped ($drops drops)" [ "$drops" = 0 ]
-expect_true "the count was never 0 (lowest $lowest)" [ "$lowest" -gt 0 ]
-expect_true "the runs read while the writer wrote ($distinct values)" [ "$distinct" -ge 10 ]
+expect_steady_counts "$T/values" "$final" 0 "the writer"
 expect_file stderr "$T/stderr" ''
+fs_end
+
+fs_begin hostile-rpm-real-rpm
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * packagesRpm'
+# rpm itself installs 60 packages into a database of its own, one run of rpm for each as an upgrade of many
+# packages does (every run opens the database, commits, checkpoints and truncates the log as it closes), while
+# the program reads it in a loop; at the end the count is what rpm -qa lists.
+{
+  printf 'Name: fluffy\nVersion: 1.0\nRelease: 1\nSummary: s\nLicense: MIT\nBuildArch: noarch\n%%description\nd\n%%files\n'
+  for i in $(seq 60); do printf '%%package -n fluffy-%s\nSummary: s\n%%description -n fluffy-%s\nd\n%%files -n fluffy-%s\n' "$i" "$i" "$i"; done
+} >"$T/fluffy.spec"
+rpmbuild -bb --quiet --define "_topdir $T/rpmbuild" "$T/fluffy.spec" >"$T/rpmbuild.log" 2>&1
+expect_true "rpmbuild made the 61 packages" [ "$(ls "$T/rpmbuild/RPMS/noarch" 2>/dev/null | wc -l)" = 61 ]
+mkdir -p "$T/live"
+rpm --dbpath "$T/live" --initdb
+rpm_folder "$T/live"
+rpm_install() { rpm -i --justdb --nodeps --noscripts --dbpath "$T/live" "$1" 2>/dev/null; }
+packages=("$T"/rpmbuild/RPMS/noarch/*.rpm)
+rpm_install "${packages[0]}"
+(
+  for p in "${packages[@]:1}"; do rpm_install "$p"; done
+  touch "$T/done"
+) &
+installer=$!
+fs_in_root /bin/bash -c 'until [ -e "$1" ]; do /usr/bin/env -i "${@:2}" --noascii --nouwu </dev/null; done' \
+  runs "$T/done" "${FS_ENV[@]}" "$BIN" >"$T/values" 2>"$T/stderr"
+wait "$installer"
+listed=$(rpm -qa --dbpath "$T/live" | wc -l)
+expect_true "rpm -qa lists the 61 packages ($listed)" [ "$listed" = 61 ]
+expect_steady_counts "$T/values" "$listed" 0 rpm
+expect_file stderr "$T/stderr" ''
+timed_rpm
+expect_stdout "  $listed${RST}"$'\n'
 fs_end
