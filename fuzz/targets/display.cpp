@@ -17,15 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view logo = fuzz::asText(data + 2, logoSize);
   const std::string_view layout = fuzz::asText(data + 2 + logoSize, size - 2 - logoSize);
 
+  // The run's display keeps what it is given until the next input replaces it, so none of it is local.
   static const utils::args::ColorTable colors = {{"red", "\x1b[38:2::255:0:0m"}, {"bold", "<bold>"}};
-  utils::args::Options options;
+  static utils::args::Options options;
+  static std::string shown;
+  static size_t reported;
   options.shoulduwuify = data[0] & 1;
   options.hascolor = data[1] & 1;
-  std::string shown;
-  size_t reported = 0;
+  shown.clear();
+  reported = 0;
   Display& d = display();
-  d = Display([&](std::string_view text) { shown.append(text); },
-              [&](std::string_view line) { reported += line.ends_with('\n') ? 1 : 0; }, colors, options);
+  d = Display([](std::string_view text) { shown.append(text); },
+              [](std::string_view line) { reported += line.ends_with('\n') ? 1 : 0; }, colors, options);
   d.setLogo(splitLogo(logo));
 
   size_t statements = 0;
