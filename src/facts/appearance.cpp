@@ -84,7 +84,7 @@ std::string taggedValues(const std::vector<ToolkitValue>& values) {
   std::string out;
   for (const auto& [value, toolkits] : groups) {
     if (!out.empty()) out += ", ";
-    out += value + " [" + toolkits + "]";
+    out.append(value).append(" [").append(toolkits).append("]");
   }
   return out;
 }
