@@ -10,11 +10,12 @@
 export LC_ALL=C.UTF-8
 TERMINAL=${1:?usage: run.sh TERMINAL}
 
-# expect_screen WHAT LOGO TEXT_COLUMN CURSOR_ROW: the checks on the last run's screenshot. LOGO is "picture"
-# (a picture is drawn in the 12 x 12 cells) or "art" (the art's characters are there, and no picture);
-# TEXT_COLUMN is where the rows' text must begin, CURSOR_ROW the row (from 1) the cursor must end on.
+# expect_screen WHAT LOGO TEXT_COLUMN CURSOR_ROW [PROTOCOL]: the checks on the last run's screenshot. LOGO is
+# "picture" (a picture is drawn in the 12 x 12 cells) or "art" (the art's characters are there, and no
+# picture); TEXT_COLUMN is where the rows' text must begin, CURSOR_ROW the row (from 1) the cursor must end
+# on, PROTOCOL what the program sent the picture in (drawn_with), not checked for a control.
 expect_screen() {
-  local what=$1 logo=$2 column=$3 row=$4
+  local what=$1 logo=$2 column=$3 row=$4 protocol=${5-}
   [ -n "$SHOT" ] || return
   FS_CHECKS=$((FS_CHECKS + 1))
   local flag=
@@ -41,6 +42,8 @@ expect_screen() {
   expect_true "$what: the cursor ends on row $row, column 1 (the terminal says ${CPR:-nothing})" \
     test "$CPR" = "$row;1"
   [ -n "$PANE_ERR" ] && expect_file "$what: no diagnostics" "$PANE_ERR" ''
+  [ -n "$protocol" ] && expect_true "$what: the picture sent as $protocol (sent: $(drawn_with))" \
+    test "$(drawn_with)" = "$protocol"
   if [ -n "${FLUFFYSCAN_TERMINAL_SHOTS:-}" ] && [ -n "${KEEP_SHOT:-}" ]; then
     keep_shot "$FLUFFYSCAN_TERMINAL_SHOTS/$KEEP_SHOT.png"
   fi
@@ -89,7 +92,7 @@ else
   outer=("$TERMINAL")
 fi
 on_terminal "${outer[@]}" --distro=arch
-expect_screen "$TERMINAL, no picture mode" art 17 9
+expect_screen "$TERMINAL, no picture mode" art 17 9 none
 
 # The control: the display with a known-good picture in the protocol the terminal draws. It shows that the
 # terminal draws it here and that the checks pass for right output, so a failure below is the program's.
@@ -108,36 +111,41 @@ fi
 
 # Picture mode: the program asks the terminal what it draws, and draws that or falls back to the art.
 KEEP_SHOT=$TERMINAL
+# The protocol each chooses: kitty's when the kitty query is answered, else sixel when DA1 lists it.
+case $TERMINAL in
+  xterm-vt340 | mlterm | foot) protocol=sixel ;;
+  kitty | konsole) protocol=kitty ;;
+esac
 case $TERMINAL in
   xterm-vt340 | kitty | mlterm | konsole | foot)
     on_terminal "$TERMINAL" --usepng --distro=arch
-    expect_screen "$TERMINAL, picture mode" picture 15 14
+    expect_screen "$TERMINAL, picture mode" picture 15 14 "$protocol"
     KEEP_SHOT=
     ;;
   xterm | xfce4-terminal)
     on_terminal "$TERMINAL" --art --usepng --distro=arch
-    expect_screen "$TERMINAL (draws no picture), picture mode: the art" art 17 9
+    expect_screen "$TERMINAL (draws no picture), picture mode: the art" art 17 9 none
     ;;
   tmux)
     on_terminal xterm-vt340 --tmux on --usepng --distro=arch
-    expect_screen "tmux with passthrough, in xterm -ti vt340: picture mode" picture 15 14
+    expect_screen "tmux with passthrough, in xterm -ti vt340: picture mode" picture 15 14 tmux:sixel
     KEEP_SHOT=
     on_terminal xterm-vt340 --tmux off --art --usepng --distro=arch
-    expect_screen "tmux without passthrough, in xterm -ti vt340: picture mode falls back to the art" art 17 9
+    expect_screen "tmux without passthrough, in xterm -ti vt340: picture mode falls back to the art" art 17 9 none
     ;;
 esac
 case $TERMINAL in
   mlterm)
     # mlterm draws sixel too, which the choice prefers; named, the iTerm2 image.
     on_terminal mlterm --usepng --picture=iterm2 --distro=arch
-    expect_screen "mlterm, --picture=iterm2" picture 15 14
+    expect_screen "mlterm, --picture=iterm2" picture 15 14 iterm2
     ;;
   kitty)
     # Nothing to draw: an id without a picture, or no picture asked for; the art in both.
     on_terminal kitty --art --usepng --distro=fedora
-    expect_screen "kitty, picture mode for an id without a picture: the art" art 17 9
+    expect_screen "kitty, picture mode for an id without a picture: the art" art 17 9 none
     on_terminal kitty --art --usepng --picture=none --distro=arch
-    expect_screen "kitty, --picture=none: the art" art 17 9
+    expect_screen "kitty, --picture=none: the art" art 17 9 none
     ;;
 esac
 fs_end

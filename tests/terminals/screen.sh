@@ -12,6 +12,7 @@
 #                                standard error in the terminal; empty for a control)
 #   inspect [--picture]          measures $SHOT against $RUN_OUT (inspect.py) into $T/measured
 #   measured KEY                 a value from that measure
+#   drawn_with                   the protocol the last run sent its picture in, or none
 # FLUFFYSCAN_TERMINALS_DEBUG=DIR copies each run's shot, pane script and terminal log there.
 COLS=80
 ROWS=24
@@ -155,7 +156,8 @@ pane_script() {
       printf 'mapfile -t termenv <%q\n' "$T/termenv"
       printf '%q ' "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}"
       printf '"${termenv[@]}" '
-      printf '%q ' "$BIN" "$@"
+      # strace keeps the start of each write, to tell which protocol the picture went out in.
+      printf '%q ' /usr/bin/strace -qq -e trace=write -s 40 -o "$T/writes" "$BIN" "$@"
       printf '2>%q\n' "$T/pane-err"
     fi
     # The cursor position, asked once the program has ended, as a shell's prompt would find it.
@@ -182,7 +184,7 @@ on_terminal() {
       *) break ;;
     esac
   done
-  rm -f "$T/pane-done" "$T/cpr" "$T/termenv" "$T/pane-err" "$T"/shot.*.ppm
+  rm -f "$T/pane-done" "$T/cpr" "$T/termenv" "$T/pane-err" "$T/writes" "$T"/shot.*.ppm
   # The terminal's own settings never come from the machine's user: a fresh home for it.
   mkdir -p "$T/termhome" && chmod 700 "$T/termhome"
   [ -n "$CONTROL" ] && fs_exec "$@" </dev/null >"$T/display-out" 2>/dev/null
@@ -254,6 +256,22 @@ inspect() {
   local rc=$?
   sed 's/^/  measured| /' "$T/measured"
   return $rc
+}
+# drawn_with: the protocol of the picture the last run sent to its terminal (kitty, sixel, iterm2, each
+# perhaps as "tmux:" through tmux's passthrough), or none; its queries are not a picture.
+drawn_with() {
+  local found
+  found=$(grep -oE '^write\(1, ".*' "$T/writes" 2>/dev/null |
+    grep -oE '\\33(Ptmux;\\33\\33)?(_Ga=T|P[0-9;]*q|\]1337;File)' | head -1)
+  case $found in
+    *Ptmux\;*) printf 'tmux:' ;;
+  esac
+  case $found in
+    *_Ga=T) echo kitty ;;
+    *q) echo sixel ;;
+    *File) echo iterm2 ;;
+    *) echo none ;;
+  esac
 }
 measured() { sed -n "s/^$1=\\([^ ]*\\).*/\\1/p" "$T/measured"; }
 measured_rest() { sed -n "s/^$1=[^ ]* *//p" "$T/measured"; }
