@@ -7,6 +7,12 @@ namespace sys {
 
 namespace {
 
+// Every signal whose default action ends the process (SIGKILL and SIGSTOP aside, which cannot be caught): the
+// requests to end, the timers and limits, the faults.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                  SIGPROF, SIGXCPU,   SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,  SIGSYS,  SIGTRAP,
+                                  SIGABRT, SIGSTKFLT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+
 std::array<SignalCleanup, 4> cleanups{};
 volatile sig_atomic_t cleanupCount = 0;
 
@@ -25,14 +31,17 @@ void atEndingSignal(SignalCleanup cleanup) {
   cleanups[static_cast<size_t>(cleanupCount)] = cleanup;
   cleanupCount = cleanupCount + 1;
   if (cleanupCount > 1) return;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  auto install = [](int sig) {
     struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;  // ignored stays ignored
+    // Ignored stays ignored (SIGPIPE, by the run itself), and a handler of someone else's (a sanitizer's) stays.
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
     struct sigaction act {};
     act.sa_handler = cleanUpAndEnd;
     sigemptyset(&act.sa_mask);
     ::sigaction(sig, &act, nullptr);
-  }
+  };
+  for (int sig : kEndingSignals) install(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig);
 }
 
 }  // namespace sys
