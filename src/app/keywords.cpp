@@ -27,7 +27,6 @@
 #include "facts/users.h"
 #include "facts/virt.h"
 #include "facts/wm.h"
-#include "sys/io.h"
 #include "sys/text.h"
 #include "utils/args/args.h"
 #include "utils/printing/printer.h"
@@ -141,7 +140,7 @@ const Keyword* findKeyword(std::string_view name) {
 void printInfo(std::string_view format, std::string_view keyword) {
   const Keyword* k = findKeyword(keyword);
   if (k == nullptr) {
-    sys::err("{UNKNOWN KEYWORD}");
+    utils::printing::display().report("{UNKNOWN KEYWORD}");
     return;
   }
   // A value from outside (environment, files, other programs) may carry terminal sequences of its own: a window

@@ -33,6 +33,8 @@ class Display {
   void printRemainingLogo();
   /// Writes text as it is, outside the rows: the inline picture and the cursor moves around it.
   void write(std::string_view text) { out_(text); }
+  /// Writes a diagnostic to the diagnostics sink, where it arises in the display.
+  void report(std::string_view text) { diagnostics_(text); }
 
   const std::vector<std::string>& logoLines() const { return logoLines_; }
   int64_t logoWidth() const { return logoWidth_; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "facts/packages.h"
+#include "utils/printing/printer.h"
 
 namespace app {
 namespace {
@@ -25,8 +26,19 @@ TEST(Keywords, EveryPackageManagerHasItsKeyword) {
     ASSERT_NE(k, nullptr) << m.keyword;
     EXPECT_TRUE(k->json) << m.keyword;
   }
-  EXPECT_EQ(findKeyword("Hostname"), nullptr);
-  EXPECT_EQ(findKeyword(" hostname"), nullptr);
+}
+
+// An unknown keyword is reported, and nothing reaches the display: no logo cell, no piece.
+TEST(Keywords, UnknownIsReportedAndShowsNothing) {
+  using utils::printing::Display;
+  const Display saved = utils::printing::display();
+  std::string out, err;
+  utils::printing::display() = Display([&](std::string_view t) { out += t; }, [&](std::string_view t) { err += t; },
+                                       utils::args::colors, utils::args::options);
+  for (const char* name : {"nosuch", " hostname", "Hostname", "memory"}) printInfo("blue", name);
+  utils::printing::display() = saved;
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "{UNKNOWN KEYWORD}{UNKNOWN KEYWORD}{UNKNOWN KEYWORD}{UNKNOWN KEYWORD}");
 }
 
 }  // namespace
