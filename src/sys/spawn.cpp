@@ -96,8 +96,9 @@ struct ChildSetup {
   volatile int error;    // errno of the step that failed, for the run to read
 };
 
-// Uninstrumented: it runs on a stack the sanitizers do not know, while the run waits.
-[[gnu::no_sanitize("address", "undefined")]] int startChild(void* arg) {
+// Uninstrumented: it runs on a stack the sanitizers do not know, while the run waits. The GNU spelling of the
+// attribute, which both GCC and clang (and so clang-tidy) read.
+__attribute__((no_sanitize("address", "undefined"))) int startChild(void* arg) {
   auto* s = static_cast<ChildSetup*>(arg);
   // The run's handlers back to their defaults while every signal is still blocked; SIGPIPE, which the run
   // ignores, too. Any other signal the run was started with ignored stays ignored.
