@@ -96,22 +96,6 @@ void memory(JsonWriter& w, bool used) {
   orNull(w, facts::memoryBytes(m.fields.keywords, used), [&](int64_t bytes) { w.integer(bytes); });
 }
 
-// The pieces of a list the display joins with ", ".
-template <typename F>
-void listOf(JsonWriter& w, std::string_view joined, F item) {
-  w.beginArray();
-  if (!joined.empty()) {
-    size_t start = 0;
-    for (;;) {
-      size_t comma = joined.find(", ", start);
-      item(joined.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-      if (comma == std::string_view::npos) break;
-      start = comma + 2;
-    }
-  }
-  w.endArray();
-}
-
 void colours(JsonWriter& w, int first) {
   w.beginArray();
   for (int i = first; i < first + 8; ++i) w.integer(i);
@@ -237,21 +221,25 @@ void palette(JsonWriter& w) { colours(w, 0); }
 void paletteBright(JsonWriter& w) { colours(w, 8); }
 
 void brightness(JsonWriter& w) {
-  listOf(w, facts::brightness(),
-         [&](std::string_view p) { count(w, sys::parseUnsigned(p.ends_with('%') ? p.substr(0, p.size() - 1) : p)); });
+  w.beginArray();
+  for (const facts::Usage& level : facts::readBrightness())
+    w.unsignedInteger(facts::wholePercent(level.used, level.total));
+  w.endArray();
 }
 
 void terminalSize(JsonWriter& w) {
-  orNull(w, dimensions(facts::terminalSize()), [&](const std::pair<uint64_t, uint64_t>& size) {
+  orNull(w, facts::readTerminalSize(), [&](const facts::TerminalSize& size) {
     w.beginObject();
-    w.key("columns").unsignedInteger(size.first);
-    w.key("rows").unsignedInteger(size.second);
+    w.key("columns").unsignedInteger(size.columns);
+    w.key("rows").unsignedInteger(size.rows);
     w.endObject();
   });
 }
 
 void users(JsonWriter& w) {
-  listOf(w, facts::users(), [&](std::string_view name) { w.string(name); });
+  w.beginArray();
+  for (const std::string& name : facts::readUsers()) w.string(name);
+  w.endArray();
 }
 
 void gpus(JsonWriter& w) {

@@ -19,26 +19,35 @@ std::optional<uint64_t> number(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::string brightnessValue(const std::vector<Backlight>& lights) {
-  std::string value;
+std::vector<Usage> brightnessLevels(const std::vector<Backlight>& lights) {
+  std::vector<Usage> levels;
   for (const Backlight& light : lights) {
     std::optional<uint64_t> now = number(light.brightness);
     std::optional<uint64_t> most = number(light.maxBrightness);
-    if (!now || !most || *most == 0) continue;
+    if (now && most && *most != 0) levels.push_back({*now, *most});
+  }
+  return levels;
+}
+
+std::string formatBrightness(const std::vector<Usage>& levels) {
+  std::string value;
+  for (const Usage& level : levels) {
     if (!value.empty()) value += ", ";
-    value += percent(*now, *most);
+    value += percent(level.used, level.total);
   }
   return value;
 }
 
-std::string brightness() {
+std::vector<Usage> readBrightness() {
   std::vector<Backlight> lights;
   for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
     if (lights.size() == kMaxExamined) break;
     const std::string dir = kFolder + "/" + entry.name + "/";
     lights.push_back({readFirstLine(dir + "brightness"), readFirstLine(dir + "max_brightness")});
   }
-  return brightnessValue(lights);
+  return brightnessLevels(lights);
 }
+
+std::string brightness() { return formatBrightness(readBrightness()); }
 
 }  // namespace facts

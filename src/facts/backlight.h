@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "facts/common.h"
+
 namespace facts {
 
 /// One backlight's two files, their first lines; nothing where a file cannot be read.
@@ -12,11 +14,14 @@ struct Backlight {
   std::optional<std::string> brightness, maxBrightness;
 };
 
-/// brightness as a whole percentage of maxBrightness for each backlight with two numbers (and a maximum
-/// above 0), "80%", joined with ", " in the order given; empty when there is none.
-std::string brightnessValue(const std::vector<Backlight>& lights);
+/// The brightness and maximum of each backlight with two numbers and a maximum above 0, in the order given.
+std::vector<Usage> brightnessLevels(const std::vector<Backlight>& lights);
+/// Each level as a whole percentage of its maximum, "80%", joined with ", "; empty when there is none.
+std::string formatBrightness(const std::vector<Usage>& levels);
 
-/// The brightness keyword: /sys/class/backlight/*, in name order, the first 64.
+/// The levels of /sys/class/backlight/*, in name order, the first 64.
+std::vector<Usage> readBrightness();
+/// The brightness keyword: readBrightness() as formatBrightness shows it.
 std::string brightness();
 
 }  // namespace facts

@@ -13,9 +13,14 @@ std::string formatDateTime(const std::tm& local) {
   return buf;
 }
 
-std::string formatTerminalSize(unsigned columns, unsigned rows) {
-  if (columns == 0 || rows == 0) return {};
-  return std::to_string(columns) + "x" + std::to_string(rows);
+std::optional<TerminalSize> terminalSizeOf(unsigned columns, unsigned rows) {
+  if (columns == 0 || rows == 0) return std::nullopt;
+  return TerminalSize{columns, rows};
+}
+
+std::string formatTerminalSize(const std::optional<TerminalSize>& size) {
+  if (!size) return {};
+  return std::to_string(size->columns) + "x" + std::to_string(size->rows);
 }
 
 std::string datetime() {
@@ -26,10 +31,12 @@ std::string datetime() {
   return formatDateTime(local);
 }
 
-std::string terminalSize() {
+std::optional<TerminalSize> readTerminalSize() {
   winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
-  return formatTerminalSize(size.ws_col, size.ws_row);
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  return terminalSizeOf(size.ws_col, size.ws_row);
 }
+
+std::string terminalSize() { return formatTerminalSize(readTerminalSize()); }
 
 }  // namespace facts

@@ -9,13 +9,20 @@ namespace facts {
 
 /// "2026-12-21 13:47:25" from broken-down time.
 std::string formatDateTime(const std::tm& local);
-/// "120x40" from a window size in columns and rows; empty when either is 0 (a terminal that was never given
-/// a size).
-std::string formatTerminalSize(unsigned columns, unsigned rows);
+/// A terminal's size in character cells.
+struct TerminalSize {
+  unsigned columns = 0, rows = 0;
+};
+/// The size of a window of columns by rows; nothing when either is 0 (a terminal that was never given a size).
+std::optional<TerminalSize> terminalSizeOf(unsigned columns, unsigned rows);
+/// "120x40"; empty when there is no size.
+std::string formatTerminalSize(const std::optional<TerminalSize>& size);
 
 /// The datetime keyword: the realtime clock in the local time zone (TZ, else /etc/localtime).
 std::string datetime();
-/// The terminalSize keyword: TIOCGWINSZ on standard output; empty when it is not a terminal.
+/// Standard output's size from TIOCGWINSZ; nothing when it is not a terminal.
+std::optional<TerminalSize> readTerminalSize();
+/// The terminalSize keyword: readTerminalSize() as formatTerminalSize shows it.
 std::string terminalSize();
 
 }  // namespace facts

@@ -44,22 +44,28 @@ std::vector<Login> parseUtmp(std::string_view bytes) {
   return logins;
 }
 
-std::string usersValue(std::vector<Login> logins, const std::function<bool(pid_t)>& alive) {
+std::vector<std::string> loggedInUsers(std::vector<Login> logins, const std::function<bool(pid_t)>& alive) {
   std::stable_sort(logins.begin(), logins.end(), [](const Login& a, const Login& b) {
     return a.seconds != b.seconds ? a.seconds < b.seconds : a.micros < b.micros;
   });
-  std::vector<std::string_view> seen;
+  std::vector<std::string> names;
+  for (Login& l : logins) {
+    if (!alive(l.pid) || std::find(names.begin(), names.end(), l.user) != names.end()) continue;
+    names.push_back(std::move(l.user));
+  }
+  return names;
+}
+
+std::string formatUsers(const std::vector<std::string>& names) {
   std::string value;
-  for (const Login& l : logins) {
-    if (!alive(l.pid) || std::find(seen.begin(), seen.end(), l.user) != seen.end()) continue;
-    seen.push_back(l.user);
+  for (const std::string& name : names) {
     if (!value.empty()) value += ", ";
-    value += l.user;
+    value += name;
   }
   return value;
 }
 
-std::string users() {
+std::vector<std::string> readUsers() {
   std::optional<sys::PagedFile> file = sys::PagedFile::open(kUtmp);
   if (!file) return {};
   std::vector<Login> logins;
@@ -71,7 +77,9 @@ std::string users() {
     for (Login& l : parseUtmp(piece)) logins.push_back(std::move(l));
   }
   // A session whose process is gone was not logged out cleanly: who and users leave it out too.
-  return usersValue(std::move(logins), [](pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); });
+  return loggedInUsers(std::move(logins), [](pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); });
 }
+
+std::string users() { return formatUsers(readUsers()); }
 
 }  // namespace facts

@@ -26,10 +26,14 @@ inline constexpr size_t kUtmpRecordSize = 384;
 /// a piece of a record at the end) is passed over.
 std::vector<Login> parseUtmp(std::string_view bytes);
 /// The distinct user names of the logins whose process alive() accepts, in the order their first session
-/// began (file order among equal times), joined with ", ".
-std::string usersValue(std::vector<Login> logins, const std::function<bool(pid_t)>& alive);
+/// began (file order among equal times).
+std::vector<std::string> loggedInUsers(std::vector<Login> logins, const std::function<bool(pid_t)>& alive);
+/// The names joined with ", ".
+std::string formatUsers(const std::vector<std::string>& names);
 
-/// The users keyword: /var/run/utmp, sessions whose process still exists.
+/// The users of /var/run/utmp's sessions whose process still exists.
+std::vector<std::string> readUsers();
+/// The users keyword: readUsers() as formatUsers shows them.
 std::string users();
 
 }  // namespace facts

@@ -1,6 +1,7 @@
 # bios, board, chassis, brightness, datetime, terminalSize and users through the real binary: fixture DMI and
 # backlight files, each missing and hostile; the clock against date(1) in the same time zone; the window size
-# against stty(1) on the same pseudo-terminal; the logins against users(1) and who(1) on the same utmp file.
+# against stty(1) on the same pseudo-terminal; the logins against users(1) and who(1) on the same utmp file;
+# the JSON report's size and users on the same terminal and utmp file.
 . "$(dirname "$0")/../harness.sh"
 
 rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "$s"; }
@@ -134,6 +135,15 @@ ours=$(fs_in_root /usr/bin/python3 "$T/onpty.py" 0 0 /usr/bin/env -i "${FS_ENV[@
 ref=$(fs_in_root /usr/bin/python3 "$T/onpty.py" 0 0 /bin/stty size)
 expect_true "no size: terminalSize '$ours'" [ "$ours" = "  $RST" ]
 expect_true "no size: stty size says '$ref'" [ "$ref" = "0 0" ]
+# The report gives the same size as numbers, and null for none.
+for size in "120 40" "0 0"; do
+  read -r cols lines <<<"$size"
+  ours=$(fs_in_root /usr/bin/python3 "$T/onpty.py" "$cols" "$lines" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --json |
+    /usr/bin/python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)["terminalSize"]))')
+  want='{"columns": 120, "rows": 40}'
+  [ "$cols" = 0 ] && want=null
+  expect_true "$size: the report's terminalSize is '$ours', expected '$want'" [ "$ours" = "$want" ]
+done
 # Output to a file is no terminal.
 fs_run --noascii --nouwu
 expect_rows ''
@@ -175,6 +185,14 @@ expect_true "users(1) says '$ref_users'" [ "$ref_users" = "ann bob bob carol" ]
 # In a locale of its own, so that who prints sortable ISO dates, whatever this machine's locale.
 ref_who=$(fs_in_root /usr/bin/env LC_ALL=C.UTF-8 /usr/bin/who | sort -s -k3,4 | awk '!seen[$1]++ { printf "%s%s", sep, $1; sep = ", " }')
 expect_true "who(1) in login order says '$ref_who'" [ "$ref_who" = "ann, bob, carol" ]
+# A name holding ", " is one user: the display joins names with ", ", the report keeps each one whole.
+utmp 7:$$:ann:tty1:$((now - 60)) "7:$$:li, wei:pts/0:$((now - 30))"
+fs_run --noascii --nouwu
+expect_rows 'ann, li, wei'
+fs_run --json
+expect_true "the report's users in $(cat "$OUT")" /usr/bin/python3 -c '
+import json, sys
+sys.exit(json.load(open(sys.argv[1]))["users"] != ["ann", "li, wei"])' "$OUT"
 # No utmp file, an empty one, a directory in its place, a piece of a record.
 fs_nofix /var/run/utmp
 fs_run --noascii --nouwu

@@ -5,7 +5,7 @@
 namespace facts {
 namespace {
 
-TEST(BrightnessValue, EachBacklight) {
+TEST(BrightnessLevels, EachBacklightAsShown) {
   using S = std::optional<std::string>;
   struct Case {
     const char* what;
@@ -21,7 +21,7 @@ TEST(BrightnessValue, EachBacklight) {
       {"above the maximum", {{"300", "200"}}, "150%"},
       {"none", {}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(brightnessValue(c.lights), c.value) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(formatBrightness(brightnessLevels(c.lights)), c.value) << c.what;
 }
 
 }  // namespace

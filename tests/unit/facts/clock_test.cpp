@@ -20,10 +20,14 @@ TEST(FormatDateTime, ZeroPadded) {
 }
 
 TEST(FormatTerminalSize, ColumnsByRows) {
-  EXPECT_EQ(formatTerminalSize(120, 40), "120x40");
-  EXPECT_EQ(formatTerminalSize(65535, 1), "65535x1");
-  EXPECT_EQ(formatTerminalSize(0, 40), "");
-  EXPECT_EQ(formatTerminalSize(80, 0), "");
+  EXPECT_EQ(formatTerminalSize(terminalSizeOf(120, 40)), "120x40");
+  EXPECT_EQ(formatTerminalSize(terminalSizeOf(65535, 1)), "65535x1");
+  ASSERT_TRUE(terminalSizeOf(120, 40));
+  EXPECT_EQ(terminalSizeOf(120, 40)->columns, 120u);
+  EXPECT_EQ(terminalSizeOf(120, 40)->rows, 40u);
+  EXPECT_FALSE(terminalSizeOf(0, 40));
+  EXPECT_FALSE(terminalSizeOf(80, 0));
+  EXPECT_EQ(formatTerminalSize(std::nullopt), "");
 }
 
 }  // namespace

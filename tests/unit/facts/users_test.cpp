@@ -31,13 +31,18 @@ TEST(ParseUtmp, UserProcessesOnly) {
   EXPECT_TRUE(parseUtmp("").empty());
 }
 
-TEST(UsersValue, DistinctInLoginOrder) {
+TEST(LoggedInUsers, DistinctInLoginOrder) {
+  using Names = std::vector<std::string>;
   auto all = [](pid_t) { return true; };
   std::vector<Login> logins = {
       {"bob", 1, 300, 0}, {"ann", 2, 100, 0}, {"bob", 3, 50, 0}, {"cy", 4, 100, 0}, {"dee", 5, 100, 9}};
-  EXPECT_EQ(usersValue(logins, all), "bob, ann, cy, dee");
-  EXPECT_EQ(usersValue(logins, [](pid_t pid) { return pid != 3; }), "ann, cy, dee, bob");
-  EXPECT_EQ(usersValue({}, all), "");
+  EXPECT_EQ(loggedInUsers(logins, all), (Names{"bob", "ann", "cy", "dee"}));
+  EXPECT_EQ(loggedInUsers(logins, [](pid_t pid) { return pid != 3; }), (Names{"ann", "cy", "dee", "bob"}));
+  EXPECT_EQ(loggedInUsers({}, all), Names{});
+  // The display joins names with ", "; a name holding one is still one name.
+  EXPECT_EQ(loggedInUsers({{"li, wei", 1, 1, 0}, {"ann", 2, 2, 0}}, all), (Names{"li, wei", "ann"}));
+  EXPECT_EQ(formatUsers({"li, wei", "ann"}), "li, wei, ann");
+  EXPECT_EQ(formatUsers({}), "");
 }
 
 }  // namespace
