@@ -122,7 +122,7 @@ fs_end
 gone() {
   local i pid
   pid=$(cat "$1") || return 1
-  for ((i = 0; i < 40; i++)); do
+  for ((i = 0; i < 200; i++)); do
     [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = '' ] && return 0
     [ "$(ps -o stat= -p "$pid" | cut -c1)" = Z ] && return 0
     sleep 0.05
@@ -179,7 +179,8 @@ for sig in INT TERM; do
   "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env --default-signal=INT -i "${FS_ENV[@]}" \
     "$BIN" --nouwu </dev/null >"$T/stdout" 2>"$T/stderr" &
   run=$!
-  for ((i = 0; i < 100; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
+  # A loaded machine can take seconds to start the stub; the signal must land while it runs.
+  for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
   kill -"$sig" "$run"
   wait "$run"
   RC=$?

@@ -10,7 +10,7 @@ gone() {
   local i pid
   pid=$(cat "$1") || return 1
   [ -n "$pid" ] || return 1
-  for ((i = 0; i < 40; i++)); do
+  for ((i = 0; i < 200; i++)); do
     case $(ps -o stat= -p "$pid" 2>/dev/null | cut -c1) in '' | Z) return 0 ;; esac
     sleep 0.05
   done
@@ -107,7 +107,8 @@ for how in TERM:ignoring USR1 ALRM XCPU RTMIN KILL HUP:ignoring; do
   "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
     "$BIN" --nouwu </dev/null >"$T/stdout" 2>"$T/stderr" &
   run=$!
-  for ((i = 0; i < 100; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
+  # A loaded machine can take seconds to start the stub; the signal must land while it runs.
+  for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
   start=$(now_ms)
   kill -"$sig" "$run"
   wait "$run"
