@@ -1,7 +1,7 @@
 #include "app/report.h"
 
 #include <cerrno>
-#include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "app/keywords.h"
@@ -248,17 +248,11 @@ void gpus(JsonWriter& w) {
   w.endArray();
 }
 
-// Degrees Celsius to the tenth the display shows: "54.1°C" is 54.1.
+// Degrees Celsius to the tenth the display shows: "54.1°C" is 54.1 (and "-0.0°C" is -0).
 void cpuTemp(JsonWriter& w) {
-  std::string text = facts::cpuTemp();
-  std::string_view digits = text;
-  double celsius = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), celsius);
-  if (ec != std::errc() || std::string_view(end, digits.data() + digits.size()) != "\u00b0C") {
-    w.null();
-    return;
-  }
-  w.number(celsius);
+  orNull(w, facts::readCpuMilliCelsius(), [&](int64_t milli) {
+    w.number(std::copysign(static_cast<double>(facts::celsiusTenths(milli)) / 10.0, static_cast<double>(milli)));
+  });
 }
 
 }  // namespace json

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
 
 #include "facts/common.h"
 #include "sys/dir.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -47,13 +48,6 @@ HwmonChip readChip(const std::string& dir, std::string name) {
 
 }  // namespace
 
-std::optional<int64_t> parseMilliCelsius(std::string_view text) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
 bool isCpuMonitor(std::string_view name) {
   return name == "k10temp" || name == "zenpower" || name == "coretemp" || name == "cpu_thermal";
 }
@@ -74,21 +68,38 @@ std::optional<int64_t> cpuMilliCelsius(const std::vector<HwmonChip>& chips, cons
       for (const TempChannel& t : chip.temps) {
         const bool wanted = rule.label.empty() ? t.index == 1 : t.label == rule.label;
         if (!wanted) continue;
-        if (std::optional<int64_t> milli = parseMilliCelsius(t.input)) return milli;
+        if (std::optional<int64_t> milli = sys::parseSigned(t.input)) return milli;
       }
     }
   }
   for (const ThermalZone& zone : zones) {
     if (zone.type != "x86_pkg_temp" && zone.type != "cpu-thermal") continue;
-    if (std::optional<int64_t> milli = parseMilliCelsius(zone.temp)) return milli;
+    if (std::optional<int64_t> milli = sys::parseSigned(zone.temp)) return milli;
   }
   return std::nullopt;
 }
 
+int64_t celsiusTenths(int64_t milli) {
+  // Floor division, so that rest is the hundredths and thousandths past the tenth below, 0 to 99.
+  int64_t below = milli / 100, rest = milli % 100;
+  if (rest < 0) {
+    below -= 1;
+    rest += 100;
+  }
+  if (rest != 50) return rest < 50 ? below : below + 1;
+  // Halfway: the double is a little above or below the reading, or on it (then printf rounds to even).
+  // fma gives the sign of its error exactly.
+  const double shown = static_cast<double>(milli) / 1000.0;
+  const double error = std::fma(shown, 1000.0, -static_cast<double>(milli));
+  if (error != 0.0) return error > 0.0 ? below + 1 : below;
+  return below % 2 == 0 ? below : below + 1;
+}
+
 std::string formatCelsius(int64_t milli) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.1f\u00b0C", static_cast<double>(milli) / 1000.0);
-  return buf;
+  const int64_t tenths = celsiusTenths(milli);
+  const uint64_t size = tenths < 0 ? -static_cast<uint64_t>(tenths) : static_cast<uint64_t>(tenths);
+  std::string text = tenths < 0 || (tenths == 0 && milli < 0) ? "-" : "";
+  return text + std::to_string(size / 10) + "." + std::to_string(size % 10) + "\u00b0C";
 }
 
 std::optional<int64_t> readCpuMilliCelsius() {

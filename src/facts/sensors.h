@@ -28,15 +28,16 @@ struct ThermalZone {
   std::string type, temp;
 };
 
-/// A reading in millidegrees Celsius ("54125"); nothing for any other text.
-std::optional<int64_t> parseMilliCelsius(std::string_view text);
 /// Whether a hardware monitor's driver is one that measures the CPU.
 bool isCpuMonitor(std::string_view name);
 /// The CPU temperature in millidegrees: the first of the drivers in the order k10temp (Tctl), zenpower (Tdie,
 /// else Tctl), coretemp (Package id 0), cpu_thermal (temp1) that has its channel; else the first zone of type
 /// x86_pkg_temp or cpu-thermal.
 std::optional<int64_t> cpuMilliCelsius(const std::vector<HwmonChip>& chips, const std::vector<ThermalZone>& zones);
-/// "54.1°C", to a tenth of a degree as sensors shows it (without its plus sign).
+/// The reading in tenths of a degree, rounded as sensors rounds it: it prints the double milli / 1000.0 with
+/// "%.1f", so a reading halfway between two tenths goes the way that double lies (54150 to 541, below 54.15).
+int64_t celsiusTenths(int64_t milli);
+/// "54.1°C", celsiusTenths as sensors shows it (without its plus sign; "-0.0" for a reading just below 0).
 std::string formatCelsius(int64_t milli);
 
 /// The CPU temperature now in millidegrees: /sys/class/hwmon, else /sys/class/thermal; the first 64 entries

@@ -39,12 +39,22 @@ int64_t parseDecimal(std::string_view text) {
   return value;
 }
 
-std::optional<uint64_t> parseUnsigned(std::string_view text) {
-  uint64_t value = 0;
+namespace {
+
+// All of text as a T: from_chars takes a "-" only where T is signed, and no "+" or space.
+template <typename T>
+std::optional<T> wholeNumber(std::string_view text) {
+  T value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
+
+}  // namespace
+
+std::optional<uint64_t> parseUnsigned(std::string_view text) { return wholeNumber<uint64_t>(text); }
+
+std::optional<int64_t> parseSigned(std::string_view text) { return wholeNumber<int64_t>(text); }
 
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) {

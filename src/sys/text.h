@@ -34,6 +34,9 @@ int64_t parseDecimal(std::string_view text);
 
 /// All of text as an unsigned decimal number; nothing for empty text, any other character, or past 64 bits.
 std::optional<uint64_t> parseUnsigned(std::string_view text);
+/// All of text as a decimal number with an optional "-"; nothing for empty text, any other character, or past
+/// 64 bits.
+std::optional<int64_t> parseSigned(std::string_view text);
 
 /// c lower-cased when it is an ASCII capital, else c itself.
 inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

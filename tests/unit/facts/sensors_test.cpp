@@ -2,16 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace facts {
 namespace {
-
-TEST(ParseMilliCelsius, Readings) {
-  EXPECT_EQ(parseMilliCelsius("54125"), 54125);
-  EXPECT_EQ(parseMilliCelsius("-4950"), -4950);
-  EXPECT_EQ(parseMilliCelsius("54.1"), std::nullopt);
-  EXPECT_EQ(parseMilliCelsius(""), std::nullopt);
-  EXPECT_EQ(parseMilliCelsius("99999999999999999999"), std::nullopt);
-}
 
 TEST(FormatCelsius, TenthsAsSensorsShowsThem) {
   EXPECT_EQ(formatCelsius(54000), "54.0\u00b0C");
@@ -19,6 +13,20 @@ TEST(FormatCelsius, TenthsAsSensorsShowsThem) {
   EXPECT_EQ(formatCelsius(54150), "54.1\u00b0C");  // 54.15 is just below in binary, as for sensors
   EXPECT_EQ(formatCelsius(-4950), "-5.0\u00b0C");
   EXPECT_EQ(formatCelsius(0), "0.0\u00b0C");
+  EXPECT_EQ(formatCelsius(-40), "-0.0\u00b0C");
+  EXPECT_EQ(formatCelsius(54250), "54.2\u00b0C");  // exactly halfway: to even, as printf
+  EXPECT_EQ(formatCelsius(-123456789), "-123456.8\u00b0C");
+}
+
+// sensors prints milli / 1000.0 with "%.1f": every reading around each tenth, halfway ones above all, agrees.
+TEST(FormatCelsius, AgreesWithPrintf) {
+  for (int64_t milli = -150000; milli <= 150000; milli += 50) {
+    for (int64_t near : {milli - 1, milli, milli + 1}) {
+      char expected[48];
+      std::snprintf(expected, sizeof expected, "%.1f\u00b0C", static_cast<double>(near) / 1000.0);
+      ASSERT_EQ(formatCelsius(near), expected) << near;
+    }
+  }
 }
 
 TEST(CpuMilliCelsius, DriversInOrderThenZones) {

@@ -54,6 +54,24 @@ TEST(ParseUnsigned, DigitsOnlyWithin64Bits) {
   for (const auto& c : cases) EXPECT_EQ(parseUnsigned(c.text), c.value) << "\"" << c.text << "\"";
 }
 
+TEST(ParseSigned, MinusThenDigitsWithin64Bits) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> value;
+  } cases[] = {
+      {"54125", 54125},
+      {"-4950", -4950},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", std::nullopt},
+      {"", {}},
+      {"-", {}},
+      {"+7", {}},
+      {"54.1", {}},
+      {"7\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseSigned(c.text), c.value) << "\"" << c.text << "\"";
+}
+
 TEST(ForEachSplit, EverySeparatorMakesAPiece) {
   std::vector<std::string> pieces;
   forEachSplit(" a  b ", ' ', [&](std::string_view p) { pieces.emplace_back(p); });
