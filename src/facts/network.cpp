@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -32,10 +31,9 @@ struct RouteLine {
 
 // All of text as a number in base; nothing for anything else.
 std::optional<uint32_t> parseField(std::string_view text, int base) {
-  uint32_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
+  std::optional<uint64_t> value = sys::parseUnsigned(text, base);
+  if (!value || *value > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(*value);
 }
 
 std::optional<RouteLine> splitRouteLine(std::string_view line) {

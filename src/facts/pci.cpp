@@ -8,6 +8,7 @@
 #include "facts/common.h"
 #include "sys/dir.h"
 #include "sys/files.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -22,32 +23,21 @@ constexpr size_t kMaxBusDevices = 1024;
 // pci.ids is 1.3 MB: read 64 KiB at a time, and no further than the wanted vendors.
 constexpr size_t kPciIdsChunk = size_t{64} * 1024;
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 /// Four hex digits at the start of text, then two blanks: the id of a pci.ids line.
 std::optional<uint16_t> idAtStart(std::string_view text) {
   if (text.size() < 6 || text[4] != ' ' || text[5] != ' ') return std::nullopt;
-  unsigned id = 0;
-  for (size_t i = 0; i < 4; ++i) {
-    int d = hexDigit(text[i]);
-    if (d < 0) return std::nullopt;
-    id = id * 16 + static_cast<unsigned>(d);
-  }
-  return static_cast<uint16_t>(id);
+  std::optional<uint64_t> id = sys::parseUnsigned(text.substr(0, 4), 16);
+  if (!id) return std::nullopt;
+  return static_cast<uint16_t>(*id);
 }
 
-/// The display device at a sysfs device folder; nothing when it is not a PCI display device.
 /// The number in a sysfs id file; UINT32_MAX when it has none.
 uint32_t readHex(const std::string& path) {
   std::optional<std::string> text = sys::readKernelFile(path, 64);
   return text ? parseSysfsHex(*text).value_or(UINT32_MAX) : UINT32_MAX;
 }
 
+/// The display device at a sysfs device folder; nothing when it is not a PCI display device.
 std::optional<PciDisplay> readDisplay(const std::string& folder, std::string address) {
   const uint32_t code = readHex(folder + "/class");
   if (code == UINT32_MAX || code >> 16 != kDisplayClass) return std::nullopt;
@@ -117,13 +107,10 @@ std::vector<PciNames> lookUpNames(const std::vector<PciDisplay>& gpus) {
 std::optional<uint32_t> parseSysfsHex(std::string_view text) {
   text = firstLine(text);
   if (!text.starts_with("0x") || text.size() < 3 || text.size() > 10) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text.substr(2)) {
-    int d = hexDigit(c);
-    if (d < 0) return std::nullopt;
-    value = value * 16 + static_cast<uint32_t>(d);
-  }
-  return value;
+  // At most eight digits, so the value fits.
+  std::optional<uint64_t> value = sys::parseUnsigned(text.substr(2), 16);
+  if (!value) return std::nullopt;
+  return static_cast<uint32_t>(*value);
 }
 
 bool scanPciIdsLine(PciIdsScan& scan, std::string_view line) {

@@ -43,16 +43,16 @@ namespace {
 
 // All of text as a T: from_chars takes a "-" only where T is signed, and no "+" or space.
 template <typename T>
-std::optional<T> wholeNumber(std::string_view text) {
+std::optional<T> wholeNumber(std::string_view text, int base = 10) {
   T value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
 
 }  // namespace
 
-std::optional<uint64_t> parseUnsigned(std::string_view text) { return wholeNumber<uint64_t>(text); }
+std::optional<uint64_t> parseUnsigned(std::string_view text, int base) { return wholeNumber<uint64_t>(text, base); }
 
 std::optional<int64_t> parseSigned(std::string_view text) { return wholeNumber<int64_t>(text); }
 

@@ -32,8 +32,9 @@ std::string_view trimChar(std::string_view text, char c);
 /// An optional sign followed by decimal digits, as a 64-bit integer; anything else, or out of range, gives 0.
 int64_t parseDecimal(std::string_view text);
 
-/// All of text as an unsigned decimal number; nothing for empty text, any other character, or past 64 bits.
-std::optional<uint64_t> parseUnsigned(std::string_view text);
+/// All of text as an unsigned number in base (decimal unless told: 16 takes both cases of a to f, no "0x");
+/// nothing for empty text, any other character, or past 64 bits.
+std::optional<uint64_t> parseUnsigned(std::string_view text, int base = 10);
 /// All of text as a decimal number with an optional "-"; nothing for empty text, any other character, or past
 /// 64 bits.
 std::optional<int64_t> parseSigned(std::string_view text);
