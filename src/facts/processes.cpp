@@ -23,10 +23,12 @@ bool isDecimal(std::string_view s) {
 
 }  // namespace
 
+bool isProcessFolderName(std::string_view name) { return allDigits(name); }
+
 size_t countProcessNames(const std::vector<sys::DirEntry>& entries) {
   size_t count = 0;
   for (const sys::DirEntry& entry : entries)
-    if (allDigits(entry.name)) ++count;
+    if (isProcessFolderName(entry.name)) ++count;
   return count;
 }
 

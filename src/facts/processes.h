@@ -12,6 +12,8 @@
 
 namespace facts {
 
+/// A name of decimal digits only, as /proc names the folder of each process.
+bool isProcessFolderName(std::string_view name);
 /// The number of entries whose names are all decimal digits, as the process folders of /proc are named.
 size_t countProcessNames(const std::vector<sys::DirEntry>& entries);
 /// The first three blank-separated fields of /proc/loadavg text; nothing when there are fewer than three or

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "facts/common.h"
+#include "facts/processes.h"
 #include "sys/config.h"
 #include "sys/dir.h"
 
@@ -79,7 +80,7 @@ std::optional<std::string> askX11(const std::string& display) {
 
 std::optional<std::string> wmFromProcesses() {
   for (const sys::DirEntry& e : sys::listFolder("/proc", kMaxProcesses)) {
-    if (e.name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!isProcessFolderName(e.name)) continue;
     std::optional<std::string> comm = readFirstLine("/proc/" + e.name + "/comm");
     if (!comm) continue;
     if (std::optional<std::string_view> name = wmFromProcessName(*comm)) return std::string(*name);
