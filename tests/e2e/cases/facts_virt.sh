@@ -1,7 +1,7 @@
 # container and vm through the real binary, against systemd-detect-virt run in the same private root with the
 # same fixture files: each source, each with its files missing, and the order between them. systemd also asks
 # the CPU (cpuid), which no file can stand in for; where its answer comes from there, the case states the
-# value fluffyscan gives and why (see the README).
+# value fluffyscan gives and why (see docs/facts.md).
 . "$(dirname "$0")/../harness.sh"
 
 DETECT=/usr/bin/systemd-detect-virt

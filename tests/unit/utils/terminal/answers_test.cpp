@@ -9,7 +9,7 @@ TEST(Queries, KittyThenVersionThenCellSizeWithDeviceAttributesLast) {
   EXPECT_EQ(queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c");
 }
 
-// What real terminals sent back to queries() (see the README's terminal table), and damaged answers.
+// What real terminals sent back to queries() (see the terminal table of docs/picture-mode.md), and damaged answers.
 TEST(ParseAnswers, RealTerminalsAndDamagedAnswers) {
   struct Case {
     const char* name;
