@@ -24,7 +24,7 @@ const std::string_view kDefaultLayout =
     "print white memory:     \n"
     "info blue memoryUsed\n"
     "print white /\n"
-    "infoln blue memoryAll";
+    "infoln blue memoryAll\n";
 
 std::optional<Statement> parseStatement(std::string_view line) {
   size_t first = line.find(' ');

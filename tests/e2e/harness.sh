@@ -41,7 +41,7 @@ BLUE=$(sgr 0 0 255)
 WHITE=$(sgr 255 255 255)
 MAGENTA=$(sgr 255 0 255)
 
-DEFAULT_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255\nmagenta 255 0 255'
+DEFAULT_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255\nmagenta 255 0 255\n'
 # The default table of earlier versions, without the magenta of the default layout: such a file stays as it is.
 FOUR_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255'
 DEFAULT_LAYOUT='println green fluffyscan 🔥
@@ -59,7 +59,8 @@ infoln blue terminal
 print white memory:     
 info blue memoryUsed
 print white /
-infoln blue memoryAll'
+infoln blue memoryAll
+'
 
 # Fresh temporary world for one scenario. Everything the run may touch lives under $T: the run sees a
 # root of its own (see ns-exec.sh), so even a run without HOME writes only there.

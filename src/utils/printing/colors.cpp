@@ -15,7 +15,7 @@ const std::string_view kDefaultColors =
     "green 0 255 0\n"
     "blue 0 0 255\n"
     "white 255 255 255\n"
-    "magenta 255 0 255";
+    "magenta 255 0 255\n";
 
 std::string rgb(int64_t r, int64_t g, int64_t b) {
   // Built in place: a large colour table calls this once per line.

@@ -21,7 +21,7 @@ expect_rc 0
 expect_stdout "$(logo_only)"$'\n'
 expect_stderr "config was not found. a default config file has been generated in '~/.config/fluffyscan/conf'"$'\n'
 expect_file "created layout file" "$(confdir)/conf" "$DEFAULT_LAYOUT"
-expect_true "layout file is 343 bytes" test "$(stat -c %s "$(confdir)/conf")" = 343
+expect_true "layout file is 344 bytes" test "$(stat -c %s "$(confdir)/conf")" = 344
 fs_run
 expect_rc 0
 # The created table defines the magenta of the default layout, so the first display reports nothing.
@@ -29,6 +29,17 @@ expect_stderr ''
 expect_true "third run shows the summary, the user name in magenta" grep -qF "$(cell 1)${MAGENTA}ann${RST}" "$OUT"
 expect_file "colour table untouched" "$(confdir)/colors" "$DEFAULT_COLORS"
 expect_file "layout file untouched" "$(confdir)/conf" "$DEFAULT_LAYOUT"
+
+# Both default files end in a line feed, so a line added with echo >> is a line of its own: the colour is
+# defined, the row is shown, and the last default line (the memory total, magenta) keeps working.
+cp "$OUT" "$T/before"
+echo "orange 255 165 0" >>"$(confdir)/colors"
+echo "println orange|nouwu All systems go." >>"$(confdir)/conf"
+fs_run
+expect_rc 0
+expect_stderr ''
+expect_true "the rows before the appended one are unchanged" cmp -s <(head -n 7 "$T/before") <(head -n 7 "$OUT")
+expect_true "the appended row in orange" grep -qxF "$(cell 7)$(sgr 255 165 0)All systems go.$RST" "$OUT"
 
 # HOME unset: both files live under /.config/fluffyscan of the run's root.
 fs_unenv HOME

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sys/text.h"
+
 namespace app {
 namespace {
 
@@ -36,12 +42,31 @@ TEST(ParseStatement, SplitsAtTheFirstTwoBlanks) {
   }
 }
 
-TEST(DefaultLayout, SixteenStatementsIn343Bytes) {
-  EXPECT_EQ(kDefaultLayout.size(), 343u);
-  EXPECT_FALSE(kDefaultLayout.ends_with('\n'));
-  size_t lines = 1;
-  for (char c : kDefaultLayout) lines += c == '\n';
-  EXPECT_EQ(lines, 16u);
+std::vector<Statement> statements(std::string_view text) {
+  std::vector<Statement> out;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    if (auto s = parseStatement(line)) out.push_back(*s);
+  });
+  return out;
+}
+
+TEST(DefaultLayout, SixteenLinesEachEndedIn344Bytes) {
+  EXPECT_EQ(kDefaultLayout.size(), 344u);
+  EXPECT_TRUE(kDefaultLayout.ends_with('\n'));
+  EXPECT_EQ(std::count(kDefaultLayout.begin(), kDefaultLayout.end(), '\n'), 16);
+  EXPECT_EQ(statements(kDefaultLayout).size(), 16u);
+}
+
+// A line added with echo >> is a statement of its own and leaves the last default one whole.
+TEST(DefaultLayout, TakesAnAppendedLine) {
+  const std::string text = std::string(kDefaultLayout) + "println orange|nouwu hi\n";
+  auto s = statements(text);
+  ASSERT_EQ(s.size(), 17u);
+  EXPECT_EQ(s[15].action, "infoln");
+  EXPECT_EQ(s[15].rest, "memoryAll");
+  EXPECT_EQ(s[16].action, "println");
+  EXPECT_EQ(s[16].format, "orange|nouwu");
+  EXPECT_EQ(s[16].rest, "hi");
 }
 
 }  // namespace

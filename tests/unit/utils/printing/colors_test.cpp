@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace utils::printing {
 namespace {
 
@@ -73,7 +75,16 @@ TEST(ParseColorTable, DefaultFileDefinesFiveColours) {
   EXPECT_EQ(t["white"], rgb(255, 255, 255));
   // The default layout names magenta, so the first display must find it.
   EXPECT_EQ(t["magenta"], rgb(255, 0, 255));
-  EXPECT_FALSE(kDefaultColors.ends_with('\n'));
+  EXPECT_TRUE(kDefaultColors.ends_with('\n'));
+}
+
+// A line added with echo >> defines its colour and leaves the last default one whole.
+TEST(ParseColorTable, DefaultFileTakesAnAppendedLine) {
+  args::ColorTable t;
+  parseColorTable(std::string(kDefaultColors) + "orange 255 165 0\n", t);
+  EXPECT_EQ(t.size(), 6u);
+  EXPECT_EQ(t["magenta"], rgb(255, 0, 255));
+  EXPECT_EQ(t["orange"], rgb(255, 165, 0));
 }
 
 }  // namespace
