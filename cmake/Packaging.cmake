@@ -36,6 +36,25 @@ install(FILES ${CMAKE_BINARY_DIR}/doc/fluffyscan.1.gz DESTINATION ${CMAKE_INSTAL
 # bash-completion loads completions/<command> on demand, so the file takes the program's name.
 install(FILES ${PROJECT_SOURCE_DIR}/completions/fluffyscan.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME fluffyscan)
+# fish loads vendor completions by the command's name from every XDG data folder.
+install(FILES ${PROJECT_SOURCE_DIR}/completions/fluffyscan.fish
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+# zsh finds _fluffyscan through its fpath: site-functions is there on Fedora and Arch, and for /usr/local on
+# Debian too, whose zsh looks in vendor-completions for packaged ones.
+set(FLUFFYSCAN_ZSH_COMPLETION_DIR "" CACHE STRING
+  "Where _fluffyscan goes, relative to the prefix (empty: vendor-completions for /usr on Debian, else site-functions)")
+if(FLUFFYSCAN_ZSH_COMPLETION_DIR)
+  install(FILES ${PROJECT_SOURCE_DIR}/completions/_fluffyscan DESTINATION ${FLUFFYSCAN_ZSH_COMPLETION_DIR})
+else()
+  # The prefix is known only when installing: cpack installs into /usr a tree configured for /usr/local.
+  install(CODE "
+    set(zsh_dir ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\" AND EXISTS /etc/debian_version)
+      set(zsh_dir ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+    endif()
+    file(INSTALL \"${PROJECT_SOURCE_DIR}/completions/_fluffyscan\"
+      DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${zsh_dir}\")")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The Ansible local fact that runs fluffyscan --json, for /etc/ansible/facts.d.

@@ -6,16 +6,20 @@ _fluffyscan() {
 
   # "=" is a word break for readline by default: "--ascii=x" may reach us as "--ascii" "=" "x".
   local prev=${COMP_WORDS[COMP_CWORD - 1]-} before=${COMP_WORDS[COMP_CWORD - 2]-}
-  # The values of "--picture=", in either way of arriving.
-  local v
-  if [[ ($prev == --picture && $cur == "=") || ($before == --picture && $prev == "=") ]]; then
-    [[ $cur == "=" ]] && cur=
-    for v in auto iterm2 kitty sixel none; do [[ $v == "$cur"* ]] && COMPREPLY+=("$v"); done
-    return 0
-  elif [[ $cur == --picture=* ]]; then
-    for v in auto iterm2 kitty sixel none; do [[ $v == "${cur#--picture=}"* ]] && COMPREPLY+=("--picture=$v"); done
-    return 0
-  fi
+  # The values of "--picture=" and "--distro=" (the ids with art or a picture of their own), in either way of
+  # arriving.
+  local -A values=([picture]="auto iterm2 kitty sixel none" [distro]="Alpine alpine arch quib ubuntu")
+  local option v
+  for option in "${!values[@]}"; do
+    if [[ ($prev == --$option && $cur == "=") || ($before == --$option && $prev == "=") ]]; then
+      [[ $cur == "=" ]] && cur=
+      for v in ${values[$option]}; do [[ $v == "$cur"* ]] && COMPREPLY+=("$v"); done
+      return 0
+    elif [[ $cur == --$option=* ]]; then
+      for v in ${values[$option]}; do [[ $v == "${cur#--"$option"=}"* ]] && COMPREPLY+=("--$option=$v"); done
+      return 0
+    fi
+  done
   if [[ $cur == "=" && $prev == --ascii ]]; then
     cur=
   elif [[ $prev == "=" && $before == --ascii ]]; then
@@ -25,10 +29,10 @@ _fluffyscan() {
     local prefix=--ascii=
   else
     if [[ $cur == "=" || $prev == "=" ]]; then
-      return 0  # after "--distro=" any id goes; there is nothing to offer
+      return 0  # after an "=" of no option of ours there is nothing to offer
     fi
     local opt
-    for opt in --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json; do
+    for opt in --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json --check; do
       [[ $opt == "$cur"* ]] && COMPREPLY+=("$opt")
     done
     # An option that ends in "=" takes its value in the same word: no blank after it.

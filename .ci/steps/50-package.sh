@@ -56,6 +56,13 @@ sed -n 's/^ //p' "$DOC/copyright" | sed 's/^\.$//' | cmp -s - <(sed -n '/^Permis
   fail "the licence text in copyright is not that of LICENSE"
 bash -c 'source "$1" && complete -p fluffyscan' _ "$ROOT/usr/share/bash-completion/completions/fluffyscan" \
   >/dev/null || fail "packaged completion does not register for fluffyscan"
+# zsh and fish: the folders Debian's shells search, and each packaged completion answering in its shell.
+zsh -fc 'print -l $fpath' | grep -qx /usr/share/zsh/vendor-completions || fail "zsh does not search vendor-completions"
+env -u XDG_DATA_DIRS HOME="$T" fish -c 'string join \n $fish_complete_path' |
+  grep -qx /usr/share/fish/vendor_completions.d ||
+  fail "fish does not search /usr/share/fish/vendor_completions.d"
+(. tests/e2e/complete.sh && COMPLETE_WORK=$T && installed_completions "$ROOT/usr/share" zsh/vendor-completions) ||
+  fail "packaged zsh, fish or bash completion"
 
 # The same world for both programs: default configuration, stub programs, fixture system files.
 HOMEDIR=$T/home STUBS=$T/bin FIX=$T/fix/rootfs

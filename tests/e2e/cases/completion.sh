@@ -1,5 +1,6 @@
-# The bash completion: the seven options, the values of "--picture=", and file names after "--ascii=" whether
-# or not "=" breaks words. Reading "~" as the program does is completion_home.sh, which needs a mount namespace.
+# The bash completion: the options, the values of "--picture=" and "--distro=", and file names after
+# "--ascii=", whether or not "=" breaks words. Reading "~" as the program does is completion_home.sh, which
+# needs a mount namespace.
 set -u
 . "$(dirname "$0")/../complete.sh"
 T=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-completion.XXXXXX")
@@ -13,7 +14,7 @@ expect() {
   completes "$@" || failed=$((failed + 1))
 }
 
-expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json
+expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json --check
 expect fluffyscan --p -- --picture=
 expect fluffyscan --picture = '' -- auto iterm2 kitty sixel none
 expect fluffyscan --picture = -- auto iterm2 kitty sixel none
@@ -31,7 +32,10 @@ expect fluffyscan --ascii = -- arc.txt art.txt artdir other
 expect fluffyscan --ascii = ar -- arc.txt art.txt artdir
 # With "=" taken out of COMP_WORDBREAKS the word arrives whole and the reply keeps the option.
 expect fluffyscan --ascii=ar -- --ascii=arc.txt --ascii=art.txt --ascii=artdir
-expect fluffyscan --distro = ar --
+expect fluffyscan --distro = ar -- arch
+expect fluffyscan --distro = -- Alpine alpine arch quib ubuntu
+expect fluffyscan --distro=a -- --distro=alpine --distro=arch
+expect fluffyscan --nouwu = x --
 
 if [ "$failed" -ne 0 ]; then
   echo "FAILED: completion ($failed of $checks checks)"
