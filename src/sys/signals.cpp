@@ -1,5 +1,7 @@
 #include "sys/signals.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <csignal>
 
@@ -15,9 +17,14 @@ constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
 
 std::array<SignalCleanup, 4> cleanups{};
 volatile sig_atomic_t cleanupCount = 0;
+// The run's own process id. A child started with clone(CLONE_VM) shares the run's memory, handlers included,
+// until it execs: a signal it gets meanwhile must end it alone, without touching the run's state.
+volatile sig_atomic_t runPid = 0;
 
 void cleanUpAndEnd(int sig) {
-  for (sig_atomic_t i = cleanupCount; i > 0; --i) cleanups[static_cast<size_t>(i - 1)](sig);
+  if (::getpid() == runPid) {
+    for (sig_atomic_t i = cleanupCount; i > 0; --i) cleanups[static_cast<size_t>(i - 1)](sig);
+  }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -31,6 +38,7 @@ void atEndingSignal(SignalCleanup cleanup) {
   cleanups[static_cast<size_t>(cleanupCount)] = cleanup;
   cleanupCount = cleanupCount + 1;
   if (cleanupCount > 1) return;
+  runPid = ::getpid();
   auto install = [](int sig) {
     struct sigaction old {};
     // Ignored stays ignored (SIGPIPE, by the run itself), and a handler of someone else's (a sanitizer's) stays.

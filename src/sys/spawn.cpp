@@ -100,14 +100,10 @@ struct ChildSetup {
 // attribute, which both GCC and clang (and so clang-tidy) read.
 __attribute__((no_sanitize("address", "undefined"))) int startChild(void* arg) {
   auto* s = static_cast<ChildSetup*>(arg);
-  // The run's handlers back to their defaults while every signal is still blocked; SIGPIPE, which the run
-  // ignores, too. Any other signal the run was started with ignored stays ignored.
-  for (int sig = 1; sig < NSIG; ++sig) {
-    struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) == 0 && (old.sa_handler != SIG_IGN || sig == SIGPIPE) &&
-        old.sa_handler != SIG_DFL)
-      ::signal(sig, SIG_DFL);
-  }
+  // The run's handlers need no reset: exec gives the program the default for each, and until then a signal
+  // ends this child alone (see atEndingSignal). SIGPIPE, which the run ignores, is the program's default
+  // again; any other signal the run was started with ignored stays ignored.
+  ::signal(SIGPIPE, SIG_DFL);
   // A parent-death signal: a run killed outright (SIGKILL) takes the program with it.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != s->parent) {
