@@ -7,6 +7,7 @@
 #include "app/report.h"
 #include "sys/error.h"
 #include "sys/io.h"
+#include "sys/spawn.h"
 #include "sys/tty.h"
 #include "utils/args/args.h"
 #include "utils/picture/setup.h"
@@ -21,6 +22,8 @@ int run(int argc, char** argv) {
   // The run ends with status 0 even when standard output is a pipe nobody reads: a failed write only loses
   // the display. Outside programs get the default disposition back (see captureOutput).
   std::signal(SIGPIPE, SIG_IGN);
+  // Declared first, so that it ends last: nothing an outside program left behind outlives the run.
+  sys::DescendantsEndWithRun descendants;
   // Quiet while the terminal is asked, and until the run's end when it did not answer in time.
   sys::QuietTerminal terminal;
   try {

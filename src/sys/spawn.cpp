@@ -57,34 +57,112 @@ bool reapBy(pid_t pid, int pidfd, Clock::time_point deadline) {
   }
 }
 
-// The program running now, not yet reaped: its id, which is also its process group's (a group of its own, out of
-// reach of the terminal's Ctrl-C), and a pidfd for it, which reaches exactly it.
-volatile sig_atomic_t runningPid = 0;
-volatile sig_atomic_t runningPidfd = -1;
+// The programs running now, not yet reaped, one slot each: the id, which is also its process group's (a group of
+// its own, out of reach of the terminal's Ctrl-C), and a pidfd for it, which reaches exactly it. pid 0: free.
+struct Running {
+  volatile sig_atomic_t pid = 0;
+  volatile sig_atomic_t pidfd = -1;
+};
+Running running[kMaxTogether];
 
-// sig to the running program's group, to the group it may have moved to (never the run's own) and to the program
+// Set once the run is its programs' subreaper: what they leave behind becomes the run's child.
+volatile sig_atomic_t adoptsOrphans = 0;
+
+// sig to a running program's group, to the group it may have moved to (never the run's own) and to the program
 // itself, which a program that left its group still gets. Async-signal-safe.
-void signalRunning(int sig) {
-  const pid_t pid = runningPid;
+void signalRunning(const Running& program, int sig) {
+  const pid_t pid = program.pid;
   if (pid <= 0) return;
   ::kill(-pid, sig);
   const pid_t group = ::getpgid(pid);
   if (group > 0 && group != pid && group != ::getpgrp()) ::kill(-group, sig);
-  if (runningPidfd < 0 || ::syscall(SYS_pidfd_send_signal, runningPidfd, sig, nullptr, 0) != 0) ::kill(pid, sig);
+  const int pidfd = program.pidfd;
+  if (pidfd < 0 || ::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0) != 0) ::kill(pid, sig);
+}
+
+// The ids /proc lists as the run's children, at most `most` of them; -1 when /proc cannot say. The orphans the
+// run adopts are its main thread's children, as are the programs it starts. Async-signal-safe.
+int listChildren(pid_t* ids, int most) {
+  char path[64] = "/proc/self/task/";
+  size_t at = sizeof "/proc/self/task/" - 1;
+  char digits[16];
+  size_t n = 0;
+  for (auto self = static_cast<unsigned>(::getpid()); self > 0 || n == 0; self /= 10)
+    digits[n++] = static_cast<char>('0' + self % 10);
+  while (n > 0) path[at++] = digits[--n];
+  for (const char* tail = "/children"; *tail != '\0'; ++tail) path[at++] = *tail;
+  path[at] = '\0';
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[4096];
+  ssize_t got = ::read(fd, text, sizeof text);
+  ::close(fd);
+  if (got < 0) return -1;
+  int count = 0;
+  pid_t id = 0;
+  for (ssize_t i = 0; i < got && count < most; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      id = id * 10 + (text[i] - '0');
+    } else if (id > 0) {
+      ids[count++] = id;
+      id = 0;
+    }
+  }
+  return count;
+}
+
+// Kills every child the run still has (its programs' orphans, which come to the run as their subreaper, and their
+// own children, which come once their parent is gone) and reaps them, waiting at most kReapAfterKill in all.
+// Without /proc they cannot be found and are left. Async-signal-safe.
+void endDescendants() {
+  if (adoptsOrphans == 0) return;
+  constexpr long kNapNanoseconds = 1'000'000;
+  constexpr long kNaps = std::chrono::nanoseconds(kReapAfterKill).count() / kNapNanoseconds;
+  for (long nap = 0;; ++nap) {
+    pid_t r;
+    do {
+      r = ::waitpid(-1, nullptr, WNOHANG);
+    } while (r > 0 || (r < 0 && errno == EINTR));
+    if (r < 0) return;  // ECHILD: none left
+    pid_t ids[256];
+    const int count = listChildren(ids, 256);
+    if (count < 0 || nap == kNaps) return;
+    for (int i = 0; i < count; ++i) ::kill(ids[i], SIGKILL);
+    timespec pause{0, kNapNanoseconds};
+    ::nanosleep(&pause, nullptr);
+  }
 }
 
 // When a signal ends the run, no program of it outlives it: the signals that ask a program to end are passed on
-// and given a moment, then everything left is killed.
+// and given a moment, then everything left is killed, what the programs left behind too.
 void endRunning(int sig) {
-  if (runningPid <= 0) return;
   if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT) {
-    signalRunning(sig);
-    if (runningPidfd >= 0) {
-      pollfd pfd{runningPidfd, POLLIN, 0};
-      ::poll(&pfd, 1, kGraceMilliseconds);
+    pollfd ends[kMaxTogether];
+    nfds_t waiting = 0;
+    for (const Running& program : running) {
+      if (program.pid <= 0) continue;
+      signalRunning(program, sig);
+      if (program.pidfd >= 0) ends[waiting++] = pollfd{program.pidfd, POLLIN, 0};
+    }
+    // Until each has ended or the moment is over.
+    timespec now{}, until{};
+    ::clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_nsec += kGraceMilliseconds * 1'000'000L;
+    for (; waiting > 0; --waiting) {
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      const long left = (until.tv_sec - now.tv_sec) * 1000 + (until.tv_nsec - now.tv_nsec) / 1'000'000;
+      if (left <= 0 || ::poll(ends, waiting, static_cast<int>(left)) <= 0) break;
+      // The first that ended goes; the rest are waited for.
+      for (nfds_t i = 0; i < waiting; ++i) {
+        if (ends[i].revents != 0) {
+          ends[i] = ends[waiting - 1];
+          break;
+        }
+      }
     }
   }
-  signalRunning(SIGKILL);
+  for (const Running& program : running) signalRunning(program, SIGKILL);
+  endDescendants();
 }
 
 // What the child does between clone and exec, on a stack of its own, in the run's memory.
@@ -133,15 +211,22 @@ __attribute__((no_sanitize("address", "undefined"))) int startChild(void* arg) {
   ::_exit(127);
 }
 
-// Starts argv through PATH with its output on out, recorded as the running program before any signal can end
-// the run; the child's id and pidfd (-1 without one), or -1 when it could not be started. posix_spawn cannot give
-// a parent-death signal: clone with CLONE_VFORK, as posix_spawn itself does, with the steps above.
-pid_t startProgram(char* const* argv, int out, int& pidfd) {
+// Starts argv through PATH with its output on out, recorded in slot before any signal can end the run; the
+// child's id, or -1 when it could not be started. posix_spawn cannot give a parent-death signal: clone with
+// CLONE_VFORK, as posix_spawn itself does, with the steps above.
+pid_t startProgram(char* const* argv, int out, Running& slot) {
   atEndingSignal(endRunning);
+  // The run's id does not change; the child compares its parent's with it.
+  static const pid_t self = ::getpid();
+  if (adoptsOrphans == 0) {
+    // What a program leaves behind (a daemon in a session of its own) comes to the run, to be ended with it.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    adoptsOrphans = 1;
+  }
   sigset_t all, old;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &old);
-  ChildSetup setup{argv, out, ::getpid(), &old, 0};
+  ChildSetup setup{argv, out, self, &old, 0};
   static constexpr size_t kStackSize = size_t{64} * 1024;
   alignas(16) static char stack[kStackSize];
   pid_t pid = ::clone(startChild, stack + kStackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
@@ -151,77 +236,117 @@ pid_t startProgram(char* const* argv, int out, int& pidfd) {
     }
     pid = -1;
   }
-  pidfd = pid > 0 ? pidfdOpen(pid) : -1;
   if (pid > 0) {
-    runningPidfd = pidfd;
-    runningPid = pid;
+    slot.pidfd = pidfdOpen(pid);
+    slot.pid = pid;
   }
   // A signal that came meanwhile is handled now, with the program recorded.
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   return pid;
 }
 
-// No program running any more: the record is cleared, signals blocked meanwhile, before its pidfd is closed.
-void forgetProgram(int pidfd) {
-  sigset_t all, old;
-  sigfillset(&all);
-  ::sigprocmask(SIG_BLOCK, &all, &old);
-  runningPid = 0;
-  runningPidfd = -1;
-  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+// The slot is free again. The id goes first: a signal in between finds no program there and leaves the pidfd be.
+void forgetProgram(Running& slot) {
+  const int pidfd = slot.pidfd;
+  slot.pid = 0;
+  slot.pidfd = -1;
   if (pidfd >= 0) ::close(pidfd);
+}
+
+// One program being read.
+struct Reading {
+  Running* slot = nullptr;
+  pid_t pid = -1;
+  int fd = -1;         // the read end of its output pipe, -1 once reading is over
+  bool ended = false;  // its output ended (every writer closed the pipe)
+  std::string output;
+};
+
+// Reads a little of the program's output once poll says there is some; false when reading is over for it.
+bool readSome(Reading& r) {
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(r.fd, buf, std::min(sizeof buf, kOutputLimit - r.output.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      r.ended = n == 0;
+      return false;
+    }
+    r.output.append(buf, static_cast<size_t>(n));
+    return r.output.size() < kOutputLimit;
+  }
+}
+
+// Reaps the program, killing it (and its group) first when its output did not end or it does not end by the
+// deadline; every wait is bounded, and a program that cannot even be killed is left behind rather than the run
+// held. The slot is free afterwards.
+void finish(Reading& r, Clock::time_point deadline) {
+  const int pidfd = r.slot->pidfd;
+  const bool reaped = reapBy(r.pid, pidfd, r.ended ? deadline : Clock::now());
+  if (!r.ended || !reaped) {
+    // The group, and the program itself: one that left its group (to join a child's) is killed all the same.
+    signalRunning(*r.slot, SIGKILL);
+    if (!reaped) reapBy(r.pid, pidfd, Clock::now() + kReapAfterKill);
+  }
+  forgetProgram(*r.slot);
 }
 
 }  // namespace
 
-std::string captureOutput(const std::vector<const char*>& argv) {
-  std::string output;
-  if (argv.empty()) return output;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return output;
-
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const char* a : argv) args.push_back(const_cast<char*>(a));
-  args.push_back(nullptr);
-
-  int pidfd = -1;
-  const pid_t pid = startProgram(args.data(), fds[1], pidfd);
-  ::close(fds[1]);
-  if (pid < 0) {
-    ::close(fds[0]);
-    return output;
+std::vector<std::string> captureOutputs(const std::vector<std::vector<const char*>>& argvs) {
+  std::vector<Reading> programs(std::min(argvs.size(), kMaxTogether));
+  for (size_t i = 0; i < programs.size(); ++i) {
+    const std::vector<const char*>& argv = argvs[i];
+    int fds[2];
+    if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) continue;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const char* a : argv) args.push_back(const_cast<char*>(a));
+    args.push_back(nullptr);
+    programs[i].slot = &running[i];
+    programs[i].pid = startProgram(args.data(), fds[1], running[i]);
+    ::close(fds[1]);
+    if (programs[i].pid < 0) {
+      ::close(fds[0]);
+      continue;
+    }
+    programs[i].fd = fds[0];
   }
 
-  // Reading ends at the end of the output, at the time limit (a program that never ends, or a background
-  // child of it that keeps the pipe open), or at the size limit.
+  // Reading ends at the end of each output, at the time limit (a program that never ends, or a background child of
+  // it that keeps the pipe open), or at the size limit.
   const Clock::time_point deadline = Clock::now() + kProgramTimeLimit;
-  bool ended = false;
-  char buf[16384];
-  while (output.size() < kOutputLimit) {
-    pollfd pfd{fds[0], POLLIN, 0};
-    int ready = ::poll(&pfd, 1, millisecondsUntil(deadline));
+  std::vector<pollfd> waits;
+  for (;;) {
+    waits.clear();
+    for (const Reading& r : programs)
+      if (r.fd >= 0) waits.push_back(pollfd{r.fd, POLLIN, 0});
+    if (waits.empty()) break;
+    const int ready = ::poll(waits.data(), waits.size(), millisecondsUntil(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
-    ssize_t n = ::read(fds[0], buf, std::min(sizeof buf, kOutputLimit - output.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ended = n == 0;
-      break;
+    for (Reading& r : programs) {
+      if (r.fd < 0) continue;
+      const auto w = std::find_if(waits.begin(), waits.end(), [&](const pollfd& p) { return p.fd == r.fd; });
+      if (w->revents == 0 || readSome(r)) continue;
+      ::close(r.fd);
+      r.fd = -1;
     }
-    output.append(buf, static_cast<size_t>(n));
   }
-  ::close(fds[0]);
-  const bool reaped = reapBy(pid, pidfd, ended ? deadline : Clock::now());
-  if (!ended || !reaped) {
-    // The group, and the program itself: one that left its group (to join a child's) is killed all the same.
-    signalRunning(SIGKILL);
-    // Every wait is bounded: a program that cannot even be killed is left behind rather than the run held.
-    if (!reaped) reapBy(pid, pidfd, Clock::now() + kReapAfterKill);
+  std::vector<std::string> outputs(argvs.size());
+  for (size_t i = 0; i < programs.size(); ++i) {
+    Reading& r = programs[i];
+    if (r.pid < 0) continue;
+    if (r.fd >= 0) ::close(r.fd);
+    finish(r, deadline);
+    outputs[i] = std::move(r.output);
   }
-  forgetProgram(pidfd);
-  return output;
+  return outputs;
 }
+
+std::string captureOutput(const std::vector<const char*>& argv) { return std::move(captureOutputs({argv})[0]); }
+
+DescendantsEndWithRun::~DescendantsEndWithRun() { endDescendants(); }
 
 std::string captureLine(const std::vector<const char*>& argv) { return withoutLineFeeds(captureOutput(argv)); }
 

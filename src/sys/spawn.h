@@ -17,8 +17,29 @@ inline constexpr size_t kOutputLimit = size_t{64} << 20;
 /// Runs argv[0] found through PATH, without a shell, with standard input and standard error on the
 /// null device, in a process group of its own; returns what it wrote to standard output (empty when it
 /// could not be started). At kProgramTimeLimit, or at kOutputLimit bytes, reading stops, the group is
-/// killed and the child reaped; what was read so far is the output.
+/// killed and the child reaped; what was read so far is the output. The first program started makes the run the
+/// subreaper of what its programs leave behind (see DescendantsEndWithRun).
 std::string captureOutput(const std::vector<const char*>& argv);
+
+/// The most programs captureOutputs runs at once.
+inline constexpr size_t kMaxTogether = 4;
+
+/// captureOutput for several programs at once: all started first, in the order given, then read together on this
+/// thread (poll), under one time limit; their outputs in the same order. Programs past kMaxTogether are not
+/// run (empty output).
+std::vector<std::string> captureOutputs(const std::vector<std::vector<const char*>>& argvs);
+
+/// At its end, ends whatever the run's outside programs left running (a daemon in a session of its own, out of
+/// reach of their group's kill): the run is their subreaper, so such processes become its children, and these
+/// are killed and reaped, waiting at most a second. A run that ends by a signal it catches does the same. Without
+/// /proc they cannot be found and are left.
+class DescendantsEndWithRun {
+ public:
+  DescendantsEndWithRun() = default;
+  DescendantsEndWithRun(const DescendantsEndWithRun&) = delete;
+  DescendantsEndWithRun& operator=(const DescendantsEndWithRun&) = delete;
+  ~DescendantsEndWithRun();
+};
 
 /// captureOutput without its line feeds: the one-line answer of a program such as whoami.
 std::string captureLine(const std::vector<const char*>& argv);

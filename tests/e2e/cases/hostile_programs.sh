@@ -119,3 +119,42 @@ for how in TERM:ignoring USR1 ALRM XCPU RTMIN KILL HUP:ignoring; do
   expect_true "the run ends within 1 s of SIG$sig ($MS ms)" test "$MS" -lt 1000
 done
 fs_end
+
+fs_begin daemon-in-a-session-of-its-own
+# lspci starts a daemon in a new session (setsid -f), out of reach of its group's kill and of the parent-death
+# signal, and ends. It is gone when the run ends, and when a signal the run catches ends it (here while whoami,
+# the next program, still runs).
+fs_colors "$DEFAULT_COLORS"
+for end in normal TERM; do
+  rm -f "$T/daemon.pid" "$T/stuck.pid"
+  cat >"$STUBS/lspci" <<EOF2
+#!/bin/sh
+/usr/bin/setsid -f /bin/sh -c 'echo \$\$ >"$T/daemon.new"; /bin/mv "$T/daemon.new" "$T/daemon.pid"; exec /bin/sleep 1000' \
+  </dev/null >/dev/null 2>&1
+while [ ! -s "$T/daemon.pid" ]; do /bin/sleep 0.01; done
+echo '00:02.0 VGA compatible controller: Example Graphics 7 (rev 0c)'
+EOF2
+  chmod +x "$STUBS/lspci"
+  if [ "$end" = normal ]; then
+    fs_conf 'infoln * GPU'
+    fs_run_once --noascii --nouwu
+    expect_rc 0
+    expect_stdout "  Example Graphics 7${RST}"$'\n'
+  else
+    fs_conf $'infoln * GPU\ninfoln * username'
+    printf '#!/bin/sh\necho $$ >"%s"\nexec /bin/sleep 1000\n' "$T/stuck.pid" >"$STUBS/whoami"
+    chmod +x "$STUBS/whoami"
+    "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
+      "$BIN" --nouwu </dev/null >"$T/stdout" 2>"$T/stderr" &
+    run=$!
+    for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
+    kill -TERM "$run"
+    wait "$run"
+    RC=$?
+    expect_rc 143
+    expect_true "whoami ends with the run" gone "$T/stuck.pid"
+  fi
+  expect_true "the daemon lspci left started" test -s "$T/daemon.pid"
+  expect_true "the daemon lspci left is gone when the run ends ($end)" gone "$T/daemon.pid"
+done
+fs_end
