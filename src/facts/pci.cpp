@@ -90,17 +90,19 @@ std::vector<PciDisplay> findDisplays() {
 
 /// The names pci.ids has for the adapters.
 std::vector<PciNames> lookUpNames(const std::vector<PciDisplay>& gpus) {
-  PciIdsScan scan;
-  for (const PciDisplay& g : gpus) scan.wanted.emplace_back(g.vendor, g.device);
-  scan.names.resize(gpus.size());
+  std::vector<std::pair<uint16_t, uint16_t>> wanted;
+  for (const PciDisplay& g : gpus) wanted.emplace_back(g.vendor, g.device);
+  PciIdsScan scan(std::move(wanted));
   for (const char* path : {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"}) {
     if (sys::forEachFileLine(
             path, [&](std::string_view line) { return scanPciIdsLine(scan, line); }, sys::kFileLimit, kPciIdsChunk)) {
       break;
     }
   }
-  return scan.names;
+  return scan.names();
 }
+
+uint32_t deviceKey(uint16_t vendor, uint16_t device) { return uint32_t{vendor} << 16 | device; }
 
 }  // namespace
 
@@ -113,31 +115,41 @@ std::optional<uint32_t> parseSysfsHex(std::string_view text) {
   return static_cast<uint32_t>(*value);
 }
 
+PciIdsScan::PciIdsScan(std::vector<std::pair<uint16_t, uint16_t>> wanted) : wanted_(std::move(wanted)) {
+  for (const auto& [vendor, device] : wanted_) {
+    vendors_.try_emplace(vendor);
+    devices_.try_emplace(deviceKey(vendor, device));
+    lastVendor_ = std::max(lastVendor_, vendor);
+  }
+}
+
+std::vector<PciNames> PciIdsScan::names() const {
+  std::vector<PciNames> names;
+  names.reserve(wanted_.size());
+  for (const auto& [vendor, device] : wanted_)
+    names.push_back({vendors_.at(vendor), devices_.at(deviceKey(vendor, device))});
+  return names;
+}
+
 bool scanPciIdsLine(PciIdsScan& scan, std::string_view line) {
   if (line.empty() || line[0] == '#') return true;
   if (line[0] == '\t') {
     // A device of the current vendor ("\tdddd  Name"); subsystems ("\t\t...") are passed over.
-    if (!scan.vendor || line.size() < 2 || line[1] == '\t') return true;
+    if (!scan.inWantedVendor_ || line.size() < 2 || line[1] == '\t') return true;
     std::optional<uint16_t> device = idAtStart(line.substr(1));
     if (!device) return true;
-    for (size_t i = 0; i < scan.wanted.size(); ++i) {
-      if (scan.wanted[i] == std::pair{*scan.vendor, *device}) scan.names[i].device = line.substr(7);
-    }
+    auto found = scan.devices_.find(deviceKey(scan.vendor_, *device));
+    if (found != scan.devices_.end()) found->second = line.substr(7);
     return true;
   }
   std::optional<uint16_t> vendor = idAtStart(line);
   // Anything else at the start of a line (the "C cc  Class" section) ends the vendors.
   if (!vendor) return false;
-  bool later = false;
-  scan.vendor.reset();
-  for (size_t i = 0; i < scan.wanted.size(); ++i) {
-    if (scan.wanted[i].first == *vendor) {
-      scan.vendor = vendor;
-      scan.names[i].vendor = line.substr(6);
-    }
-    later = later || scan.wanted[i].first > *vendor;
-  }
-  return later || scan.vendor.has_value();
+  auto found = scan.vendors_.find(*vendor);
+  scan.inWantedVendor_ = found != scan.vendors_.end();
+  scan.vendor_ = *vendor;
+  if (scan.inWantedVendor_) found->second = line.substr(6);
+  return scan.inWantedVendor_ || *vendor < scan.lastVendor_;
 }
 
 std::string gpuName(const PciDisplay& gpu, const PciNames& names) {

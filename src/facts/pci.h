@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace facts {
@@ -22,11 +23,23 @@ struct PciNames {
   std::string vendor, device;
 };
 
-/// Finds the names of wanted ids in pci.ids, one line at a time.
-struct PciIdsScan {
-  std::vector<std::pair<uint16_t, uint16_t>> wanted;  ///< vendor and device ids
-  std::vector<PciNames> names;                        ///< one for each wanted, filled in by the scan
-  std::optional<uint16_t> vendor;                     ///< the vendor whose devices are being read
+/// Finds the names of wanted ids in pci.ids in one pass, one line at a time: each line's id is looked up among
+/// the wanted ones, so the pass costs the same for one adapter as for a thousand.
+class PciIdsScan {
+ public:
+  /// vendor and device ids, in the order the names are wanted
+  explicit PciIdsScan(std::vector<std::pair<uint16_t, uint16_t>> wanted);
+  /// One for each wanted id, in the order given: what the lines taken so far named.
+  std::vector<PciNames> names() const;
+
+ private:
+  friend bool scanPciIdsLine(PciIdsScan& scan, std::string_view line);
+  std::vector<std::pair<uint16_t, uint16_t>> wanted_;
+  std::unordered_map<uint16_t, std::string> vendors_;  ///< each wanted vendor, and its name once found
+  std::unordered_map<uint32_t, std::string> devices_;  ///< each wanted vendor << 16 | device, and its name
+  uint16_t lastVendor_ = 0;                            ///< the largest wanted vendor id
+  bool inWantedVendor_ = false;                        ///< the device lines read are a wanted vendor's
+  uint16_t vendor_ = 0;                                ///< that vendor
 };
 
 /// A sysfs id file's number: "0x8086" (a line feed after it allowed); nothing for any other text.

@@ -33,9 +33,7 @@ constexpr std::string_view kPciIds =
     "\t00  VGA compatible controller\n";
 
 std::vector<PciNames> scan(std::vector<std::pair<uint16_t, uint16_t>> wanted, size_t* linesRead = nullptr) {
-  PciIdsScan s;
-  s.wanted = std::move(wanted);
-  s.names.resize(s.wanted.size());
+  PciIdsScan s(std::move(wanted));
   size_t n = 0;
   bool more = true;
   sys::forEachSplit(kPciIds, '\n', [&](std::string_view line) {
@@ -44,18 +42,19 @@ std::vector<PciNames> scan(std::vector<std::pair<uint16_t, uint16_t>> wanted, si
     more = scanPciIdsLine(s, line);
   });
   if (linesRead != nullptr) *linesRead = n;
-  return s.names;
+  return s.names();
 }
 
 TEST(ScanPciIds, NamesOfWantedIds) {
   size_t lines = 0;
-  std::vector<PciNames> names = scan({{0x8086, 0x3e92}, {0x1002, 0x73bf}, {0x8086, 0x8086}}, &lines);
+  std::vector<PciNames> names = scan({{0x8086, 0x3e92}, {0x1002, 0x73bf}, {0x8086, 0x8086}, {0x8086, 0x3e92}}, &lines);
   EXPECT_EQ(names[0].vendor, "Intel Corporation");
   EXPECT_EQ(names[0].device, "CoffeeLake-S GT2 [UHD Graphics 630]");
   EXPECT_EQ(names[1].device, "Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]");
   EXPECT_EQ(names[2].vendor, "Intel Corporation");
-  EXPECT_EQ(names[2].device, "");  // a subsystem line is no device
-  EXPECT_EQ(lines, 11u);           // up to the classes
+  EXPECT_EQ(names[2].device, "");               // a subsystem line is no device
+  EXPECT_EQ(names[3].device, names[0].device);  // two adapters of one kind
+  EXPECT_EQ(lines, 11u);                        // up to the classes
 }
 
 TEST(ScanPciIds, StopsAfterTheLastWantedVendor) {
