@@ -8,15 +8,29 @@
  * Base64 text of the same embedded picture, written in the same pieces. The picture is assembled into the
  * program the way fluffyscan embeds it (in .lrodata, a segment of its own); FLOOR_PICTURE names the file.
  *
+ * It makes the calls the program's guarantees cost as the program makes them: files opened without blocking
+ * (a FIFO cannot hold the run) and read to their end; the handlers for every signal that ends the run; each
+ * outside program started as the program starts it (clone with CLONE_VFORK, signals blocked meanwhile, a
+ * process group of its own, a parent-death signal, standard input and error on the null device, a pidfd, the
+ * run its subreaper), read with poll under a time limit and reaped without waiting; at the end, the check for
+ * anything a program left behind. So the ratio of the two shows what the program adds beyond them.
+ *
  * Build: cc -O2 -static -DFLOOR_PICTURE='"src/images/arch.png"' bench/floor.c -o floor
- * -DFLOOR_FORK swaps posix_spawnp for fork and execvp, to weigh that lever. */
+ * -DFLOOR_POSIX_SPAWN starts the programs with a bare posix_spawnp and waitpid instead, and -DFLOOR_FORK with
+ * fork and execvp: those levers weigh what the guarantees cost. */
 #define _GNU_SOURCE
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,21 +64,66 @@ static void put(int fd, const char* s, size_t n) {
 
 static void out(const char* s) { put(1, s, strlen(s)); }
 
-/* One open, one read, one close; the files here are all far below the buffer size. */
-static size_t slurp(const char* path, char* buf, size_t size) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+/* Opened without blocking, then blocking again, and read to its end, as the program reads its files. /proc
+ * files (kernel) are not made blocking again. */
+static size_t readWhole(const char* path, char* buf, size_t size, int kernel) {
+  int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return 0;
-  ssize_t n = read(fd, buf, size - 1);
+  if (!kernel) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size_t used = 0, chunk = kernel ? 4096 : 16384;
+  ssize_t n;
+  while (used + chunk < size && (n = read(fd, buf + used, chunk)) > 0) used += (size_t)n;
   close(fd);
-  if (n < 0) n = 0;
-  buf[n] = '\0';
-  return (size_t)n;
+  buf[used] = '\0';
+  return used;
 }
+static size_t slurp(const char* path, char* buf, size_t size) { return readWhole(path, buf, size, 0); }
 
 static int exists(const char* path) {
   struct stat st;
   return stat(path, &st) == 0;
 }
+
+#if !defined FLOOR_POSIX_SPAWN && !defined FLOOR_FORK
+static void endRun(int sig) {
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+/* The handlers for the signals that end the run, each installed unless the signal is ignored. */
+static void handleEndingSignals(void) {
+  static const int ending[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
+                               SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,     SIGPWR,  SIGSYS,  SIGTRAP,
+                               SIGABRT, SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+  struct sigaction act, old;
+  memset(&act, 0, sizeof act);
+  act.sa_handler = endRun;
+  sigemptyset(&act.sa_mask);
+  for (size_t i = 0; i < sizeof ending / sizeof ending[0]; ++i)
+    if (sigaction(ending[i], NULL, &old) == 0 && old.sa_handler == SIG_DFL) sigaction(ending[i], &act, NULL);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (sigaction(sig, NULL, &old) == 0 && old.sa_handler == SIG_DFL) sigaction(sig, &act, NULL);
+}
+
+struct child {
+  char* const* argv;
+  int out;
+  pid_t parent;
+  const sigset_t* mask;
+};
+
+static int startChild(void* arg) {
+  struct child* c = arg;
+  signal(SIGPIPE, SIG_DFL);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != c->parent || setpgid(0, 0) != 0 || dup2(c->out, 1) < 0) _exit(127);
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0 || dup2(null, 0) < 0 || dup2(null, 2) < 0) _exit(127);
+  sigprocmask(SIG_SETMASK, c->mask, NULL);
+  execvpe(c->argv[0], c->argv, environ);
+  _exit(127);
+}
+#endif
 
 /* Standard output of argv[0] found on PATH, line feeds dropped. */
 static void capture(char* const argv[], char* buf, size_t size) {
@@ -72,7 +131,7 @@ static void capture(char* const argv[], char* buf, size_t size) {
   size_t used = 0;
   buf[0] = '\0';
   if (pipe2(fds, O_CLOEXEC) != 0) return;
-#ifdef FLOOR_FORK
+#if defined FLOOR_FORK
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], 1);
@@ -80,21 +139,63 @@ static void capture(char* const argv[], char* buf, size_t size) {
     _exit(127);
   }
   int rc = pid < 0;
-#else
+#elif defined FLOOR_POSIX_SPAWN
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   pid_t pid;
   int rc = posix_spawnp(&pid, argv[0], &actions, NULL, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+#else
+  static pid_t self;
+  if (self == 0) {
+    getpid(); /* the program asks twice: the signal handlers and the spawn each note the run's id */
+    handleEndingSignals();
+    self = getpid();
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+  }
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  struct child c = {argv, fds[1], self, &old};
+  static char stack[64 * 1024] __attribute__((aligned(16)));
+  pid_t pid = clone(startChild, stack + sizeof stack, CLONE_VM | CLONE_VFORK | SIGCHLD, &c);
+  int pidfd = pid > 0 ? (int)syscall(SYS_pidfd_open, pid, 0) : -1;
+  sigprocmask(SIG_SETMASK, &old, NULL);
+  int rc = pid < 0;
 #endif
   close(fds[1]);
   if (rc == 0) {
+#if defined FLOOR_FORK || defined FLOOR_POSIX_SPAWN
     ssize_t n;
     while (used + 1 < size && (n = read(fds[0], buf + used, size - 1 - used)) > 0) used += (size_t)n;
+#else
+    /* poll under the time limit; once the writers are gone, read to the end */
+    struct pollfd p = {fds[0], POLLIN, 0};
+    int hungUp = 0;
+    for (;;) {
+      if (!hungUp) {
+        if (poll(&p, 1, 10000) <= 0) break;
+        hungUp = (p.revents & POLLHUP) != 0;
+      }
+      ssize_t n = read(fds[0], buf + used, 16384 < size - 1 - used ? 16384 : size - 1 - used);
+      if (n <= 0) break;
+      used += (size_t)n;
+    }
+#endif
   }
   close(fds[0]);
+#if defined FLOOR_FORK || defined FLOOR_POSIX_SPAWN
   if (rc == 0) waitpid(pid, NULL, 0);
+#else
+  if (rc == 0) {
+    while (waitpid(pid, NULL, WNOHANG) == 0) {
+      struct pollfd end = {pidfd, POLLIN, 0};
+      poll(&end, 1, 10000);
+    }
+    close(pidfd);
+  }
+#endif
   size_t k = 0;
   for (size_t i = 0; i < used; ++i)
     if (buf[i] != '\n') buf[k++] = buf[i];
@@ -116,8 +217,8 @@ static void field(const char* text, const char* key, char* value, size_t size) {
 
 /* One read of /proc/meminfo: MemTotal in *total and MemFree in *free, in KiB. */
 static void meminfo(long* total, long* free) {
-  char buf[1024];
-  slurp("/proc/meminfo", buf, sizeof buf);
+  char buf[16384];
+  readWhole("/proc/meminfo", buf, sizeof buf, 1);
   const char* t = strstr(buf, "MemTotal:");
   const char* f = strstr(buf, "MemFree:");
   *total = t ? strtol(t + 9, NULL, 10) : 0;
@@ -160,12 +261,16 @@ int main(int argc, char** argv) {
   snprintf(conf, sizeof conf, "%s/conf", dir);
   static char buf[65536];
 
+  signal(SIGPIPE, SIG_IGN);
+  /* The program asks about each file twice and about its folder once before reading it. */
+  exists(colors);
   exists(colors);
   exists(dir);
   slurp(colors, buf, sizeof buf);
   slurp("/etc/os-release", buf, sizeof buf);
-  exists(dir);
   exists(conf);
+  exists(conf);
+  exists(dir);
   slurp(conf, buf, sizeof buf);
 
   /* The default logo is 8 rows 17 cells wide; picture mode reserves 13 rows 15 cells wide. */
@@ -246,5 +351,8 @@ int main(int argc, char** argv) {
     base64(floor_picture_start, (size_t)(floor_picture_end - floor_picture_start));
     out("\a\0338"); /* BEL, then ESC 8 */
   }
+#if !defined FLOOR_FORK && !defined FLOOR_POSIX_SPAWN
+  waitpid(-1, NULL, WNOHANG); /* anything a program left behind */
+#endif
   return 0;
 }

@@ -262,8 +262,9 @@ struct Reading {
   std::string output;
 };
 
-// Reads a little of the program's output once poll says there is some; false when reading is over for it.
-bool readSome(Reading& r) {
+// Reads what poll said is there; false when reading is over for the program. Once every writer has closed the
+// pipe (hungUp), no read can wait: it reads on to the end without asking poll again.
+bool readSome(Reading& r, bool hungUp) {
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(r.fd, buf, std::min(sizeof buf, kOutputLimit - r.output.size()));
@@ -273,7 +274,8 @@ bool readSome(Reading& r) {
       return false;
     }
     r.output.append(buf, static_cast<size_t>(n));
-    return r.output.size() < kOutputLimit;
+    if (r.output.size() == kOutputLimit) return false;
+    if (!hungUp) return true;
   }
 }
 
@@ -328,7 +330,7 @@ std::vector<std::string> captureOutputs(const std::vector<std::vector<const char
     for (Reading& r : programs) {
       if (r.fd < 0) continue;
       const auto w = std::find_if(waits.begin(), waits.end(), [&](const pollfd& p) { return p.fd == r.fd; });
-      if (w->revents == 0 || readSome(r)) continue;
+      if (w->revents == 0 || readSome(r, (w->revents & POLLHUP) != 0)) continue;
       ::close(r.fd);
       r.fd = -1;
     }
