@@ -8,7 +8,7 @@
 #include "sys/utf8.h"
 #include "utils/args/args.h"
 #include "utils/printing/logo.h"
-#include "utils/printing/printer.h"
+#include "utils/printing/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace utils::printing;
@@ -17,18 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view logo = fuzz::asText(data + 2, logoSize);
   const std::string_view layout = fuzz::asText(data + 2 + logoSize, size - 2 - logoSize);
 
-  // The run's display keeps what it is given until the next input replaces it, so none of it is local.
-  static const utils::args::ColorTable colors = {{"red", "\x1b[38:2::255:0:0m"}, {"bold", "<bold>"}};
-  static utils::args::Options options;
-  static std::string shown;
-  static size_t reported;
-  options.shoulduwuify = data[0] & 1;
-  options.hascolor = data[1] & 1;
-  shown.clear();
-  reported = 0;
-  Display& d = display();
-  d = Display([](std::string_view text) { shown.append(text); },
-              [](std::string_view line) { reported += line.ends_with('\n') ? 1 : 0; }, colors, options);
+  // Each input has a run state of its own.
+  std::string shown;
+  size_t reported = 0;
+  RunState state([&](std::string_view text) { shown.append(text); },
+                 [&](std::string_view line) { reported += line.ends_with('\n') ? 1 : 0; });
+  state.colors = {{"red", "\x1b[38:2::255:0:0m"}, {"bold", "<bold>"}};
+  state.options.shoulduwuify = data[0] & 1;
+  state.options.hascolor = data[1] & 1;
+  const utils::args::Options& options = state.options;
+  Display& d = state.display;
   d.setLogo(splitLogo(logo));
 
   size_t statements = 0;
@@ -36,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto s = app::parseStatement(line);
     // Info statements run outside programs and may end the run; the printer is what is tested here.
     if (!s || s->action == "info" || s->action == "infoln") return;
-    app::handlePrint(s->action, s->format, s->rest);
+    app::handlePrint(state, s->action, s->format, s->rest);
     ++statements;
   });
   d.printRemainingLogo();

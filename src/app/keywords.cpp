@@ -1,8 +1,9 @@
 #include "app/keywords.h"
 
+#include <array>
 #include <string>
+#include <utility>
 
-#include "app/report.h"
 #include "facts/appearance.h"
 #include "facts/backlight.h"
 #include "facts/clock.h"
@@ -28,107 +29,91 @@
 #include "facts/virt.h"
 #include "facts/wm.h"
 #include "sys/text.h"
-#include "utils/args/args.h"
-#include "utils/printing/printer.h"
 
 namespace app {
 
 namespace {
 
-// Each manager's count by name, and their total.
-void packagesJson(sys::JsonWriter& w) {
-  const facts::PackageCounts counts = facts::countPackages();
-  w.beginObject();
-  for (const facts::PackageCount& c : counts.managers) {
-    w.key(c.manager);
-    c.count ? w.unsignedInteger(*c.count) : w.null();
-  }
-  w.key("total").unsignedInteger(counts.total);
-  w.endObject();
+using namespace facts;
+
+// The keyword of package manager number i: its count.
+template <size_t i>
+constexpr Keyword managerRow() {
+  return {kPackageManagers[i].keyword,
+          [](Context& c) { return ManagerCount::display(c.packageCount(kPackageManagers[i])); },
+          [](Context& c, sys::JsonWriter& w) { ManagerCount::json(c.packageCount(kPackageManagers[i]), w); }};
 }
+
+template <size_t... i>
+constexpr auto allKeywords(std::index_sequence<i...>) {
+  return std::array{
+      // The summary of the default layout.
+      row<Username>("username"),
+      row<Hostname>("hostname"),
+      row<Uptime>("uptime"),
+      row<Shell>("shell"),
+      row<Distro>("distro"),
+      row<Terminal>("terminal"),
+      row<MemoryUsed>("memoryUsed"),
+      row<MemoryAll>("memoryAll"),
+      row<Gpu>("GPU"),
+
+      // Kernel, machine, CPU, memory and disk.
+      row<Kernel>("kernel"),
+      row<Arch>("arch"),
+      row<HostModel>("hostModel"),
+      row<CpuFact>("cpu"),
+      row<MemoryUsage>("memoryUsage"),
+      row<SwapUsage>("swapUsage"),
+      row<Disk>("diskUsage"),
+
+      // Network, power, display, session, processes and load.
+      row<LocalIp>("localIp"),
+      row<Battery>("battery"),
+      row<Locale>("locale"),
+      row<Desktop>("desktop"),
+      row<Resolution>("resolution"),
+      row<Processes>("processes"),
+      row<Loadavg>("loadavg"),
+      row<Init>("init"),
+      row<UptimePretty>("uptimePretty"),
+      row<PaletteNormal>("palette", true),
+      row<PaletteBright>("paletteBright", true),
+
+      // Containers and virtual machines.
+      row<Container>("container"),
+      row<Vm>("vm"),
+
+      // Firmware, screen, clock and logins.
+      row<Bios>("bios"),
+      row<Board>("board"),
+      row<Chassis>("chassis"),
+      row<Brightness>("brightness"),
+      row<Datetime>("datetime"),
+      row<TerminalSizeFact>("terminalSize"),
+      row<Users>("users"),
+
+      // Graphics adapters, temperature, desktop.
+      row<Gpus>("gpus"),
+      row<CpuTemp>("cpuTemp"),
+      row<Theme>("theme"),
+      row<Icons>("icons"),
+      row<Font>("font"),
+      row<Cursor>("cursor"),
+      row<Wm>("wm"),
+
+      // Package counts.
+      row<Packages>("packages"),
+      // One count for each package manager.
+      managerRow<i>()...,
+  };
+}
+
+constexpr auto kKeywords = allKeywords(std::make_index_sequence<std::size(kPackageManagers)>());
 
 }  // namespace
 
-const std::vector<Keyword>& keywords() {
-  static const std::vector<Keyword> all = [] {
-    // clang-format off
-    std::vector<Keyword> k = {
-        // The original nine.
-        {"username", facts::getUsername},
-        {"hostname", facts::getHostname},
-        {"uptime", [] { return facts::formatTime(facts::uptimeSeconds()); }, json::uptime},
-        {"shell", facts::getShell},
-        {"distro", facts::GetDistro, json::distro},
-        {"terminal", facts::getTerminal},
-        {"memoryUsed", [] { return facts::getMemory(true); }, json::memoryUsed},
-        {"memoryAll", [] { return facts::getMemory(false); }, json::memoryAll},
-        {"GPU", facts::getGPU, json::gpu},
-
-        // Kernel, machine, CPU, memory and disk.
-        {"kernel", facts::getKernel},
-        {"arch", facts::getArch},
-        {"hostModel", facts::getHostModel},
-        {"cpu", facts::getCpu, json::cpu},
-        {"memoryUsage", facts::getMemoryUsage, json::memoryUsage},
-        {"swapUsage", facts::getSwapUsage, json::swapUsage},
-        {"diskUsage", facts::getDiskUsage, json::diskUsage},
-
-        // Network, power, display, session, processes and load.
-        {"localIp", facts::localIp, json::localIp},
-        {"battery", facts::battery, json::battery},
-        {"locale", facts::locale},
-        {"desktop", facts::desktop},
-        {"resolution", facts::resolution, json::resolution},
-        {"processes", facts::processes, json::processes},
-        {"loadavg", facts::loadavg, json::loadavg},
-        {"init", facts::init},
-        {"uptimePretty", facts::uptimePretty, json::uptimePretty},
-        {"palette", facts::palette, json::palette, true},
-        {"paletteBright", facts::paletteBright, json::paletteBright, true},
-
-        // Containers and virtual machines.
-        {"container", facts::container},
-        {"vm", facts::vm},
-
-        // Firmware, screen, clock and logins.
-        {"bios", facts::bios},
-        {"board", facts::board},
-        {"chassis", facts::chassis},
-        {"brightness", facts::brightness, json::brightness},
-        {"datetime", facts::datetime},
-        {"terminalSize", facts::terminalSize, json::terminalSize},
-        {"users", facts::users, json::users},
-
-        // Graphics adapters, temperature, desktop.
-        {"gpus", facts::gpus, json::gpus},
-        {"cpuTemp", facts::cpuTemp, json::cpuTemp},
-        {"theme", facts::theme},
-        {"icons", facts::icons},
-        {"font", facts::font},
-        {"cursor", facts::cursor},
-        {"wm", facts::wm},
-
-        // Package counts.
-        {"packages", facts::packages, packagesJson},
-    };
-    // clang-format on
-    for (const facts::PackageManager& m : facts::packageManagers()) {
-      auto count = [&m] { return m.count(m.database); };
-      // A count that cannot be known is empty text, and null.
-      k.push_back({m.keyword,
-                   [count] {
-                     const std::optional<uint64_t> n = count();
-                     return n ? std::to_string(*n) : std::string();
-                   },
-                   [count](sys::JsonWriter& w) {
-                     const std::optional<uint64_t> n = count();
-                     n ? w.unsignedInteger(*n) : w.null();
-                   }});
-    }
-    return k;
-  }();
-  return all;
-}
+std::span<const Keyword> keywords() { return kKeywords; }
 
 const Keyword* findKeyword(std::string_view name) {
   for (const Keyword& k : keywords()) {
@@ -137,20 +122,20 @@ const Keyword* findKeyword(std::string_view name) {
   return nullptr;
 }
 
-void printInfo(std::string_view format, std::string_view keyword) {
+void printInfo(utils::printing::RunState& state, std::string_view format, std::string_view keyword) {
   const Keyword* k = findKeyword(keyword);
   if (k == nullptr) {
-    utils::printing::display().report("{UNKNOWN KEYWORD}");
+    state.display.report("{UNKNOWN KEYWORD}");
     return;
   }
   // A value from outside (environment, files, other programs) may carry terminal sequences of its own: a window
   // title, a clipboard write. Only the program's own sequences reach the terminal whole.
-  const std::string value = k->display();
+  const std::string value = k->display(state.context);
   // Plain output keeps the program's own text but not its styling: the palette is its blanks alone.
   if (!k->ownSequences) {
-    utils::printing::CutePrint(sys::safeForTerminal(value), format);
+    state.display.print(sys::safeForTerminal(value), format);
   } else {
-    utils::printing::CutePrint(utils::args::options.plain ? sys::withoutControlSequences(value) : value, format);
+    state.display.print(state.options.plain ? sys::withoutControlSequences(value) : value, format);
   }
 }
 

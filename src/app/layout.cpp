@@ -36,7 +36,7 @@ std::optional<Statement> parseStatement(std::string_view line) {
 
 std::string getConfigFile() { return sys::configFile("conf"); }
 
-void handleConfig() {
+void handleConfig(utils::printing::RunState& state) {
   // A layout file made just now runs nothing: this run shows only the logo column.
   const std::string path = getConfigFile();
   if (sys::ensureDefaultFile(path, kDefaultLayout,
@@ -44,21 +44,22 @@ void handleConfig() {
                              "'~/.config/fluffyscan/conf'\n") != sys::DefaultFile::present)
     return;
   const std::string text = sys::readFileOrEmpty(path);
-  sys::forEachSplit(text, '\n', [](std::string_view line) {
-    if (auto s = parseStatement(line)) handlePrint(s->action, s->format, s->rest);
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    if (auto s = parseStatement(line)) handlePrint(state, s->action, s->format, s->rest);
   });
 }
 
-void handlePrint(std::string_view action, std::string_view format, std::string_view rest) {
+void handlePrint(utils::printing::RunState& state, std::string_view action, std::string_view format,
+                 std::string_view rest) {
   using namespace utils::printing;
   if (action == "print") {
-    CutePrint(rest, format);
+    CutePrint(state.display, rest, format);
   } else if (action == "println") {
-    CutePrint(rest, format);
-    CuteNewLine();
+    CutePrint(state.display, rest, format);
+    CuteNewLine(state.display);
   } else if (action == "info" || action == "infoln") {
-    printInfo(format, rest);
-    if (action == "infoln") CuteNewLine();
+    printInfo(state, format, rest);
+    if (action == "infoln") CuteNewLine(state.display);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "utils/printing/state.h"
+
 namespace app {
 
 /// One layout line split into its action, its format specification and the rest of the line.
@@ -23,8 +25,9 @@ extern const std::string_view kDefaultLayout;  ///< content of a newly created l
 std::string getConfigFile();
 
 /// Loads or creates the layout file and executes its statements in order.
-void handleConfig();
+void handleConfig(utils::printing::RunState& state);
 /// Executes one statement.
-void handlePrint(std::string_view action, std::string_view format, std::string_view rest);
+void handlePrint(utils::printing::RunState& state, std::string_view action, std::string_view format,
+                 std::string_view rest);
 
 }  // namespace app

@@ -26,22 +26,30 @@ int run(int argc, char** argv) {
   sys::DescendantsEndWithRun descendants;
   // Quiet while the terminal is asked, and until the run's end when it did not answer in time.
   sys::QuietTerminal terminal;
+  // The run state, which every step is given by reference.
+  utils::printing::RunState state;
   try {
-    utils::args::Initargs(argc, argv);
-    if (utils::args::options.json) {
+    state.options = utils::args::Initargs(argc, argv, state.context);
+    if (state.options.json) {
       // The report reads no configuration and shows no display: it works before the first run.
-      sys::out(jsonReport());
+      state.context.setReads(facts::Reads::onceEach);
+      sys::out(jsonReport(state.context));
       return 0;
     }
-    utils::printing::Initcolor();
+    utils::printing::Initcolor(state.colors);
     // Picture mode with nothing the terminal can draw is the display without it.
-    if (utils::args::options.usepng &&
-        !utils::picture::ChoosePicture(utils::printing::getcustomizeddistro(), terminal)) {
-      utils::args::options.usepng = false;
+    if (state.options.usepng) {
+      std::optional<utils::picture::Choice> choice = utils::picture::ChoosePicture(
+          state.options.picture, utils::printing::getcustomizeddistro(state), terminal);
+      if (choice) {
+        state.picture = *choice;
+      } else {
+        state.options.usepng = false;
+      }
     }
-    utils::printing::CutePrintInit();
-    handleConfig();
-    utils::printing::CutePrintEnd();
+    utils::printing::CutePrintInit(state);
+    handleConfig(state);
+    utils::printing::CutePrintEnd(state);
   } catch (const sys::EndRun& end) {
     // A missing colour table, an unreadable os-release or meminfo: the display stops where it is.
     sys::out(end.output);

@@ -1,5 +1,7 @@
 #include "facts/appearance.h"
 
+#include "facts/context.h"
+
 #include <algorithm>
 
 #include "facts/common.h"
@@ -139,9 +141,10 @@ Appearance readAppearance() {
                          kdeFirst);
 }
 
-std::string theme() { return taggedValues(readAppearance().theme); }
-std::string icons() { return firstValue(readAppearance().icons); }
-std::string font() { return firstValue(readAppearance().font); }
-std::string cursor() { return firstValue(readAppearance().cursor); }
+
+std::string theme(Context& context) { return taggedValues(context.appearance().theme); }
+std::string icons(Context& context) { return firstValue(context.appearance().icons); }
+std::string font(Context& context) { return firstValue(context.appearance().font); }
+std::string cursor(Context& context) { return firstValue(context.appearance().cursor); }
 
 }  // namespace facts

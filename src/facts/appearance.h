@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// The last value of key in [section] of an INI-style text (GTK's settings.ini, KDE's kdeglobals); blanks
@@ -44,10 +46,16 @@ Appearance parseAppearance(std::string_view gtk3, std::string_view gtk4, std::st
 /// /kdeglobals, /kcminputrc; ~/.gtkrc-2.0; ~/.icons/default/index.theme.
 Appearance readAppearance();
 
-/// The theme, icons, font and cursor keywords.
-std::string theme();
-std::string icons();
-std::string font();
-std::string cursor();
+
+/// The theme keyword: every toolkit's widget theme, tagged with the toolkits; icons, font and cursor: the first
+/// value. The settings files are read once in a run.
+std::string theme(Context& context);
+std::string icons(Context& context);
+std::string font(Context& context);
+std::string cursor(Context& context);
+using Theme = TextFact<theme>;
+using Icons = TextFact<icons>;
+using Font = TextFact<font>;
+using Cursor = TextFact<cursor>;
 
 }  // namespace facts

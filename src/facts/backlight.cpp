@@ -48,6 +48,11 @@ std::vector<Usage> readBrightness() {
   return brightnessLevels(lights);
 }
 
-std::string brightness() { return formatBrightness(readBrightness()); }
+
+void Brightness::json(const Value& levels, sys::JsonWriter& w) {
+  w.beginArray();
+  for (const Usage& level : levels) w.unsignedInteger(wholePercent(level.used, level.total));
+  w.endArray();
+}
 
 }  // namespace facts

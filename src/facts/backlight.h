@@ -21,7 +21,13 @@ std::string formatBrightness(const std::vector<Usage>& levels);
 
 /// The levels of /sys/class/backlight/*, in name order, the first 64.
 std::vector<Usage> readBrightness();
-/// The brightness keyword: readBrightness() as formatBrightness shows it.
-std::string brightness();
+
+/// The brightness keyword: each level as a whole percentage of its maximum.
+struct Brightness {
+  using Value = std::vector<Usage>;
+  static Value read(Context&) { return readBrightness(); }
+  static std::string display(const Value& levels) { return formatBrightness(levels); }
+  static void json(const Value& levels, sys::JsonWriter& w);
+};
 
 }  // namespace facts

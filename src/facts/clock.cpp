@@ -37,6 +37,16 @@ std::optional<TerminalSize> readTerminalSize() {
   return terminalSizeOf(size.ws_col, size.ws_row);
 }
 
-std::string terminalSize() { return formatTerminalSize(readTerminalSize()); }
+
+void TerminalSizeFact::json(const Value& size, sys::JsonWriter& w) {
+  if (!size) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("columns").unsignedInteger(size->columns);
+  w.key("rows").unsignedInteger(size->rows);
+  w.endObject();
+}
 
 }  // namespace facts

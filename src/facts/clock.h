@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// "2026-12-21 13:47:25" from broken-down time.
@@ -22,7 +24,15 @@ std::string formatTerminalSize(const std::optional<TerminalSize>& size);
 std::string datetime();
 /// Standard output's size from TIOCGWINSZ; nothing when it is not a terminal.
 std::optional<TerminalSize> readTerminalSize();
-/// The terminalSize keyword: readTerminalSize() as formatTerminalSize shows it.
-std::string terminalSize();
+
+using Datetime = TextFact<datetime>;
+
+/// The terminalSize keyword: "120x40"; the columns and rows in the JSON.
+struct TerminalSizeFact {
+  using Value = std::optional<TerminalSize>;
+  static Value read(Context&) { return readTerminalSize(); }
+  static std::string display(const Value& size) { return formatTerminalSize(size); }
+  static void json(const Value& size, sys::JsonWriter& w);
+};
 
 }  // namespace facts

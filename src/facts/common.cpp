@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "facts/fact.h"
 #include "sys/files.h"
 
 namespace facts {
@@ -74,6 +75,52 @@ std::optional<std::string> readFirstLine(const std::string& path) {
   std::optional<std::string> text = sys::readKernelFile(path);
   if (!text) return std::nullopt;
   return std::string(firstLine(*text));
+}
+
+}  // namespace facts
+
+namespace facts {
+
+void jsonText(sys::JsonWriter& w, std::string_view value) {
+  if (value.empty()) {
+    w.null();
+  } else {
+    w.string(value);
+  }
+}
+
+void jsonCount(sys::JsonWriter& w, const std::optional<uint64_t>& count) {
+  if (count) {
+    w.unsignedInteger(*count);
+  } else {
+    w.null();
+  }
+}
+
+void jsonTexts(sys::JsonWriter& w, const std::vector<std::string>& texts) {
+  w.beginArray();
+  for (const std::string& t : texts) w.string(t);
+  w.endArray();
+}
+
+}  // namespace facts
+
+namespace facts {
+
+void jsonUsageMembers(sys::JsonWriter& w, const Usage& u) {
+  w.key("used").unsignedInteger(u.used);
+  w.key("total").unsignedInteger(u.total);
+  w.key("percent").unsignedInteger(wholePercent(u.used, u.total));
+}
+
+void jsonUsage(sys::JsonWriter& w, const std::optional<Usage>& u) {
+  if (!u) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  jsonUsageMembers(w, *u);
+  w.endObject();
 }
 
 }  // namespace facts

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// text up to its first line feed (all of it if none), without leading and trailing blanks and tabs.
@@ -29,6 +31,11 @@ uint64_t wholePercent(uint64_t used, uint64_t total);
 std::string percent(uint64_t used, uint64_t total);
 /// "size(used) / size(total) (percent)".
 std::string usage(uint64_t used, uint64_t total);
+
+/// A usage's members in the JSON report: used, total and the whole percentage.
+void jsonUsageMembers(sys::JsonWriter& w, const Usage& u);
+/// A usage in the JSON report: an object of its members; null when it is not known.
+void jsonUsage(sys::JsonWriter& w, const std::optional<Usage>& u);
 
 /// The first line of the file at path; nothing when it cannot be read.
 std::optional<std::string> readFirstLine(const std::string& path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "sys/dir.h"
 #include "sys/files.h"
 #include "sys/text.h"
@@ -116,25 +117,44 @@ std::string formatCpu(std::string_view name, uint64_t count, std::optional<uint6
   return text;
 }
 
-std::optional<Cpu> readCpu() {
+std::optional<Cpu> readCpu(Context& context) {
   std::optional<uint64_t> online;
-  if (std::optional<std::string> list = readFirstLine("/sys/devices/system/cpu/online")) online = countCpuList(*list);
+  if (std::optional<std::string> list = context.firstLine("/sys/devices/system/cpu/online")) {
+    online = countCpuList(*list);
+  }
+  // The kernel makes /proc/cpuinfo as it is read, one processor at a time: the first processor, which holds
+  // the name, fits the first 4 KiB (which the vm keyword reads too); counting processors, or a name at the
+  // end, needs all of it.
   CpuinfoScan scan;
-  scan.countProcessors = !online;
-  // The kernel makes /proc/cpuinfo as it is read, one processor at a time (each with a clock reading): a first
-  // read of 1 KiB, which holds the first name, costs a third of a 4 KiB one (28 us against 74).
-  static constexpr size_t kChunk = 1024;
-  sys::forEachFileLine(
-      "/proc/cpuinfo", [&](std::string_view line) { return scanCpuinfoLine(scan, line); }, size_t{16} * 1024 * 1024,
-      kChunk);
+  for (size_t limit : {kCpuinfoHead, size_t{16} * 1024 * 1024}) {
+    scan = CpuinfoScan{};
+    scan.countProcessors = !online;
+    const std::string cpuinfo = context.files().read("/proc/cpuinfo", limit).value_or("");
+    const bool cut = cpuinfo.size() >= limit;
+    // Of a text that was cut, the last line may be a part.
+    const std::string_view whole = cut ? std::string_view(cpuinfo).substr(0, cpuinfo.rfind('\n') + 1) : cpuinfo;
+    bool more = true;
+    sys::forEachSplit(whole, '\n', [&](std::string_view line) {
+      if (more) more = scanCpuinfoLine(scan, line);
+    });
+    if (!more || !cut) break;
+  }
   std::string name = cleanCpuName(scan.modelName ? *scan.modelName : scan.hardware.value_or(""));
   if (name.empty()) return std::nullopt;
   return Cpu{std::move(name), online.value_or(scan.processors), maxFrequency()};
 }
 
-std::string getCpu() {
-  std::optional<Cpu> cpu = readCpu();
-  return cpu ? formatCpu(cpu->name, cpu->count, cpu->maxKHz) : std::string();
+void CpuFact::json(const Value& cpu, sys::JsonWriter& w) {
+  if (!cpu) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("name").string(cpu->name);
+  w.key("count").unsignedInteger(cpu->count);
+  w.key("maxFrequencyKHz");
+  jsonCount(w, cpu->maxKHz);
+  w.endObject();
 }
 
 }  // namespace facts

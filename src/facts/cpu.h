@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// A CPU name without clock, graphics, trademarks and filler words: "Intel Core i7-8650U".
@@ -34,9 +36,18 @@ struct Cpu {
   uint64_t count = 0;
   std::optional<uint64_t> maxKHz;
 };
+/// The first bytes of /proc/cpuinfo, which hold its first processor.
+inline constexpr size_t kCpuinfoHead = 4096;
+
 /// The CPU from /proc/cpuinfo and /sys/devices/system/cpu; nothing without a name.
-std::optional<Cpu> readCpu();
-/// The CPU as formatCpu shows it, read from /proc/cpuinfo and /sys/devices/system/cpu.
-std::string getCpu();
+std::optional<Cpu> readCpu(Context& context);
+
+/// The cpu keyword: formatCpu in the display, its parts in the JSON.
+struct CpuFact {
+  using Value = std::optional<Cpu>;
+  static Value read(Context& context) { return readCpu(context); }
+  static std::string display(const Value& cpu) { return cpu ? formatCpu(cpu->name, cpu->count, cpu->maxKHz) : ""; }
+  static void json(const Value& cpu, sys::JsonWriter& w);
+};
 
 }  // namespace facts

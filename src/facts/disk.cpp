@@ -52,9 +52,17 @@ std::optional<DiskUsage> readDiskUsage() {
   return DiskUsage{diskSpace(st.f_blocks, st.f_bfree, st.f_frsize), std::move(type)};
 }
 
-std::string getDiskUsage() {
-  std::optional<DiskUsage> d = readDiskUsage();
-  return d ? formatDiskUsage(*d) : std::string();
+
+void Disk::json(const Value& disk, sys::JsonWriter& w) {
+  if (!disk) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  jsonUsageMembers(w, disk->space);
+  w.key("type");
+  jsonText(w, disk->type.value_or(""));
+  w.endObject();
 }
 
 }  // namespace facts

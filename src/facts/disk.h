@@ -28,7 +28,13 @@ std::string formatDiskUsage(uint64_t blocks, uint64_t freeBlocks, uint64_t fragm
 
 /// "121.86 GiB / 227.21 GiB (54%) - ext4".
 std::string formatDiskUsage(const DiskUsage& disk);
-/// The root file system's usage and type; empty when statvfs fails.
-std::string getDiskUsage();
+
+/// The diskUsage keyword: the root file system's usage and type.
+struct Disk {
+  using Value = std::optional<DiskUsage>;
+  static Value read(Context&) { return readDiskUsage(); }
+  static std::string display(const Value& disk) { return disk ? formatDiskUsage(*disk) : std::string(); }
+  static void json(const Value& disk, sys::JsonWriter& w);
+};
 
 }  // namespace facts

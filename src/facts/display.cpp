@@ -1,5 +1,8 @@
 #include "facts/display.h"
 
+#include "facts/context.h"
+#include "sys/text.h"
+
 #include "facts/common.h"
 #include "sys/dir.h"
 
@@ -34,9 +37,9 @@ std::string resolutionValue(const std::vector<Connector>& connectors) {
   return value;
 }
 
-std::vector<Connector> readConnectors() {
+std::vector<Connector> readConnectors(Context& context) {
   std::vector<Connector> connectors;
-  for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
+  for (const sys::DirEntry& entry : context.folder(kFolder, kMaxListed)) {
     if (!isConnectorName(entry.name)) continue;
     if (connectors.size() == kMaxExamined) break;
     std::string dir = kFolder;
@@ -49,6 +52,47 @@ std::vector<Connector> readConnectors() {
   return connectors;
 }
 
-std::string resolution() { return resolutionValue(readConnectors()); }
+
+Mode parseMode(std::string_view line) {
+  Mode mode{std::string(line), std::nullopt, std::nullopt};
+  const size_t x = line.find('x');
+  if (x == std::string_view::npos) return mode;
+  std::optional<uint64_t> width = sys::parseUnsigned(line.substr(0, x));
+  std::optional<uint64_t> height = sys::parseUnsigned(line.substr(x + 1));
+  if (width && height) {
+    mode.width = width;
+    mode.height = height;
+  }
+  return mode;
+}
+
+std::vector<Mode> Resolution::read(Context& context) {
+  std::vector<Mode> modes;
+  for (const std::string& m : connectedModes(readConnectors(context))) modes.push_back(parseMode(m));
+  return modes;
+}
+
+std::string Resolution::display(const Value& modes) {
+  std::string value;
+  for (const Mode& m : modes) {
+    if (!value.empty()) value += ", ";
+    value += m.text;
+  }
+  return value;
+}
+
+void Resolution::json(const Value& modes, sys::JsonWriter& w) {
+  w.beginArray();
+  for (const Mode& m : modes) {
+    w.beginObject();
+    w.key("mode").string(m.text);
+    w.key("width");
+    jsonCount(w, m.width);
+    w.key("height");
+    jsonCount(w, m.height);
+    w.endObject();
+  }
+  w.endArray();
+}
 
 }  // namespace facts

@@ -1,7 +1,9 @@
 #include "facts/distro.h"
 
 #include "sys/error.h"
+#include "facts/context.h"
 #include "sys/files.h"
+#include "sys/io.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -16,12 +18,30 @@ std::string_view parseOsReleaseVariable(std::string_view text, std::string_view 
   return sys::trimChar(value, '"');
 }
 
-std::string GetDistroVariable(std::string_view varname) {
-  sys::ReadResult r = sys::readFile(kOsRelease);
+std::string GetDistroVariable(Context& context, std::string_view varname) {
+  const sys::ReadResult& r = context.osRelease();
   if (!r.ok()) throw sys::EndRun{"Error: " + r.failure.describe() + "\n"};
   return std::string(parseOsReleaseVariable(r.data, varname));
 }
 
-std::string GetDistro() { return GetDistroVariable("PRETTY_NAME"); }
+Distro::Value Distro::read(Context& context) {
+  const sys::ReadResult& r = context.osRelease();
+  if (!r.ok()) return {{}, r.failure.describe()};
+  return {std::string(parseOsReleaseVariable(r.data, "PRETTY_NAME")), {}};
+}
+
+std::string Distro::display(const Value& value) {
+  if (!value.failure.empty()) throw sys::EndRun{"Error: " + value.failure + "\n"};
+  return value.prettyName;
+}
+
+void Distro::json(const Value& value, sys::JsonWriter& w) {
+  if (!value.failure.empty()) {
+    sys::err("Error: " + value.failure + "\n");
+    w.null();
+    return;
+  }
+  jsonText(w, value.prettyName);
+}
 
 }  // namespace facts

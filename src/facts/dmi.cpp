@@ -1,6 +1,7 @@
 #include "facts/dmi.h"
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "facts/kernel.h"
 
 namespace facts {
@@ -9,7 +10,7 @@ namespace {
 
 const std::string kFolder = "/sys/class/dmi/id/";
 
-std::optional<std::string> field(const char* name) { return readFirstLine(kFolder + name); }
+std::optional<std::string> field(Context& context, const char* name) { return context.firstLine(kFolder + name); }
 
 /// Appends the words of value, with runs of blanks as one and no blank before a closing bracket, unless it
 /// is filler.
@@ -112,23 +113,25 @@ std::string formatBoard(const DmiFields& f) {
   return out;
 }
 
-std::string bios() {
+std::string bios(Context& context) {
   DmiFields f;
-  f.biosVendor = field("bios_vendor");
-  f.biosVersion = field("bios_version");
-  f.biosRelease = field("bios_release");
-  f.biosDate = field("bios_date");
+  f.biosVendor = field(context, "bios_vendor");
+  f.biosVersion = field(context, "bios_version");
+  f.biosRelease = field(context, "bios_release");
+  f.biosDate = field(context, "bios_date");
   return formatBios(f);
 }
 
-std::string board() {
+std::string board(Context& context) {
   DmiFields f;
-  f.boardVendor = field("board_vendor");
-  f.boardName = field("board_name");
-  f.boardVersion = field("board_version");
+  f.boardVendor = field(context, "board_vendor");
+  f.boardName = field(context, "board_name");
+  f.boardVersion = field(context, "board_version");
   return formatBoard(f);
 }
 
-std::string chassis() { return std::string(chassisName(field("chassis_type").value_or(""))); }
+std::string chassis(Context& context) {
+  return std::string(chassisName(field(context, "chassis_type").value_or("")));
+}
 
 }  // namespace facts

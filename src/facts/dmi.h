@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// The DMI fields the keywords use, each the first line of its file; nothing where a file cannot be read.
@@ -26,8 +28,12 @@ std::string formatBios(const DmiFields& f);
 std::string formatBoard(const DmiFields& f);
 
 /// The bios, board and chassis keywords: /sys/class/dmi/id/*.
-std::string bios();
-std::string board();
-std::string chassis();
+std::string bios(Context& context);
+std::string board(Context& context);
+std::string chassis(Context& context);
+
+using Bios = TextFact<bios>;
+using Board = TextFact<board>;
+using Chassis = TextFact<chassis>;
 
 }  // namespace facts

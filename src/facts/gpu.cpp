@@ -1,6 +1,6 @@
 #include "facts/gpu.h"
 
-#include "sys/spawn.h"
+#include "facts/context.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -19,8 +19,7 @@ std::vector<std::string> parseGPUs(std::string_view lspci) {
   return gpus;
 }
 
-std::optional<std::vector<std::string>> readGPUs() {
-  const std::string lspci = sys::captureOutput({"lspci", "-v"});
+std::optional<std::vector<std::string>> gpusFromLspci(std::string_view lspci) {
   if (lspci.empty()) return std::nullopt;
   return parseGPUs(lspci);
 }
@@ -31,6 +30,14 @@ std::string formatGPUs(const std::vector<std::string>& gpus) {
   return text;
 }
 
-std::string getGPU() { return formatGPUs(readGPUs().value_or(std::vector<std::string>{})); }
+Gpu::Value Gpu::read(Context& context) { return gpusFromLspci(context.output(Program::lspci)); }
+
+void Gpu::json(const Value& gpus, sys::JsonWriter& w) {
+  if (gpus) {
+    jsonTexts(w, *gpus);
+  } else {
+    w.null();
+  }
+}
 
 }  // namespace facts

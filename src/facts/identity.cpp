@@ -1,11 +1,11 @@
 #include "facts/identity.h"
 
-#include "sys/spawn.h"
+#include "facts/context.h"
 
 namespace facts {
 
-std::string getUsername() { return sys::captureLine({"whoami"}); }
+std::string getUsername(Context& context) { return context.output(Program::whoami); }
 
-std::string getHostname() { return sys::captureLine({"uname", "-n"}); }
+std::string getHostname(Context& context) { return context.output(Program::unameNode); }
 
 }  // namespace facts

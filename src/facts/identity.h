@@ -3,9 +3,14 @@
 
 #include <string>
 
+#include "facts/fact.h"
+
 namespace facts {
 
-std::string getUsername();  ///< whoami, without line feeds
-std::string getHostname();  ///< uname -n, without line feeds
+std::string getUsername(Context& context);  ///< whoami, without line feeds
+std::string getHostname(Context& context);  ///< uname -n, without line feeds
+
+using Username = TextFact<getUsername>;
+using Hostname = TextFact<getHostname>;
 
 }  // namespace facts

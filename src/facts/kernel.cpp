@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "sys/files.h"
 #include "sys/text.h"
 
@@ -61,27 +62,27 @@ std::string formatHostModel(std::string_view name, std::string_view version, std
   return std::string(firstLine(deviceTree.substr(0, end == std::string_view::npos ? 0 : end + 1)));
 }
 
-std::string getKernel() {
-  std::optional<std::string> type = readFirstLine("/proc/sys/kernel/ostype");
-  std::optional<std::string> release = readFirstLine("/proc/sys/kernel/osrelease");
+std::string getKernel(Context& context) {
+  std::optional<std::string> type = context.firstLine("/proc/sys/kernel/ostype");
+  std::optional<std::string> release = context.firstLine("/proc/sys/kernel/osrelease");
   if (type && release) return *type + " " + *release;
   std::optional<utsname> u = unameOnce();
   if (!u) return {};
   return std::string(u->sysname) + " " + u->release;
 }
 
-std::string getArch() {
-  if (std::optional<std::string> arch = readFirstLine("/proc/sys/kernel/arch")) return *arch;
+std::string getArch(Context& context) {
+  if (std::optional<std::string> arch = context.firstLine("/proc/sys/kernel/arch")) return *arch;
   std::optional<utsname> u = unameOnce();
   return u ? u->machine : std::string();
 }
 
-std::string getHostModel() {
+std::string getHostModel(Context& context) {
   static constexpr char kDmi[] = "/sys/devices/virtual/dmi/id/";
-  std::string name = sys::readKernelFile(std::string(kDmi) + "product_name").value_or("");
+  std::string name = context.files().read(std::string(kDmi) + "product_name", kKernelFileLimit).value_or("");
   if (!isPlaceholderModel(name))
-    return formatHostModel(name, sys::readKernelFile(std::string(kDmi) + "product_version").value_or(""), {});
-  return formatHostModel({}, {}, sys::readKernelFile("/sys/firmware/devicetree/base/model").value_or(""));
+    return formatHostModel(name, context.files().read(std::string(kDmi) + "product_version", kKernelFileLimit).value_or(""), {});
+  return formatHostModel({}, {}, context.files().read("/sys/firmware/devicetree/base/model", kKernelFileLimit).value_or(""));
 }
 
 }  // namespace facts

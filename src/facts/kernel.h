@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// Whether a firmware model field holds filler text ("To be filled by O.E.M.", "None", ...) rather than a name.
@@ -14,10 +16,14 @@ bool isPlaceholderModel(std::string_view value);
 std::string formatHostModel(std::string_view name, std::string_view version, std::string_view deviceTree);
 
 /// "Linux 6.1.0-18-amd64": the kernel's name and release.
-std::string getKernel();
+std::string getKernel(Context& context);
 /// "x86_64": the machine architecture.
-std::string getArch();
+std::string getArch(Context& context);
 /// "20XW0026GE (ThinkPad X1 Carbon Gen 9)": the machine model.
-std::string getHostModel();
+std::string getHostModel(Context& context);
+
+using Kernel = TextFact<getKernel>;
+using Arch = TextFact<getArch>;
+using HostModel = TextFact<getHostModel>;
 
 }  // namespace facts

@@ -4,7 +4,10 @@
 #include <charconv>
 
 #include "facts/common.h"
+#include "facts/context.h"
+#include "sys/error.h"
 #include "sys/files.h"
+#include "sys/io.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -141,23 +144,52 @@ Meminfo readMeminfo() {
   return {r.ok() ? parseMemoryFields(r.data) : MemoryFields{}, std::move(r.failure)};
 }
 
-MemoryInfo readMemoryInfo() {
-  Meminfo m = readMeminfo();
+MemoryReading memoryReading(const Meminfo& m) {
   // A directory opens but gives no data: zeros, as an empty file would.
-  if (m.failure && std::string_view(m.failure.op) == "open") throw sys::EndRun{m.failure.describe() + "\n"};
-  return m.fields.keywords;
+  if (m.failure && std::string_view(m.failure.op) == "open") return {{}, m.failure.describe()};
+  return {m.fields.keywords, {}};
 }
 
-std::string getMemory(bool used) { return formatMemory(readMemoryInfo(), used); }
-
-std::string getMemoryUsage() {
-  Meminfo m = readMeminfo();
-  return m.failure ? std::string() : formatMemoryUsage(m.fields);
+template <bool used>
+MemoryReading MemoryFigure<used>::read(Context& context) {
+  return memoryReading(context.meminfo());
 }
 
-std::string getSwapUsage() {
-  Meminfo m = readMeminfo();
-  return m.failure ? std::string() : formatSwapUsage(m.fields);
+template <bool used>
+std::string MemoryFigure<used>::display(const Value& value) {
+  if (!value.openFailure.empty()) throw sys::EndRun{value.openFailure + "\n"};
+  return formatMemory(value.info, used);
+}
+
+template <bool used>
+void MemoryFigure<used>::json(const Value& value, sys::JsonWriter& w) {
+  if (!value.openFailure.empty()) {
+    sys::err(value.openFailure + "\n");
+    w.null();
+    return;
+  }
+  const std::optional<int64_t> bytes = memoryBytes(value.info, used);
+  bytes ? w.integer(*bytes) : w.null();
+}
+
+template struct MemoryFigure<true>;
+template struct MemoryFigure<false>;
+
+std::optional<Usage> MemoryUsage::read(Context& context) {
+  const Meminfo& m = context.meminfo();
+  return m.failure ? std::nullopt : memoryUsage(m.fields);
+}
+
+std::string MemoryUsage::display(const Value& value) { return value ? usage(value->used, value->total) : ""; }
+
+std::optional<Usage> SwapUsage::read(Context& context) {
+  const Meminfo& m = context.meminfo();
+  return m.failure ? std::nullopt : swapUsage(m.fields);
+}
+
+std::string SwapUsage::display(const Value& value) {
+  if (!value) return {};
+  return value->total == 0 ? "Disabled" : usage(value->used, value->total);
 }
 
 }  // namespace facts

@@ -61,13 +61,39 @@ struct Meminfo {
 /// FIFO there reads as nothing at once.
 Meminfo readMeminfo();
 
-/// The memoryUsed (used true) and memoryAll keywords; a meminfo that cannot be opened ends the run with the
-/// failure on standard output, one that opened but could not be read counts as 0 and 0.
-MemoryInfo readMemoryInfo();
-std::string getMemory(bool used);
+/// MemTotal and MemFree as one read of /proc/meminfo gave them to the memoryUsed and memoryAll keywords.
+struct MemoryReading {
+  MemoryInfo info;          ///< 0 and 0 when meminfo opened but could not be read
+  std::string openFailure;  ///< why meminfo could not be opened; empty when it could
+};
+MemoryReading memoryReading(const Meminfo& meminfo);
 
-/// The memoryUsage and swapUsage keywords; empty when /proc/meminfo cannot be read.
-std::string getMemoryUsage();
-std::string getSwapUsage();
+/// The memoryUsed (used true) and memoryAll keywords: MiB in the display, bytes in the JSON. A display of a
+/// meminfo that cannot be opened ends the run with the failure on standard output; the JSON reports it on
+/// standard error and gives null.
+template <bool used>
+struct MemoryFigure {
+  using Value = MemoryReading;
+  static Value read(Context& context);
+  static std::string display(const Value& value);
+  static void json(const Value& value, sys::JsonWriter& w);
+};
+using MemoryUsed = MemoryFigure<true>;
+using MemoryAll = MemoryFigure<false>;
+
+/// The memoryUsage and swapUsage keywords: memory not available to new programs, and swap in use; nothing when
+/// /proc/meminfo cannot be read.
+struct MemoryUsage {
+  using Value = std::optional<Usage>;
+  static Value read(Context& context);
+  static std::string display(const Value& value);
+  static void json(const Value& value, sys::JsonWriter& w) { jsonUsage(w, value); }
+};
+struct SwapUsage {
+  using Value = std::optional<Usage>;
+  static Value read(Context& context);
+  static std::string display(const Value& value);
+  static void json(const Value& value, sys::JsonWriter& w) { jsonUsage(w, value); }
+};
 
 }  // namespace facts

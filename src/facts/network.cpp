@@ -157,4 +157,16 @@ std::string localIp() {
   return a ? withPrefix(*a) : std::string();
 }
 
+void LocalIp::json(const Value& address, sys::JsonWriter& w) {
+  if (!address) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("interface").string(address->name);
+  w.key("address").string(dotted(address->address));
+  w.key("prefixLength").integer(prefixLength(address->netmask));
+  w.endObject();
+}
+
 }  // namespace facts

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// One IPv4 address of an interface, as getifaddrs(3) lists it; address and netmask in host byte order.
@@ -40,5 +42,13 @@ std::string localIpValue(std::string_view routeInterface, const std::vector<Inte
 /// The localIp keyword: /proc/net/route, then the route interface's address by ioctl, or without a default route
 /// the addresses getifaddrs(3) lists.
 std::string localIp();
+
+/// The localIp keyword: "192.168.1.23/24"; the interface, the address and its prefix length in the JSON.
+struct LocalIp {
+  using Value = std::optional<InterfaceAddress>;
+  static Value read(Context&) { return readLocalAddress(); }
+  static std::string display(const Value& address) { return address ? withPrefix(*address) : std::string(); }
+  static void json(const Value& address, sys::JsonWriter& w);
+};
 
 }  // namespace facts

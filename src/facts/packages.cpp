@@ -1,5 +1,7 @@
 #include "facts/packages.h"
 
+#include "facts/context.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -327,36 +329,18 @@ std::optional<uint64_t> countPkgtool(const std::string& packagesDir) {
 
 std::optional<uint64_t> countEopkg(const std::string& packageDir) { return subfolders(packageDir).size(); }
 
-std::span<const PackageManager> packageManagers() {
-  static constexpr PackageManager kManagers[] = {
-      {"dpkg", "packagesDpkg", "/var/lib/dpkg/status", countDpkg},
-      {"rpm", "packagesRpm", "/var/lib/rpm/rpmdb.sqlite", countRpm},
-      {"pacman", "packagesPacman", "/var/lib/pacman/local", countPacman},
-      {"apk", "packagesApk", "/lib/apk/db/installed", countApk},
-      {"flatpak", "packagesFlatpak", "/var/lib/flatpak", countFlatpakInstallations},
-      {"snap", "packagesSnap", "/snap", countSnap},
-      {"nix", "packagesNix", "/nix/var/nix/profiles", countNix},
-      {"portage", "packagesPortage", "/var/db/pkg", countPortage},
-      {"xbps", "packagesXbps", "/var/db/xbps", countXbps},
-      {"guix", "packagesGuix", "/run/current-system/profile", countGuix},
-      {"brew", "packagesBrew", "/home/linuxbrew/.linuxbrew", countBrew},
-      {"opkg", "packagesOpkg", "/usr/lib/opkg/status", countOpkg},
-      {"pkgtool", "packagesPkgtool", "/var/lib/pkgtools/packages", countPkgtool},
-      {"eopkg", "packagesEopkg", "/var/lib/eopkg/package", countEopkg},
-  };
-  return kManagers;
-}
+std::span<const PackageManager> packageManagers() { return kPackageManagers; }
 
-PackageCounts countPackages() {
-  PackageCounts counts;
-  for (const PackageManager& m : packageManagers()) {
-    const std::optional<uint64_t> n = m.count(m.database);
-    counts.managers.push_back({m.name, n});
-    counts.total += n.value_or(0);
+PackageCounts Packages::read(Context& context) { return context.packageCounts(); }
+
+void Packages::json(const Value& counts, sys::JsonWriter& w) {
+  w.beginObject();
+  for (const PackageCount& c : counts.managers) {
+    w.key(c.manager);
+    jsonCount(w, c.count);
   }
-  return counts;
+  w.key("total").unsignedInteger(counts.total);
+  w.endObject();
 }
-
-std::string packages() { return formatPackages(countPackages().managers); }
 
 }  // namespace facts

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/fact.h"
 #include "sys/files.h"
 
 namespace facts {
@@ -45,9 +46,6 @@ struct PackageManager {
   std::optional<uint64_t> (*count)(const std::string& database);
 };
 
-/// Every package manager, in the order the packages keyword lists them. A manager is one row here and one
-/// counting function.
-std::span<const PackageManager> packageManagers();
 
 /// One manager's count.
 struct PackageCount {
@@ -100,10 +98,40 @@ std::optional<uint64_t> countSqliteRows(const std::string& databaseFile, std::st
 /// The packages of both flatpak installations: the system's at systemInstallation and the user's under $HOME.
 std::optional<uint64_t> countFlatpakInstallations(const std::string& systemInstallation);
 
-/// Every manager's count from its own location.
-PackageCounts countPackages();
 
-/// The packages keyword: formatPackages of every count.
-std::string packages();
+/// Every package manager, in the order the packages keyword lists them. A manager is one row here and one
+/// counting function.
+inline constexpr PackageManager kPackageManagers[] = {
+    {"dpkg", "packagesDpkg", "/var/lib/dpkg/status", countDpkg},
+    {"rpm", "packagesRpm", "/var/lib/rpm/rpmdb.sqlite", countRpm},
+    {"pacman", "packagesPacman", "/var/lib/pacman/local", countPacman},
+    {"apk", "packagesApk", "/lib/apk/db/installed", countApk},
+    {"flatpak", "packagesFlatpak", "/var/lib/flatpak", countFlatpakInstallations},
+    {"snap", "packagesSnap", "/snap", countSnap},
+    {"nix", "packagesNix", "/nix/var/nix/profiles", countNix},
+    {"portage", "packagesPortage", "/var/db/pkg", countPortage},
+    {"xbps", "packagesXbps", "/var/db/xbps", countXbps},
+    {"guix", "packagesGuix", "/run/current-system/profile", countGuix},
+    {"brew", "packagesBrew", "/home/linuxbrew/.linuxbrew", countBrew},
+    {"opkg", "packagesOpkg", "/usr/lib/opkg/status", countOpkg},
+    {"pkgtool", "packagesPkgtool", "/var/lib/pkgtools/packages", countPkgtool},
+    {"eopkg", "packagesEopkg", "/var/lib/eopkg/package", countEopkg},
+};
+std::span<const PackageManager> packageManagers();
+
+/// The packages keyword: formatPackages of every count; in the JSON each manager's count by name, and the total.
+struct Packages {
+  using Value = PackageCounts;
+  static Value read(Context& context);
+  static std::string display(const Value& counts) { return formatPackages(counts.managers); }
+  static void json(const Value& counts, sys::JsonWriter& w);
+};
+
+/// One manager's keyword (packagesDpkg, ...): its count, empty text and null when it cannot be known.
+struct ManagerCount {
+  using Value = std::optional<uint64_t>;
+  static std::string display(const Value& n) { return n ? std::to_string(*n) : std::string(); }
+  static void json(const Value& n, sys::JsonWriter& w) { jsonCount(w, n); }
+};
 
 }  // namespace facts

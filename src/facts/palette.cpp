@@ -2,17 +2,24 @@
 
 namespace facts {
 
-namespace {
 
-std::string blocks(int first) {
+template <int first>
+std::string Palette<first>::display(const Value& background) {
   std::string out;
-  for (int code = first; code < first + 8; ++code) out += "\x1b[" + std::to_string(code) + "m   ";
+  for (int code = background; code < background + 8; ++code) out += "\x1b[" + std::to_string(code) + "m   ";
   return out;
 }
 
-}  // namespace
+template <int first>
+void Palette<first>::json(const Value& background, sys::JsonWriter& w) {
+  // Backgrounds 40 and 100 show the colours 0 and 8 on.
+  const int colour = background >= 100 ? background - 92 : background - 40;
+  w.beginArray();
+  for (int i = colour; i < colour + 8; ++i) w.integer(i);
+  w.endArray();
+}
 
-std::string palette() { return blocks(40); }
-std::string paletteBright() { return blocks(100); }
+template struct Palette<40>;
+template struct Palette<100>;
 
 }  // namespace facts

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "sys/dir.h"
 #include "sys/files.h"
 #include "sys/text.h"
@@ -61,10 +62,10 @@ std::string pciAddress(const std::string& link) {
   return std::string(last);
 }
 
-std::vector<PciDisplay> findDisplays() {
+std::vector<PciDisplay> findDisplays(Context& context) {
   std::vector<PciDisplay> found;
   size_t cards = 0;
-  for (const sys::DirEntry& e : sys::listFolder("/sys/class/drm", kMaxListed)) {
+  for (const sys::DirEntry& e : context.folder("/sys/class/drm", kMaxListed)) {
     // card0, card1: the connectors (card0-HDMI-A-1) and render nodes are no cards.
     if (!e.name.starts_with("card") || e.name.size() == 4 ||
         e.name.find_first_not_of("0123456789", 4) != std::string::npos) {
@@ -173,8 +174,8 @@ std::vector<PciDisplay> orderDisplays(std::vector<PciDisplay> displays) {
   return displays;
 }
 
-std::vector<std::string> gpuNames() {
-  const std::vector<PciDisplay> gpus = orderDisplays(findDisplays());
+std::vector<std::string> gpuNames(Context& context) {
+  const std::vector<PciDisplay> gpus = orderDisplays(findDisplays(context));
   if (gpus.empty()) return {};
   const std::vector<PciNames> names = lookUpNames(gpus);
   std::vector<std::string> shown;
@@ -182,9 +183,10 @@ std::vector<std::string> gpuNames() {
   return shown;
 }
 
-std::string gpus() {
+
+std::string Gpus::display(const Value& names) {
   std::string value;
-  for (const std::string& name : gpuNames()) {
+  for (const std::string& name : names) {
     if (!value.empty()) value += ", ";
     value += name;
   }

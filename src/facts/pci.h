@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// One PCI display device (class 0x03).
@@ -53,10 +55,16 @@ std::string gpuName(const PciDisplay& gpu, const PciNames& names);
 /// The adapters in the order shown: the boot adapter first, then by address.
 std::vector<PciDisplay> orderDisplays(std::vector<PciDisplay> displays);
 
-/// The gpus keyword: the display devices of /sys/class/drm/card*/device (else of /sys/bus/pci/devices),
-/// named from /usr/share/misc/pci.ids (else /usr/share/hwdata/pci.ids), joined with ", ".
-std::string gpus();
-/// The names, one per adapter.
-std::vector<std::string> gpuNames();
+/// The names of the display devices, one per adapter.
+std::vector<std::string> gpuNames(Context& context);
+
+/// The gpus keyword: the display devices of /sys/class/drm/card*/device (else of /sys/bus/pci/devices), named
+/// from /usr/share/misc/pci.ids (else /usr/share/hwdata/pci.ids), joined with ", "; an array in the JSON.
+struct Gpus {
+  using Value = std::vector<std::string>;
+  static Value read(Context& context) { return gpuNames(context); }
+  static std::string display(const Value& names);
+  static void json(const Value& names, sys::JsonWriter& w) { jsonTexts(w, names); }
+};
 
 }  // namespace facts

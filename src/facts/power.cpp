@@ -1,5 +1,7 @@
 #include "facts/power.h"
 
+#include "sys/text.h"
+
 #include "facts/common.h"
 #include "sys/dir.h"
 
@@ -52,6 +54,18 @@ std::vector<PowerSupply> readPowerSupplies() {
   return supplies;
 }
 
-std::string battery() { return batteryValue(readPowerSupplies()); }
+
+void Battery::json(const Value& found, sys::JsonWriter& w) {
+  w.beginArray();
+  for (const PowerSupply& b : found) {
+    w.beginObject();
+    w.key("capacity");
+    jsonCount(w, sys::parseUnsigned(b.capacity.value_or("")));
+    w.key("status");
+    jsonText(w, b.status.value_or(""));
+    w.endObject();
+  }
+  w.endArray();
+}
 
 }  // namespace facts

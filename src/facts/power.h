@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// The first lines of one power supply's files; nothing where a file cannot be read.
@@ -20,7 +22,14 @@ std::vector<PowerSupply> readPowerSupplies();
 /// order given; empty when there is none.
 std::string batteryValue(const std::vector<PowerSupply>& supplies);
 
-/// The battery keyword: /sys/class/power_supply/*, in name order.
-std::string battery();
+
+/// The battery keyword: each battery's capacity and status; in the JSON the capacity as a number (null when
+/// its file holds none).
+struct Battery {
+  using Value = std::vector<PowerSupply>;
+  static Value read(Context&) { return batteries(readPowerSupplies()); }
+  static std::string display(const Value& batteries) { return batteryValue(batteries); }
+  static void json(const Value& batteries, sys::JsonWriter& w);
+};
 
 }  // namespace facts

@@ -51,15 +51,6 @@ std::string loadavgValue(std::string_view text) {
   return value;
 }
 
-std::optional<std::array<double, 3>> readLoadavg() {
-  std::optional<std::string> text = sys::readKernelFile("/proc/loadavg", 256);
-  std::optional<std::array<std::string_view, 3>> fields = text ? parseLoadavg(*text) : std::nullopt;
-  if (!fields) return std::nullopt;
-  std::array<double, 3> loads{};
-  for (size_t i = 0; i < 3; ++i)
-    std::from_chars((*fields)[i].data(), (*fields)[i].data() + (*fields)[i].size(), loads[i]);
-  return loads;
-}
 
 std::optional<uint64_t> countProcesses() {
   std::vector<sys::DirEntry> entries = sys::listFolder("/proc", kMaxListed);
@@ -67,11 +58,37 @@ std::optional<uint64_t> countProcesses() {
   return countProcessNames(entries);
 }
 
-std::string processes() {
-  std::optional<uint64_t> n = countProcesses();
-  return n ? std::to_string(*n) : std::string();
+
+std::optional<Loads> parseLoads(std::string_view text) {
+  std::optional<std::array<std::string_view, 3>> fields = parseLoadavg(text);
+  if (!fields) return std::nullopt;
+  Loads loads;
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string_view f = (*fields)[i];
+    loads.text[i] = f;
+    std::from_chars(f.data(), f.data() + f.size(), loads.value[i]);
+  }
+  return loads;
 }
 
-std::string loadavg() { return loadavgValue(sys::readKernelFile("/proc/loadavg", 256).value_or("")); }
+std::optional<Loads> Loadavg::read(Context&) {
+  std::optional<std::string> text = sys::readKernelFile("/proc/loadavg", 256);
+  return text ? parseLoads(*text) : std::nullopt;
+}
+
+std::string Loadavg::display(const Value& loads) {
+  if (!loads) return {};
+  return loads->text[0] + " " + loads->text[1] + " " + loads->text[2];
+}
+
+void Loadavg::json(const Value& loads, sys::JsonWriter& w) {
+  if (!loads) {
+    w.null();
+    return;
+  }
+  w.beginArray();
+  for (double l : loads->value) w.number(l);
+  w.endArray();
+}
 
 }  // namespace facts

@@ -1,5 +1,7 @@
 #include "facts/sensors.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -123,9 +125,14 @@ std::optional<int64_t> readCpuMilliCelsius() {
   return cpuMilliCelsius(chips, zones);
 }
 
-std::string cpuTemp() {
-  std::optional<int64_t> milli = readCpuMilliCelsius();
-  return milli ? formatCelsius(*milli) : std::string();
+
+// Degrees Celsius to the tenth the display shows: "54.1°C" is 54.1 (and "-0.0°C" is -0).
+void CpuTemp::json(const Value& milli, sys::JsonWriter& w) {
+  if (!milli) {
+    w.null();
+    return;
+  }
+  w.number(std::copysign(static_cast<double>(celsiusTenths(*milli)) / 10.0, static_cast<double>(*milli)));
 }
 
 }  // namespace facts

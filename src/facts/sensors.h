@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// One temperature channel of a hardware monitor: its label (empty without one), its number (temp1 is 1) and
@@ -43,7 +45,13 @@ std::string formatCelsius(int64_t milli);
 /// The CPU temperature now in millidegrees: /sys/class/hwmon, else /sys/class/thermal; the first 64 entries
 /// of each.
 std::optional<int64_t> readCpuMilliCelsius();
-/// The cpuTemp keyword: formatCelsius of readCpuMilliCelsius, empty without one.
-std::string cpuTemp();
+
+/// The cpuTemp keyword: formatCelsius in the display, the same tenths of a degree as a number in the JSON.
+struct CpuTemp {
+  using Value = std::optional<int64_t>;
+  static Value read(Context&) { return readCpuMilliCelsius(); }
+  static std::string display(const Value& milli) { return milli ? formatCelsius(*milli) : std::string(); }
+  static void json(const Value& milli, sys::JsonWriter& w);
+};
 
 }  // namespace facts

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "sys/config.h"
 
 namespace facts {
@@ -36,6 +37,6 @@ std::string desktop() {
                       sys::envOrEmpty("DESKTOP_SESSION"));
 }
 
-std::string init() { return readFirstLine("/proc/1/comm").value_or(""); }
+std::string init(Context& context) { return context.firstLine("/proc/1/comm").value_or(""); }
 
 }  // namespace facts

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// The first non-empty of lcAll and lang; "C" when both are empty (unset counts as empty).
@@ -20,6 +22,12 @@ std::string locale();
 /// The desktop keyword: $XDG_CURRENT_DESKTOP, $XDG_SESSION_DESKTOP, $DESKTOP_SESSION.
 std::string desktop();
 /// The init keyword: the first line of /proc/1/comm.
-std::string init();
+std::string init(Context& context);
+
+using Shell = TextFact<getShell>;
+using Terminal = TextFact<getTerminal>;
+using Locale = TextFact<locale>;
+using Desktop = TextFact<desktop>;
+using Init = TextFact<init>;
 
 }  // namespace facts

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "sys/files.h"
+#include "facts/context.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -20,9 +20,9 @@ void appendUnit(std::string& out, uint64_t count, const char* unit) {
 
 std::string_view parseUptime(std::string_view text) { return text.substr(0, text.find('.')); }
 
-std::string getUptime() { return std::string(parseUptime(sys::readFileOrEmpty("/proc/uptime"))); }
+int64_t uptimeSeconds(std::string_view text) { return sys::parseDecimal(parseUptime(text)); }
 
-int64_t uptimeSeconds() { return sys::parseDecimal(getUptime()); }
+int64_t Uptime::read(Context& context) { return uptimeSeconds(context.uptime()); }
 
 std::string formatTime(int64_t seconds) {
   int64_t minutes = seconds / 60;
@@ -51,16 +51,6 @@ std::string prettyDuration(uint64_t seconds) {
   return out;
 }
 
-std::optional<uint64_t> readUptimeSeconds() {
-  // Unlike the uptime keyword's whole read, at most 256 bytes and never waiting: a FIFO there gives what it
-  // holds now.
-  std::optional<std::string> text = sys::readKernelFile("/proc/uptime", 256);
-  return text ? parseUptimeSeconds(*text) : std::nullopt;
-}
-
-std::string uptimePretty() {
-  std::optional<uint64_t> seconds = readUptimeSeconds();
-  return seconds ? prettyDuration(*seconds) : std::string();
-}
+std::optional<uint64_t> UptimePretty::read(Context& context) { return parseUptimeSeconds(context.uptime()); }
 
 }  // namespace facts

@@ -80,6 +80,7 @@ std::vector<std::string> readUsers() {
   return loggedInUsers(std::move(logins), [](pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); });
 }
 
-std::string users() { return formatUsers(readUsers()); }
+
+
 
 }  // namespace facts

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// One login session of a utmp file.
@@ -33,7 +35,13 @@ std::string formatUsers(const std::vector<std::string>& names);
 
 /// The users of /var/run/utmp's sessions whose process still exists.
 std::vector<std::string> readUsers();
-/// The users keyword: readUsers() as formatUsers shows them.
-std::string users();
+
+/// The users keyword: the names joined with ", "; an array in the JSON.
+struct Users {
+  using Value = std::vector<std::string>;
+  static Value read(Context&) { return readUsers(); }
+  static std::string display(const Value& names) { return formatUsers(names); }
+  static void json(const Value& names, sys::JsonWriter& w) { jsonTexts(w, names); }
+};
 
 }  // namespace facts

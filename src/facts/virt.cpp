@@ -1,5 +1,8 @@
 #include "facts/virt.h"
 
+#include "facts/context.h"
+#include "facts/cpu.h"
+
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -20,9 +23,6 @@ namespace {
 constexpr decltype(statfs::f_type) kCgroup2Magic = 0x63677270;
 // The one-line files hold a name or a number.
 constexpr size_t kLineLimit = 4096;
-// The first processor of /proc/cpuinfo, flags included, fits; the kernel makes the file as it is read, so
-// no more is asked for.
-constexpr size_t kCpuinfoLimit = 4096;
 
 /// The first line of a file without its line feed, as the checks compare it; nothing when absent.
 std::optional<std::string> line(const FileLookup& files, const std::string& path) {
@@ -266,7 +266,7 @@ std::string detectVm(const FileLookup& files) {
   // Firmware of a few hypervisors is believed first, even when they run on KVM or pose as Hyper-V.
   const std::string_view dmi = vmFromDmi(files);
   if (dmi == "oracle" || dmi == "xen" || dmi == "amazon" || dmi == "parallels") return std::string(dmi);
-  std::optional<std::string> cpuinfo = files.read("/proc/cpuinfo", kCpuinfoLimit);
+  std::optional<std::string> cpuinfo = files.read("/proc/cpuinfo", kCpuinfoHead);
   if (cpuinfo && cpuinfo->find("\nvendor_id\t: User Mode Linux\n") != std::string::npos) return "uml";
   bool dom0 = false;
   if (files.exists("/proc/xen")) {
@@ -294,14 +294,14 @@ std::string detectVm(const FileLookup& files) {
   return other ? "vm-other" : "none";
 }
 
-std::string container() {
+std::string container(Context& context) {
   std::optional<std::string_view> own;
   if (::getpid() == 1) {
     if (const char* v = std::getenv("container")) own = v;
   }
-  return detectContainer(systemFiles(), own);
+  return detectContainer(context.files(), own);
 }
 
-std::string vm() { return detectVm(systemFiles()); }
+std::string vm(Context& context) { return detectVm(context.files()); }
 
 }  // namespace facts

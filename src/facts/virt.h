@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// The files a detection looks at, so that the rules can be tried on a table of files.
@@ -37,8 +39,11 @@ std::string detectContainer(const FileLookup& files, std::optional<std::string_v
 std::string detectVm(const FileLookup& files);
 
 /// The container keyword.
-std::string container();
+std::string container(Context& context);
 /// The vm keyword.
-std::string vm();
+std::string vm(Context& context);
+
+using Container = TextFact<container>;
+using Vm = TextFact<vm>;
 
 }  // namespace facts

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "facts/fact.h"
+
 namespace facts {
 
 /// The name a window manager goes by, from its process name (/proc/PID/comm): "kwin_wayland" is "KWin",
@@ -28,5 +30,7 @@ std::optional<std::string> x11WindowManager(const std::string& display, std::chr
 /// The wm keyword: the compositor behind $WAYLAND_DISPLAY, else the window manager of $DISPLAY, else (when
 /// either is set) the first known window manager among the first processes of /proc.
 std::string wm();
+
+using Wm = TextFact<wm>;
 
 }  // namespace facts

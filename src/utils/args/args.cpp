@@ -8,9 +8,6 @@
 
 namespace utils::args {
 
-Options options;
-ColorTable colors;
-
 namespace {
 
 // The "--picture=" values; any other is ignored, as an unknown option is.
@@ -67,17 +64,19 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
   return o;
 }
 
-void Initargs(int argc, char** argv) {
+Options Initargs(int argc, char** argv, facts::Context& context) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  Options options;
   // The report shows no logo, so "~" in a logo path need not cost a run of whoami.
   if (std::find(args.begin(), args.end(), "--json") != args.end()) {
     options = parseArgs(args, [] { return std::string(); });
   } else {
-    options = parseArgs(args, Gethn);
+    options = parseArgs(args, [&] { return Gethn(context); });
   }
   options.plain = !sys::envOrEmpty("NO_COLOR").empty();
+  return options;
 }
 
-std::string Gethn() { return facts::getUsername(); }
+std::string Gethn(facts::Context& context) { return facts::getUsername(context); }
 
 }  // namespace utils::args

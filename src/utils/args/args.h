@@ -8,6 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace facts {
+class Context;
+}
+
 namespace utils::args {
 
 /// Hash that lets the colour table be searched with a string_view.
@@ -35,16 +39,14 @@ struct Options {
   PictureOption picture = PictureOption::automatic;  ///< "--picture=", automatic when not given
 };
 
-extern Options options;    ///< the run's options, set by Initargs
-extern ColorTable colors;  ///< colour name to the escape text that selects it
-
 /// Reads a command line; userName is asked once for every "--ascii=" argument, to expand "~".
 Options parseArgs(std::span<const std::string> arguments, const std::function<std::string()>& userName);
 
-/// Sets options from the command line.
-void Initargs(int argc, char** argv);
+/// The run's options from its command line; "~" in a logo path is expanded with the user name over context,
+/// which runs whoami for every "--ascii=" argument.
+Options Initargs(int argc, char** argv, facts::Context& context);
 
 /// The current user name, as the username keyword shows it.
-std::string Gethn();
+std::string Gethn(facts::Context& context);
 
 }  // namespace utils::args

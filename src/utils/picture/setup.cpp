@@ -2,12 +2,9 @@
 
 #include "images/images.h"
 #include "sys/config.h"
-#include "utils/args/args.h"
 #include "utils/terminal/probe.h"
 
 namespace utils::picture {
-
-Choice chosen;
 
 namespace {
 
@@ -25,7 +22,7 @@ Protocol named(args::PictureOption option) {
 }
 
 // The cell size the terminal gave, else TIOCGWINSZ's, else the default.
-void takeCellSize(unsigned width, unsigned height) {
+void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
   if (width == 0 || height == 0) {
     sys::CellPixels cell = sys::cellPixelsFromWindowSize();
     width = cell.width;
@@ -39,35 +36,37 @@ void takeCellSize(unsigned width, unsigned height) {
 
 }  // namespace
 
-bool ChoosePicture(std::string_view id, sys::QuietTerminal& terminal) {
-  chosen = Choice{};
-  if (args::options.picture == args::PictureOption::none) return false;
+std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::QuietTerminal& terminal) {
+  Choice chosen;
+  if (option == args::PictureOption::none) return std::nullopt;
   const bool hasPicture = !images::pictureFor(id).empty();
   const bool onTerminal = sys::stdioIsForegroundTerminal() && sys::envOrEmpty("TERM") != "dumb";
   if (!onTerminal) {
     // Saved or piped output keeps iTerm2's sequence, an empty one included; another protocol needs a picture.
-    if (args::options.picture == args::PictureOption::automatic) return true;
-    chosen.protocol = named(args::options.picture);
-    takeCellSize(0, 0);
-    return hasPicture || chosen.protocol == Protocol::iterm2;
+    if (option == args::PictureOption::automatic) return chosen;
+    chosen.protocol = named(option);
+    takeCellSize(chosen, 0, 0);
+    if (!hasPicture && chosen.protocol != Protocol::iterm2) return std::nullopt;
+    return chosen;
   }
-  if (!hasPicture) return false;
-  if (args::options.picture != args::PictureOption::automatic) {
-    chosen.protocol = named(args::options.picture);
+  if (!hasPicture) return std::nullopt;
+  if (option != args::PictureOption::automatic) {
+    chosen.protocol = named(option);
     chosen.tmux = !sys::envOrEmpty("TMUX").empty();
-    takeCellSize(0, 0);
-    return true;
+    takeCellSize(chosen, 0, 0);
+    return chosen;
   }
-  if (!terminal.begin()) return false;
+  if (!terminal.begin()) return std::nullopt;
   const terminal::Report report = terminal::probeTerminal();
-  if (report.timedOut) return false;
+  if (report.timedOut) return std::nullopt;
   terminal.restore(false);
   const Environment env{sys::envOrEmpty("TERM_PROGRAM"), sys::envOrEmpty("LC_TERMINAL"), sys::envOrEmpty("MLTERM"),
                         sys::envOrEmpty("KONSOLE_VERSION")};
   chosen.protocol = chooseProtocol(report.answers, env, !report.tmux);
   chosen.tmux = report.tmux;
-  takeCellSize(report.answers.cellWidth, report.answers.cellHeight);
-  return chosen.protocol != Protocol::none;
+  takeCellSize(chosen, report.answers.cellWidth, report.answers.cellHeight);
+  if (chosen.protocol == Protocol::none) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace utils::picture

@@ -1,7 +1,10 @@
 // The picture step's preparation: which protocol this run draws with, decided before the logo is chosen.
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "utils/args/args.h"
 
 #include "sys/tty.h"
 #include "utils/picture/choice.h"
@@ -20,14 +23,12 @@ struct Choice {
   unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for sixel
   unsigned cellHeight = kDefaultCellHeight;
 };
-extern Choice chosen;
-
-/// Decides chosen for picture mode, for the picture of distribution id. On a terminal (standard input and
+/// Decides how picture mode draws, for the picture of distribution id, by the "--picture=" option. On a terminal (standard input and
 /// output, in the foreground, TERM not "dumb") with "--picture=auto" it asks the terminal, keeping it quiet
 /// meanwhile; when the terminal does not answer in time, terminal stays quiet, so that the run's end drops
-/// answers that come late. Not on a terminal, auto is iTerm2's sequence, as it always was. False when nothing
-/// is to be drawn ("--picture=none", no protocol the terminal draws, no picture for id on a terminal): the
-/// run is then as without "--usepng".
-bool ChoosePicture(std::string_view id, sys::QuietTerminal& terminal);
+/// answers that come late. Not on a terminal, auto is iTerm2's sequence, which any terminal may ignore.
+/// Nothing when nothing is to be drawn ("--picture=none", no protocol the terminal draws, no picture for id on
+/// a terminal): the run is then as without "--usepng".
+std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::QuietTerminal& terminal);
 
 }  // namespace utils::picture

@@ -8,7 +8,6 @@
 #include "sys/text.h"
 #include "sys/utf8.h"
 #include "utils/args/args.h"
-#include "utils/printing/printer.h"
 #include "utils/printing/state.h"
 
 namespace utils::printing {
@@ -31,15 +30,15 @@ std::string pictureArea() {
   return area;
 }
 
-void CutePrintInit() {
+void CutePrintInit(RunState& state) {
+  const args::Options& o = state.options;
   // Read even when an id is forced: an unreadable os-release ends every run here.
-  std::string dist = facts::GetDistroVariable("ID");
-  std::string logo =
-      args::options.asciiforced ? asciiarts::GetAscii(args::options.forceddistro) : asciiarts::GetAscii(dist);
-  if (args::options.noascii) logo.clear();
-  if (args::options.usepng) logo = pictureArea();
-  if (args::options.Customascii) logo = sys::readFileOrEmpty(args::options.asciidir);
-  display().setLogo(splitLogo(logo));
+  std::string dist = facts::GetDistroVariable(state.context, "ID");
+  std::string logo = o.asciiforced ? asciiarts::GetAscii(o.forceddistro) : asciiarts::GetAscii(dist);
+  if (o.noascii) logo.clear();
+  if (o.usepng) logo = pictureArea();
+  if (o.Customascii) logo = sys::readFileOrEmpty(o.asciidir);
+  state.display.setLogo(splitLogo(logo));
 }
 
 }  // namespace utils::printing

@@ -17,7 +17,9 @@ int64_t measureLogo(const std::vector<std::string>& rows);
 /// The blank area picture mode reserves for the inline picture.
 std::string pictureArea();
 
+struct RunState;
+
 /// Reads the distribution id, chooses the logo and measures the logo cell.
-void CutePrintInit();
+void CutePrintInit(RunState& state);
 
 }  // namespace utils::printing

@@ -5,10 +5,12 @@
 
 namespace utils::printing {
 
-/// The forced distribution id, else the os-release ID read again.
-std::string getcustomizeddistro();
+struct RunState;
+
+/// The forced distribution id, else the os-release ID, read again the first time the run asks and kept for it.
+std::string getcustomizeddistro(RunState& state);
 
 /// Moves the cursor to the first row and sends the distribution's picture as an inline image.
-void printPicture();
+void printPicture(RunState& state);
 
 }  // namespace utils::printing

@@ -5,6 +5,7 @@
 #include "utils/printing/format.h"
 #include "utils/printing/logo.h"
 #include "utils/printing/picture.h"
+#include "utils/printing/state.h"
 #include "utils/printing/uwu.h"
 
 namespace utils::printing {
@@ -57,18 +58,15 @@ void Display::printRemainingLogo() {
   while (logoIndex_ < logoLines_.size()) newLine();
 }
 
-Display& display() {
-  static Display run(sys::out, sys::err, args::colors, args::options);
-  return run;
+void printLogoIfAtBeginningOfNewLine(Display& display) { display.printLogoIfAtBeginningOfNewLine(); }
+void CutePrint(Display& display, std::string_view message, std::string_view format) {
+  display.print(message, format);
 }
+void CuteNewLine(Display& display) { display.newLine(); }
 
-void printLogoIfAtBeginningOfNewLine() { display().printLogoIfAtBeginningOfNewLine(); }
-void CutePrint(std::string_view message, std::string_view format) { display().print(message, format); }
-void CuteNewLine() { display().newLine(); }
-
-void CutePrintEnd() {
-  display().printRemainingLogo();
-  if (args::options.usepng) printPicture();
+void CutePrintEnd(RunState& state) {
+  state.display.printRemainingLogo();
+  if (state.options.usepng) printPicture(state);
 }
 
 }  // namespace utils::printing

@@ -55,14 +55,13 @@ class Display {
   std::string rowBuffer_;  ///< reused across rows, so a long layout does not allocate per row
 };
 
-/// The run's display: standard output, diagnostics on standard error, the run's colour table and options.
-Display& display();
+struct RunState;
 
-/// The run's display, for the layout: printLogoIfAtBeginningOfNewLine, print, newLine, and at the end the
-/// remaining logo rows and, in picture mode, the inline picture.
-void printLogoIfAtBeginningOfNewLine();
-void CutePrint(std::string_view message, std::string_view format);
-void CuteNewLine();
-void CutePrintEnd();
+/// The design's operations of the line printer, on a run's display.
+void printLogoIfAtBeginningOfNewLine(Display& display);
+void CutePrint(Display& display, std::string_view message, std::string_view format);
+void CuteNewLine(Display& display);
+/// Ends the run's display: the remaining logo rows and, in picture mode, the inline picture.
+void CutePrintEnd(RunState& state);
 
 }  // namespace utils::printing

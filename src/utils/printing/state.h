@@ -1,11 +1,33 @@
-// The size of the inline picture that picture mode draws over the reserved logo area.
+// The run state: the one value that holds what a run has decided and shown so far. app::run owns it and passes
+// it down by reference; nothing of it is process-wide.
 #pragma once
 
 #include <cstdint>
+
+#include "facts/context.h"
+#include "sys/io.h"
+#include "utils/args/args.h"
+#include "utils/picture/setup.h"
+#include "utils/printing/printer.h"
 
 namespace utils::printing {
 
 inline constexpr uint64_t pngWidth = 12;   ///< inline picture width, in character cells
 inline constexpr uint64_t pngHeight = 12;  ///< inline picture height, in character cells
+
+/// One run's options, colour table, picture choice, sources of facts and display.
+struct RunState {
+  /// A run that writes its display to standard output and its diagnostics to standard error.
+  RunState() : RunState(sys::out, sys::err) {}
+  RunState(Sink out, Sink diagnostics) : display(std::move(out), std::move(diagnostics), colors, options) {}
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  args::Options options;
+  args::ColorTable colors;
+  picture::Choice picture;
+  facts::Context context;
+  Display display;  ///< styled by colors and options above
+};
 
 }  // namespace utils::printing

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "facts/packages.h"
-#include "utils/printing/printer.h"
+#include "utils/printing/state.h"
 
 namespace app {
 namespace {
@@ -30,13 +30,9 @@ TEST(Keywords, EveryPackageManagerHasItsKeyword) {
 
 // An unknown keyword is reported, and nothing reaches the display: no logo cell, no piece.
 TEST(Keywords, UnknownIsReportedAndShowsNothing) {
-  using utils::printing::Display;
-  const Display saved = utils::printing::display();
   std::string out, err;
-  utils::printing::display() = Display([&](std::string_view t) { out += t; }, [&](std::string_view t) { err += t; },
-                                       utils::args::colors, utils::args::options);
-  for (const char* name : {"nosuch", " hostname", "Hostname", "memory"}) printInfo("blue", name);
-  utils::printing::display() = saved;
+  utils::printing::RunState state([&](std::string_view t) { out += t; }, [&](std::string_view t) { err += t; });
+  for (const char* name : {"nosuch", " hostname", "Hostname", "memory"}) printInfo(state, "blue", name);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "{UNKNOWN KEYWORD}{UNKNOWN KEYWORD}{UNKNOWN KEYWORD}{UNKNOWN KEYWORD}");
 }

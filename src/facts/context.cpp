@@ -1,0 +1,103 @@
+#include "facts/context.h"
+
+#include "facts/common.h"
+#include "facts/distro.h"
+#include "sys/spawn.h"
+
+namespace facts {
+
+Context::Context(Reads reads) : reads_(reads) {
+  files_.read = [this](const std::string& path, size_t limit) { return readCached(path, limit); };
+  files_.exists = systemFiles().exists;
+}
+
+std::optional<std::string> Context::readCached(const std::string& path, size_t limit) {
+  auto it = fileCache_.find(path);
+  if (it != fileCache_.end()) {
+    const CachedFile& f = it->second;
+    // A text shorter than the limit it was read with is the whole file.
+    if (limit <= f.limit || !f.text || f.text->size() < f.limit) {
+      if (!f.text || f.text->size() <= limit) return f.text;
+      return f.text->substr(0, limit);
+    }
+  }
+  CachedFile& f = fileCache_[path];
+  f.text = sys::readKernelFile(path, limit);
+  f.limit = limit;
+  return f.text;
+}
+
+std::optional<std::string> Context::firstLine(const std::string& path) {
+  std::optional<std::string> text = readCached(path, kKernelFileLimit);
+  if (!text) return std::nullopt;
+  return std::string(facts::firstLine(*text));
+}
+
+const std::vector<sys::DirEntry>& Context::folder(const std::string& path, size_t limit) {
+  auto it = folders_.find(path);
+  if (it == folders_.end()) it = folders_.emplace(path, sys::listFolder(path, limit)).first;
+  return it->second;
+}
+
+const sys::ReadResult& Context::osRelease() {
+  if (fresh(osRelease_.has_value())) osRelease_ = sys::readFile(kOsRelease);
+  return *osRelease_;
+}
+
+const Meminfo& Context::meminfo() {
+  if (fresh(meminfo_.has_value())) meminfo_ = readMeminfo();
+  return *meminfo_;
+}
+
+const std::string& Context::uptime() {
+  if (fresh(uptime_.has_value())) uptime_ = sys::readFileOrEmpty("/proc/uptime");
+  return *uptime_;
+}
+
+const std::string& Context::output(Program program) {
+  std::optional<std::string>& out = outputs_[static_cast<size_t>(program)];
+  if (fresh(out.has_value())) {
+    switch (program) {
+      case Program::whoami:
+        out = sys::captureLine({"whoami"});
+        break;
+      case Program::unameNode:
+        out = sys::captureLine({"uname", "-n"});
+        break;
+      case Program::lspci:
+        out = sys::captureOutput({"lspci", "-v"});
+        break;
+    }
+  }
+  return *out;
+}
+
+void Context::setOutput(Program program, std::string text) { outputs_[static_cast<size_t>(program)] = std::move(text); }
+
+const Appearance& Context::appearance() {
+  if (!appearance_) appearance_ = readAppearance();
+  return *appearance_;
+}
+
+std::optional<uint64_t> Context::packageCount(const PackageManager& manager) {
+  auto [it, inserted] = packageCounts_.try_emplace(manager.keyword);
+  if (inserted) it->second = manager.count(manager.database);
+  return it->second;
+}
+
+PackageCounts Context::packageCounts() {
+  PackageCounts counts;
+  for (const PackageManager& m : packageManagers()) {
+    const std::optional<uint64_t> n = packageCount(m);
+    counts.managers.push_back({m.name, n});
+    counts.total += n.value_or(0);
+  }
+  return counts;
+}
+
+const std::string& Context::pictureDistro(const std::optional<std::string>& forced) {
+  if (!pictureDistro_) pictureDistro_ = forced ? *forced : GetDistroVariable(*this, "ID");
+  return *pictureDistro_;
+}
+
+}  // namespace facts
