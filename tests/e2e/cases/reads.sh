@@ -1,0 +1,83 @@
+# How often each source is read, by strace on the real binary: the display reads /etc/os-release twice (the
+# logo's id and the distro keyword) and /proc/meminfo twice (memoryUsed and memoryAll) and nothing else twice;
+# picture mode on a pipe reads os-release three times (the picture's id once more); every keyword again at
+# every use (two memoryUsed, two username, whoami for every "--ascii="); --json, on a machine with every fact,
+# opens every path once.
+. "$(dirname "$0")/../harness.sh"
+. "$HERE/json/machine.sh"
+
+# traced ARGS...: one run under strace, the program's own opens (no child followed) in $T/opens.
+traced() {
+  fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -e trace=openat -o "$T/trace" "$BIN" "$@" \
+    </dev/null >"$T/stdout" 2>"$T/stderr"
+  RC=$?
+  /bin/sed -n 's/^openat([^"]*"\([^"]*\)".*/\1/p' "$T/trace" >"$T/opens"
+}
+opens() { /bin/grep -cxF "$1" "$T/opens"; }
+expect_opens() { expect_true "$1 opened $(opens "$1") times, expected $2" [ "$(opens "$1")" -eq "$2" ]; }
+twice() { /usr/bin/sort "$T/opens" | /usr/bin/uniq -d | /bin/grep -vxF -e /etc/os-release -e /proc/meminfo; }
+expect_no_other_twice() { expect_true "opened twice: $(twice | /usr/bin/tr '\n' ' ')" [ -z "$(twice)" ]; }
+# execs PROGRAM: how often the run and its children started PROGRAM, from a second trace that follows them.
+execs() {
+  fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -f -qq -e trace=execve -o "$T/exec" "$BIN" "$@" \
+    </dev/null >/dev/null 2>&1
+  /bin/grep -c "execve(\"[^\"]*/$1\"" "$T/exec"
+}
+
+fs_begin reads-default-display
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+traced
+expect_rc 0
+expect_opens /etc/os-release 2
+expect_opens /proc/meminfo 2
+expect_opens /proc/uptime 1
+expect_no_other_twice
+fs_end
+
+fs_begin reads-picture-mode-on-a-pipe
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$DEFAULT_LAYOUT"
+traced --usepng
+expect_rc 0
+expect_true "the picture went out" /bin/grep -q $'\x1b]1337;File=' "$T/stdout"
+expect_opens /etc/os-release 3
+expect_opens /proc/meminfo 2
+expect_no_other_twice
+fs_end
+
+# The design's probes run again at every use; the sources beyond it (the settings files, DMI, cpuinfo) once.
+fs_begin reads-every-use-again
+machine
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'info blue memoryUsed\ninfo blue memoryUsed\ninfo blue uptime\ninfo blue uptime\ninfo blue distro
+info blue theme\ninfo blue icons\ninfo blue font\ninfo blue cursor\ninfo blue bios\ninfo blue board\ninfo blue vm
+info blue cpu\ninfo blue kernel\ninfo blue packages\ninfo blue packagesDpkg'
+traced --noascii
+expect_rc 0
+expect_opens /etc/os-release 2
+expect_opens /proc/meminfo 2
+expect_opens /proc/uptime 2
+expect_opens "$HOMEDIR/.config/gtk-3.0/settings.ini" 1
+expect_opens /proc/cpuinfo 1
+expect_opens /var/lib/dpkg/status 1
+expect_true "bios and vm each read bios_vendor: $(opens /sys/class/dmi/id/bios_vendor)" \
+  [ "$(opens /sys/class/dmi/id/bios_vendor)" -le 1 ]
+fs_conf $'info blue username\ninfo blue username\ninfo blue GPU\ninfo blue GPU'
+expect_true "whoami per username and per --ascii=" [ "$(execs whoami --ascii=a --ascii=b)" -eq 4 ]
+expect_true "lspci per GPU" [ "$(execs lspci)" -eq 2 ]
+fs_end
+
+fs_begin reads-json-once-each
+machine
+traced --json
+expect_rc 0
+expect_true "the report came out" /usr/bin/python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$T/stdout"
+expect_opens /etc/os-release 1
+expect_opens /proc/meminfo 1
+expect_opens /proc/uptime 1
+expect_opens /proc/cpuinfo 1
+twice_json() { /usr/bin/sort "$T/opens" | /usr/bin/uniq -d; }
+expect_true "opened twice by --json: $(twice_json | /usr/bin/tr '\n' ' ')" [ -z "$(twice_json)" ]
+expect_true "each program ran once" [ "$(execs whoami --json)" -eq 1 ]
+fs_end
