@@ -15,8 +15,8 @@ namespace app {
 /// One info keyword: its name and its fact, read anew at every use and shown by either of its formatters.
 struct Keyword {
   std::string_view name;
-  std::string (*display)(facts::Context&);             ///< the value as the layout prints it
-  void (*json)(facts::Context&, sys::JsonWriter&);     ///< the value as the JSON report writes it
+  std::string (*display)(facts::Context&);          ///< the value as the layout prints it
+  void (*json)(facts::Context&, sys::JsonWriter&);  ///< the value as the JSON report writes it
   bool ownSequences = false;  ///< the display text is the program's own escape text (the palette), not outside text
 };
 

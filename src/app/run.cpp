@@ -39,8 +39,8 @@ int run(int argc, char** argv) {
     utils::printing::Initcolor(state.colors);
     // Picture mode with nothing the terminal can draw is the display without it.
     if (state.options.usepng) {
-      std::optional<utils::picture::Choice> choice = utils::picture::ChoosePicture(
-          state.options.picture, utils::printing::getcustomizeddistro(state), terminal);
+      std::optional<utils::picture::Choice> choice =
+          utils::picture::ChoosePicture(state.options.picture, utils::printing::getcustomizeddistro(state), terminal);
       if (choice) {
         state.picture = *choice;
       } else {

@@ -1,10 +1,9 @@
 #include "facts/appearance.h"
 
-#include "facts/context.h"
-
 #include <algorithm>
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "sys/config.h"
 #include "sys/files.h"
 #include "sys/text.h"
@@ -140,7 +139,6 @@ Appearance readAppearance() {
                          inConfig("/kdeglobals"), inConfig("/kcminputrc"), inHome("/.icons/default/index.theme"),
                          kdeFirst);
 }
-
 
 std::string theme(Context& context) { return taggedValues(context.appearance().theme); }
 std::string icons(Context& context) { return firstValue(context.appearance().icons); }

@@ -46,7 +46,6 @@ Appearance parseAppearance(std::string_view gtk3, std::string_view gtk4, std::st
 /// /kdeglobals, /kcminputrc; ~/.gtkrc-2.0; ~/.icons/default/index.theme.
 Appearance readAppearance();
 
-
 /// The theme keyword: every toolkit's widget theme, tagged with the toolkits; icons, font and cursor: the first
 /// value. The settings files are read once in a run.
 std::string theme(Context& context);

@@ -48,7 +48,6 @@ std::vector<Usage> readBrightness() {
   return brightnessLevels(lights);
 }
 
-
 void Brightness::json(const Value& levels, sys::JsonWriter& w) {
   w.beginArray();
   for (const Usage& level : levels) w.unsignedInteger(wholePercent(level.used, level.total));

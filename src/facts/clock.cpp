@@ -37,7 +37,6 @@ std::optional<TerminalSize> readTerminalSize() {
   return terminalSizeOf(size.ws_col, size.ws_row);
 }
 
-
 void TerminalSizeFact::json(const Value& size, sys::JsonWriter& w) {
   if (!size) {
     w.null();

@@ -52,7 +52,6 @@ std::optional<DiskUsage> readDiskUsage() {
   return DiskUsage{diskSpace(st.f_blocks, st.f_bfree, st.f_frsize), std::move(type)};
 }
 
-
 void Disk::json(const Value& disk, sys::JsonWriter& w) {
   if (!disk) {
     w.null();

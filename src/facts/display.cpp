@@ -1,10 +1,9 @@
 #include "facts/display.h"
 
-#include "facts/context.h"
-#include "sys/text.h"
-
 #include "facts/common.h"
+#include "facts/context.h"
 #include "sys/dir.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -51,7 +50,6 @@ std::vector<Connector> readConnectors(Context& context) {
   }
   return connectors;
 }
-
 
 Mode parseMode(std::string_view line) {
   Mode mode{std::string(line), std::nullopt, std::nullopt};

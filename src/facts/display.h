@@ -24,7 +24,6 @@ std::vector<Connector> readConnectors(Context& context);
 /// The modes of the connected connectors joined with ", ", in the order given: "2560x1440, 1920x1080".
 std::string resolutionValue(const std::vector<Connector>& connectors);
 
-
 /// A connector's mode as the first line of its modes file gives it (the preferred mode), and its two numbers
 /// when it is "WIDTHxHEIGHT".
 struct Mode {

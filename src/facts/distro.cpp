@@ -1,7 +1,7 @@
 #include "facts/distro.h"
 
-#include "sys/error.h"
 #include "facts/context.h"
+#include "sys/error.h"
 #include "sys/files.h"
 #include "sys/io.h"
 #include "sys/text.h"

@@ -130,8 +130,6 @@ std::string board(Context& context) {
   return formatBoard(f);
 }
 
-std::string chassis(Context& context) {
-  return std::string(chassisName(field(context, "chassis_type").value_or("")));
-}
+std::string chassis(Context& context) { return std::string(chassisName(field(context, "chassis_type").value_or(""))); }
 
 }  // namespace facts

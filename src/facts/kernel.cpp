@@ -81,8 +81,10 @@ std::string getHostModel(Context& context) {
   static constexpr char kDmi[] = "/sys/devices/virtual/dmi/id/";
   std::string name = context.files().read(std::string(kDmi) + "product_name", kKernelFileLimit).value_or("");
   if (!isPlaceholderModel(name))
-    return formatHostModel(name, context.files().read(std::string(kDmi) + "product_version", kKernelFileLimit).value_or(""), {});
-  return formatHostModel({}, {}, context.files().read("/sys/firmware/devicetree/base/model", kKernelFileLimit).value_or(""));
+    return formatHostModel(
+        name, context.files().read(std::string(kDmi) + "product_version", kKernelFileLimit).value_or(""), {});
+  return formatHostModel({}, {},
+                         context.files().read("/sys/firmware/devicetree/base/model", kKernelFileLimit).value_or(""));
 }
 
 }  // namespace facts

@@ -1,7 +1,5 @@
 #include "facts/packages.h"
 
-#include "facts/context.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "facts/context.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

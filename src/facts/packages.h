@@ -46,7 +46,6 @@ struct PackageManager {
   std::optional<uint64_t> (*count)(const std::string& database);
 };
 
-
 /// One manager's count.
 struct PackageCount {
   std::string_view manager;
@@ -97,7 +96,6 @@ std::optional<uint64_t> countSqliteRows(const std::string& databaseFile, std::st
 
 /// The packages of both flatpak installations: the system's at systemInstallation and the user's under $HOME.
 std::optional<uint64_t> countFlatpakInstallations(const std::string& systemInstallation);
-
 
 /// Every package manager, in the order the packages keyword lists them. A manager is one row here and one
 /// counting function.

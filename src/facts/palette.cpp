@@ -2,7 +2,6 @@
 
 namespace facts {
 
-
 template <int first>
 std::string Palette<first>::display(const Value& background) {
   std::string out;

@@ -7,7 +7,6 @@
 
 namespace facts {
 
-
 /// The palette and paletteBright keywords: blocks on the backgrounds from first (40 or 100) on; in the JSON the
 /// numbers of the terminal colours they show (0 to 7, 8 to 15).
 template <int first>

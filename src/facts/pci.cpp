@@ -183,7 +183,6 @@ std::vector<std::string> gpuNames(Context& context) {
   return shown;
 }
 
-
 std::string Gpus::display(const Value& names) {
   std::string value;
   for (const std::string& name : names) {

@@ -1,9 +1,8 @@
 #include "facts/power.h"
 
-#include "sys/text.h"
-
 #include "facts/common.h"
 #include "sys/dir.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -53,7 +52,6 @@ std::vector<PowerSupply> readPowerSupplies() {
   }
   return supplies;
 }
-
 
 void Battery::json(const Value& found, sys::JsonWriter& w) {
   w.beginArray();

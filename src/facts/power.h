@@ -22,7 +22,6 @@ std::vector<PowerSupply> readPowerSupplies();
 /// order given; empty when there is none.
 std::string batteryValue(const std::vector<PowerSupply>& supplies);
 
-
 /// The battery keyword: each battery's capacity and status; in the JSON the capacity as a number (null when
 /// its file holds none).
 struct Battery {

@@ -51,13 +51,11 @@ std::string loadavgValue(std::string_view text) {
   return value;
 }
 
-
 std::optional<uint64_t> countProcesses() {
   std::vector<sys::DirEntry> entries = sys::listFolder("/proc", kMaxListed);
   if (entries.empty()) return std::nullopt;
   return countProcessNames(entries);
 }
-
 
 std::optional<Loads> parseLoads(std::string_view text) {
   std::optional<std::array<std::string_view, 3>> fields = parseLoadavg(text);

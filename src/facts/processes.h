@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "facts/fact.h"
-
 #include "sys/dir.h"
 
 namespace facts {
@@ -26,7 +25,6 @@ std::optional<uint64_t> countProcesses();
 /// The first three blank-separated fields of /proc/loadavg text joined by one blank: "0.52 0.58 0.59";
 /// empty when there are fewer than three or one is not a decimal number.
 std::string loadavgValue(std::string_view text);
-
 
 /// The processes keyword: the digit-named entries of /proc.
 struct Processes {

@@ -1,7 +1,5 @@
 #include "facts/sensors.h"
 
-#include <cmath>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -124,7 +122,6 @@ std::optional<int64_t> readCpuMilliCelsius() {
   }
   return cpuMilliCelsius(chips, zones);
 }
-
 
 // Degrees Celsius to the tenth the display shows: "54.1°C" is 54.1 (and "-0.0°C" is -0).
 void CpuTemp::json(const Value& milli, sys::JsonWriter& w) {

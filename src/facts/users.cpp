@@ -80,7 +80,4 @@ std::vector<std::string> readUsers() {
   return loggedInUsers(std::move(logins), [](pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); });
 }
 
-
-
-
 }  // namespace facts

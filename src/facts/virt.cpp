@@ -1,8 +1,5 @@
 #include "facts/virt.h"
 
-#include "facts/context.h"
-#include "facts/cpu.h"
-
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -11,6 +8,8 @@
 #include <utility>
 
 #include "facts/common.h"
+#include "facts/context.h"
+#include "facts/cpu.h"
 #include "sys/files.h"
 #include "sys/io.h"
 #include "sys/text.h"

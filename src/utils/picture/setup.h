@@ -4,9 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "utils/args/args.h"
-
 #include "sys/tty.h"
+#include "utils/args/args.h"
 #include "utils/picture/choice.h"
 
 namespace utils::picture {
@@ -23,9 +22,9 @@ struct Choice {
   unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for sixel
   unsigned cellHeight = kDefaultCellHeight;
 };
-/// Decides how picture mode draws, for the picture of distribution id, by the "--picture=" option. On a terminal (standard input and
-/// output, in the foreground, TERM not "dumb") with "--picture=auto" it asks the terminal, keeping it quiet
-/// meanwhile; when the terminal does not answer in time, terminal stays quiet, so that the run's end drops
+/// Decides how picture mode draws, for the picture of distribution id, by the "--picture=" option. On a terminal
+/// (standard input and output, in the foreground, TERM not "dumb") with "--picture=auto" it asks the terminal, keeping
+/// it quiet meanwhile; when the terminal does not answer in time, terminal stays quiet, so that the run's end drops
 /// answers that come late. Not on a terminal, auto is iTerm2's sequence, which any terminal may ignore.
 /// Nothing when nothing is to be drawn ("--picture=none", no protocol the terminal draws, no picture for id on
 /// a terminal): the run is then as without "--usepng".

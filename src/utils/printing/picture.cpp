@@ -55,7 +55,7 @@ void sendSixel(RunState& state, images::Picture png) {
   if (!pixels) return;
   const picture::Choice& c = state.picture;
   sendSequence(state, picture::sixelImage(picture::fitPixels(*pixels, static_cast<uint32_t>(pngWidth * c.cellWidth),
-                                                      static_cast<uint32_t>(pngHeight * c.cellHeight))));
+                                                             static_cast<uint32_t>(pngHeight * c.cellHeight))));
 }
 
 }  // namespace

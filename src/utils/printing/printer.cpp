@@ -59,9 +59,7 @@ void Display::printRemainingLogo() {
 }
 
 void printLogoIfAtBeginningOfNewLine(Display& display) { display.printLogoIfAtBeginningOfNewLine(); }
-void CutePrint(Display& display, std::string_view message, std::string_view format) {
-  display.print(message, format);
-}
+void CutePrint(Display& display, std::string_view message, std::string_view format) { display.print(message, format); }
 void CuteNewLine(Display& display) { display.newLine(); }
 
 void CutePrintEnd(RunState& state) {
