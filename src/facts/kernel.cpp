@@ -79,12 +79,10 @@ std::string getArch(Context& context) {
 
 std::string getHostModel(Context& context) {
   static constexpr char kDmi[] = "/sys/devices/virtual/dmi/id/";
-  std::string name = context.files().read(std::string(kDmi) + "product_name", kKernelFileLimit).value_or("");
-  if (!isPlaceholderModel(name))
-    return formatHostModel(
-        name, context.files().read(std::string(kDmi) + "product_version", kKernelFileLimit).value_or(""), {});
-  return formatHostModel({}, {},
-                         context.files().read("/sys/firmware/devicetree/base/model", kKernelFileLimit).value_or(""));
+  auto read = [&](const std::string& path) { return context.files().read(path, kKernelFileLimit).value_or(""); };
+  std::string name = read(std::string(kDmi) + "product_name");
+  if (!isPlaceholderModel(name)) return formatHostModel(name, read(std::string(kDmi) + "product_version"), {});
+  return formatHostModel({}, {}, read("/sys/firmware/devicetree/base/model"));
 }
 
 }  // namespace facts

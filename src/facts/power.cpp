@@ -53,9 +53,9 @@ std::vector<PowerSupply> readPowerSupplies() {
   return supplies;
 }
 
-void Battery::json(const Value& found, sys::JsonWriter& w) {
+void Battery::json(const Value& batteries, sys::JsonWriter& w) {
   w.beginArray();
-  for (const PowerSupply& b : found) {
+  for (const PowerSupply& b : batteries) {
     w.beginObject();
     w.key("capacity");
     jsonCount(w, sys::parseUnsigned(b.capacity.value_or("")));
