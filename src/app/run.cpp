@@ -3,6 +3,7 @@
 #include <csignal>
 #include <new>
 
+#include "app/check.h"
 #include "app/layout.h"
 #include "app/report.h"
 #include "sys/error.h"
@@ -30,6 +31,8 @@ int run(int argc, char** argv) {
   utils::printing::RunState state;
   try {
     state.options = utils::args::Initargs(argc, argv, state.context);
+    // The check looks at the files the display reads, creates neither and shows nothing else.
+    if (state.options.check) return runCheck();
     if (state.options.json) {
       // The report reads no configuration and shows no display: it works before the first run.
       state.context.setReads(facts::Reads::onceEach);

@@ -59,6 +59,8 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
       o.hascolor = false;
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--check") {
+      o.check = true;
     }
   }
   return o;
@@ -67,8 +69,9 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
 Options Initargs(int argc, char** argv, facts::Context& context) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Options options;
-  // The report shows no logo, so "~" in a logo path need not cost a run of whoami.
-  if (std::find(args.begin(), args.end(), "--json") != args.end()) {
+  // The report and the check show no logo, so "~" in a logo path need not cost a run of whoami.
+  const auto given = [&](std::string_view option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+  if (given("--json") || given("--check")) {
     options = parseArgs(args, [] { return std::string(); });
   } else {
     options = parseArgs(args, [&] { return Gethn(context); });

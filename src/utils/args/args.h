@@ -36,6 +36,7 @@ struct Options {
   std::string forceddistro;  ///< the forced distribution id
   bool plain = false;        ///< NO_COLOR is set and not empty: no piece is styled, no token reported
   bool json = false;         ///< the run prints the JSON report instead of the display
+  bool check = false;        ///< the run looks the configuration files over instead of showing the display
   PictureOption picture = PictureOption::automatic;  ///< "--picture=", automatic when not given
 };
 

@@ -25,6 +25,7 @@ expect fluffyscan --no -- --nouwu --noascii --nocolor
 expect fluffyscan --nouwu --us -- --usepng
 expect fluffyscan --as -- --ascii=
 expect fluffyscan --j -- --json
+expect fluffyscan --c -- --check
 expect fluffyscan -x --
 # readline splits "--ascii=ar" into "--ascii" "=" "ar"; the reply replaces only the part after "=".
 expect fluffyscan --ascii = '' -- arc.txt art.txt artdir other

@@ -1,0 +1,126 @@
+#include "app/check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/layout.h"
+#include "utils/printing/colors.h"
+
+namespace app {
+namespace {
+
+struct Case {
+  std::string text;
+  std::vector<std::string> problems;  ///< every problem, each on line 1
+};
+
+std::vector<std::string> texts(const std::vector<Problem>& problems) {
+  std::vector<std::string> out;
+  for (const Problem& p : problems) {
+    EXPECT_EQ(p.line, 1u) << p.text;
+    out.push_back(p.text);
+  }
+  return out;
+}
+
+TEST(CheckColorTable, NamesEachMistakeAndWhatWasMeant) {
+  const Case cases[] = {
+      {"orange 255 165 0", {}},
+      {"orange 255 165 0 bright", {}},  // fields after the fourth are ignored on purpose
+      {"", {}},
+      {"bleu 0,0,255", {"the components are separated by commas: did you mean bleu 0 0 255?"}},
+      {"red 255, 0, 0", {"the components are separated by commas: did you mean red 255 0 0?"}},
+      {"grey 128 128", {"too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks"}},
+      {"cyan #00ffff", {"\"#00ffff\" is hexadecimal: did you mean cyan 0 255 255?"}},
+      {"cyan #00ffzz", {"too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks"}},
+      {"x 300 0 -1",
+       {"component 300 is outside 0 to 255, which terminals take",
+        "component -1 is outside 0 to 255, which terminals take"}},
+      {"x 1 O 0x10",
+       {"component \"O\" is not a decimal number, so it counts as 0",
+        "component \"0x10\" is not a decimal number, so it counts as 0"}},
+      {"x 1  2 3", {"an empty component (two blanks in a row)"}},
+      {" red 1 2 3", {"the colour's name is empty (the line begins with a blank)"}},
+      {"red 255 0 0\r", {"the line ends in a carriage return (a file saved with CRLF line ends?)"}},
+      {"x\x1b[2J 1 2", {"too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks"}},
+      {"x 1 2 \x1b]0;t\a", {"component \"?]0;t?\" is not a decimal number, so it counts as 0"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(texts(checkColorTable(c.text)), c.problems) << "line \"" << c.text << "\"";
+}
+
+TEST(CheckColorTable, CountsLinesFromOne) {
+  auto problems = checkColorTable("red 255 0 0\n\ngrey 128 128\nblue 0 0 255\nbleu 0,0,255\n");
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].line, 3u);
+  EXPECT_EQ(problems[1].line, 5u);
+  EXPECT_TRUE(checkColorTable(utils::printing::kDefaultColors).empty());
+}
+
+TEST(CheckLayout, NamesEachMistakeAndWhatWasMeant) {
+  const std::vector<std::string_view> colors = {"red", "blue", "white"};
+  const Case cases[] = {
+      {"infoln blue hostname", {}},
+      {"print red|bold|italic|nouwu|* x", {}},
+      {"println red ", {}},
+      {"   ", {}},
+      {"infoln blue hostnme", {"unknown keyword \"hostnme\": did you mean hostname?"}},
+      {"info red Hostname", {"unknown keyword \"Hostname\": did you mean hostname?"}},
+      {"infolm blue distro", {"unknown action \"infolm\": did you mean infoln?"}},
+      {"PRINT red x", {"unknown action \"PRINT\": did you mean print?"}},
+      {"show red x", {"unknown action \"show\": the actions are print, println, info and infoln"}},
+      {"print bleu x", {"unknown format token \"bleu\": did you mean blue?"}},
+      {"print red|bld x", {"unknown format token \"bld\": did you mean bold?"}},
+      {"print orange x",
+       {"unknown format token \"orange\": not a colour of the colour table, nor bold, italic, nouwu or *"}},
+      {"print  red x", {"the format is empty (two blanks in a row?): * stands for no styling"}},
+      {"print red| x", {"an empty format token in \"red|\""}},
+      {"infoln blue hostname ", {"unknown keyword \"hostname \" (it ends in a blank): did you mean hostname?"}},
+      {"info red  hostname", {"unknown keyword \" hostname\" (two blanks after the format?): did you mean hostname?"}},
+      {"infoln blue uptime\r", {"the line ends in a carriage return (a file saved with CRLF line ends?)"}},
+      {"info red memory", {"unknown keyword \"memory\": did you mean memoryUsed, memoryAll or memoryUsage?"}},
+      {"info red Hello world",
+       {"unknown keyword \"Hello world\": info and infoln name a fact, print and println show text"}},
+      {"infoln hostname",
+       {"too few words: a statement is ACTION FORMAT TEXT, separated by single blanks: did you mean infoln * "
+        "hostname?"}},
+      {"println red",
+       {"too few words: a statement is ACTION FORMAT TEXT, separated by single blanks: the text is missing"}},
+      {"println", {"too few words: a statement is ACTION FORMAT TEXT, separated by single blanks"}},
+      {"print bleu|bld x",
+       {"unknown format token \"bleu\": did you mean blue?", "unknown format token \"bld\": did you mean bold?"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(texts(checkLayout(c.text, colors)), c.problems) << "line \"" << c.text << "\"";
+}
+
+TEST(CheckLayout, TheDefaultLayoutWithTheDefaultColours) {
+  EXPECT_TRUE(checkLayout(kDefaultLayout, {"red", "green", "blue", "white", "magenta"}).empty());
+  // Without magenta, the layout's one use of it is named on its line.
+  auto problems = checkLayout(kDefaultLayout, {"red", "green", "blue", "white"});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].line, 2u);
+}
+
+TEST(ClosestSpelling, OnlyWhatIsCloseEnoughToBeMeant) {
+  const std::vector<std::string_view> words = {"hostname", "shell", "red", "bold", "blue"};
+  struct Spelling {
+    const char* word;
+    const char* meant;  ///< nullptr: nothing is close
+  } cases[] = {
+      {"hostnme", "hostname"}, {"hsotname", "hostname"}, {"HOSTNAME", "hostname"}, {"shel", "shell"},  {"bleu", "blue"},
+      {"bld", "bold"},         {"rde", "red"},           {"hostnm", "hostname"},   {"green", nullptr}, {"hst", nullptr},
+      {"", nullptr},           {"x", nullptr},
+  };
+  for (const Spelling& c : cases) {
+    auto got = closestSpelling(c.word, words);
+    if (c.meant) {
+      EXPECT_EQ(got, std::optional<std::string_view>(c.meant)) << c.word;
+    } else {
+      EXPECT_FALSE(got) << c.word << " gave " << *got;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app
