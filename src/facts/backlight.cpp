@@ -8,7 +8,7 @@ namespace facts {
 
 namespace {
 
-const std::string kFolder = "/sys/class/backlight";
+constexpr char kFolder[] = "/sys/class/backlight";
 // A laptop has one or two; the bounds only keep a hostile tree from costing much.
 constexpr size_t kMaxListed = size_t{1} << 18;
 constexpr size_t kMaxExamined = 64;
@@ -42,7 +42,7 @@ std::vector<Usage> readBrightness() {
   std::vector<Backlight> lights;
   for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
     if (lights.size() == kMaxExamined) break;
-    const std::string dir = kFolder + "/" + entry.name + "/";
+    const std::string dir = std::string(kFolder) + "/" + entry.name + "/";
     lights.push_back({readFirstLine(dir + "brightness"), readFirstLine(dir + "max_brightness")});
   }
   return brightnessLevels(lights);

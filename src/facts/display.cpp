@@ -9,7 +9,7 @@ namespace facts {
 
 namespace {
 
-const std::string kFolder = "/sys/class/drm";
+constexpr char kFolder[] = "/sys/class/drm";
 // A few cards with a few connectors each; the bounds only keep a hostile tree from costing much.
 constexpr size_t kMaxListed = size_t{1} << 18;
 constexpr size_t kMaxExamined = 64;

@@ -1,4 +1,5 @@
-// The resolution: the current mode of every connected display connector under /sys/class/drm.
+// The resolution: the preferred mode (the first line of its modes file) of every connected display connector
+// under /sys/class/drm.
 #pragma once
 
 #include <optional>

@@ -8,9 +8,11 @@ namespace facts {
 
 namespace {
 
-const std::string kFolder = "/sys/class/dmi/id/";
+constexpr char kFolder[] = "/sys/class/dmi/id/";
 
-std::optional<std::string> field(Context& context, const char* name) { return context.firstLine(kFolder + name); }
+std::optional<std::string> field(Context& context, const char* name) {
+  return context.firstLine(std::string(kFolder) + name);
+}
 
 /// Appends the words of value, with runs of blanks as one and no blank before a closing bracket, unless it
 /// is filler.

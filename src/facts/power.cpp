@@ -8,7 +8,7 @@ namespace facts {
 
 namespace {
 
-const std::string kFolder = "/sys/class/power_supply";
+constexpr char kFolder[] = "/sys/class/power_supply";
 // A machine has a handful of supplies; a tree with thousands is not worth reading further than this.
 constexpr size_t kMaxListed = size_t{1} << 18;
 constexpr size_t kMaxExamined = 64;

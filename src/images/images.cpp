@@ -6,7 +6,7 @@
 // assembler also stores each file's length, so no pointer difference between two symbols is needed.
 // The bytes go to .lrodata, which the x86-64 linker gives a segment of its own: start-up maps whole runs of
 // the program file around each page it touches, and would otherwise map both pictures in every run. The
-// lengths, read at start-up, stay in .rodata.
+// lengths stay in .rodata.
 // clang-format off
 #define FLUFFYSCAN_INCBIN(sym, file)                              \
   __asm__(".pushsection .lrodata,\"a\"\n"                         \
@@ -38,25 +38,28 @@ FLUFFYSCAN_INCBIN(fluffyscan_ubuntu_png, "ubuntu.png")
 
 namespace images {
 
-const Picture ArchArt(fluffyscan_arch_png_data, fluffyscan_arch_png_size);
-const Picture quibArt = ArchArt;
-const Picture UbuntuArt(fluffyscan_ubuntu_jpg_data, fluffyscan_ubuntu_jpg_size);
-const Picture UbuntuPng(fluffyscan_ubuntu_png_data, fluffyscan_ubuntu_png_size);
+// Constant from the start: the table holds the addresses of the bytes and lengths, not copies of them.
+constinit const Embedded ArchArt{fluffyscan_arch_png_data, &fluffyscan_arch_png_size};
+constinit const Embedded quibArt{fluffyscan_arch_png_data, &fluffyscan_arch_png_size};
+constinit const Embedded UbuntuArt{fluffyscan_ubuntu_jpg_data, &fluffyscan_ubuntu_jpg_size};
+constinit const Embedded UbuntuPng{fluffyscan_ubuntu_png_data, &fluffyscan_ubuntu_png_size};
 
-const std::unordered_map<std::string_view, Picture> DistroImages = {
-    {"arch", ArchArt},
-    {"quib", quibArt},
-    {"ubuntu", UbuntuArt},
-};
+constinit const std::array<DistroImage, 3> DistroImages = {{
+    {"arch", {fluffyscan_arch_png_data, &fluffyscan_arch_png_size}},
+    {"quib", {fluffyscan_arch_png_data, &fluffyscan_arch_png_size}},
+    {"ubuntu", {fluffyscan_ubuntu_jpg_data, &fluffyscan_ubuntu_jpg_size}},
+}};
 
 Picture pictureFor(std::string_view id) {
-  auto it = DistroImages.find(id);
-  return it == DistroImages.end() ? Picture() : it->second;
+  for (const DistroImage& entry : DistroImages) {
+    if (entry.id == id) return entry.picture;
+  }
+  return {};
 }
 
 Picture pngFor(std::string_view id) {
   Picture picture = pictureFor(id);
-  return picture.data() == UbuntuArt.data() ? UbuntuPng : picture;
+  return picture.data() == UbuntuArt.data ? UbuntuPng : picture;
 }
 
 }  // namespace images

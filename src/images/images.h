@@ -1,22 +1,35 @@
 // The pictures of picture mode, embedded in the program.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace images {
 
 using Picture = std::span<const unsigned char>;
 
-extern const Picture ArchArt;    ///< PNG
-extern const Picture quibArt;    ///< the same bytes as ArchArt
-extern const Picture UbuntuArt;  ///< JPEG
-extern const Picture UbuntuPng;  ///< UbuntuArt's drawing as a PNG, for protocols that take PNG only
+/// A picture file embedded in the program: where its bytes lie and its length, both fixed when it is linked.
+struct Embedded {
+  const unsigned char* data;
+  const std::uint64_t* size;
+  operator Picture() const { return {data, static_cast<size_t>(*size)}; }  // NOLINT(google-explicit-constructor)
+};
 
+extern const Embedded ArchArt;    ///< PNG
+extern const Embedded quibArt;    ///< the same bytes as ArchArt
+extern const Embedded UbuntuArt;  ///< JPEG
+extern const Embedded UbuntuPng;  ///< UbuntuArt's drawing as a PNG, for protocols that take PNG only
+
+/// One entry of the picture table.
+struct DistroImage {
+  std::string_view id;
+  Embedded picture;
+};
 /// Distribution id to picture.
-extern const std::unordered_map<std::string_view, Picture> DistroImages;
+extern const std::array<DistroImage, 3> DistroImages;
 
 /// The picture for id, empty when it has none.
 Picture pictureFor(std::string_view id);

@@ -3,6 +3,15 @@
 
 namespace sys {
 
+// The only process-wide variables of the program, each file-local in sys/ because a signal handler (or the
+// child between clone and exec, which shares the run's memory) must reach it without arguments; everything else
+// a run holds is in its run state. The list is checked against the program's symbols (tests/e2e/cases/globals.sh):
+//   spawn.cpp    running, adoptsOrphans          the programs to end with the run, and the subreaper flag
+//   spawn.cpp    startProgram()::self, ::stack   the run's id for the child's parent check, the child's stack
+//   tty.cpp      savedSettings, settingsChanged  the terminal settings to restore
+//   signals.cpp  cleanups, cleanupCount          the steps to undo before an ending signal ends the run
+//   signals.cpp  runPid                          the run's own id, for a handler to tell it from a child
+
 /// An async-signal-safe step, given the ending signal, that undoes a change to the world outside the process.
 using SignalCleanup = void (*)(int sig);
 

@@ -33,3 +33,20 @@ TEST(ResolutionValue, ModesOfConnectedConnectors) {
 
 }  // namespace
 }  // namespace facts
+
+namespace facts {
+namespace {
+
+// The modes file's first line is read once into a value; the display joins the texts, the JSON gives the numbers.
+TEST(Resolution, OneValueTwoFormatters) {
+  const std::vector<Mode> modes = {parseMode("2560x1440"), parseMode("1920x1080i"), parseMode("x")};
+  EXPECT_EQ(Resolution::display(modes), "2560x1440, 1920x1080i, x");
+  sys::JsonWriter w;
+  Resolution::json(modes, w);
+  EXPECT_EQ(w.text(),
+            R"([{"mode":"2560x1440","width":2560,"height":1440},{"mode":"1920x1080i","width":null,"height":null},)"
+            R"({"mode":"x","width":null,"height":null}])");
+}
+
+}  // namespace
+}  // namespace facts

@@ -93,3 +93,30 @@ TEST(PrettyDuration, UnitsSingularPluralAndUnderAMinute) {
 
 }  // namespace
 }  // namespace facts
+
+namespace facts {
+namespace {
+
+// The JSON gives the seconds the display shows, whatever the text: one value, two formatters.
+TEST(UptimeFact, JsonIsTheDisplaysSeconds) {
+  struct Case {
+    std::string_view text;
+    const char* shown;
+    const char* json;
+  } cases[] = {
+      {"12345.67 54321.00\n", "3h 25m 45s", "12345"},
+      {"12345\n", "0h 0m 0s", "0"},  // not a number before a "."
+      {"", "0h 0m 0s", "0"},
+      {"-3725.9 1.0", "-1h -2m -5s", "-3725"},
+  };
+  for (const Case& c : cases) {
+    const int64_t seconds = uptimeSeconds(c.text);
+    sys::JsonWriter w;
+    Uptime::json(seconds, w);
+    EXPECT_EQ(Uptime::display(seconds), c.shown) << c.text;
+    EXPECT_EQ(w.text(), c.json) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace facts

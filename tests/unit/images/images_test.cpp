@@ -94,9 +94,9 @@ TEST(Pictures, UbuntuArtIsABaselineJfifJpeg) {
 
 TEST(Pictures, TableKeysAreComparedExactly) {
   EXPECT_EQ(DistroImages.size(), 3u);
-  EXPECT_EQ(pictureFor("arch").data(), ArchArt.data());
+  EXPECT_EQ(pictureFor("arch").data(), ArchArt.data);
   EXPECT_TRUE(sameBytes(pictureFor("quib"), ArchArt));
-  EXPECT_EQ(pictureFor("ubuntu").data(), UbuntuArt.data());
+  EXPECT_EQ(pictureFor("ubuntu").data(), UbuntuArt.data);
   for (std::string_view id : {"fedora", "", "Arch", "ARCH", "Ubuntu", "arch ", " ubuntu", "arc", "quibs"}) {
     EXPECT_TRUE(pictureFor(id).empty()) << "id \"" << id << "\"";
   }
