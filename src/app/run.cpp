@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <new>
 
@@ -54,8 +56,9 @@ int run(int argc, char** argv) {
     handleConfig(state);
     utils::printing::CutePrintEnd(state);
   } catch (const sys::EndRun& end) {
-    // A missing colour table, an unreadable os-release or meminfo: the display stops where it is.
-    sys::out(end.output);
+    // A missing colour table, an unreadable os-release or meminfo, a closed pipe: the display stops where it is.
+    // Not through sys::out: past a closed pipe, nothing is left to end.
+    sys::writeAll(STDOUT_FILENO, end.output);
   } catch (const std::bad_alloc&) {
     // Files are read within a limit, but a small address space can still run out: the display stops here,
     // and the run ends as every run does.

@@ -105,7 +105,10 @@ Error createThroughNamedFile(const std::string& path, std::string_view content) 
 // A full disk or a closed descriptor loses the display, nothing more.
 void writeAll(int fd, std::string_view text) { writeFully(fd, text); }
 
-void out(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+void out(std::string_view text) {
+  // Nobody reads the display any more: showing the rest would only spend time.
+  if (writeFully(STDOUT_FILENO, text) == EPIPE) throw EndRun{};
+}
 void err(std::string_view text) { writeAll(STDERR_FILENO, text); }
 
 bool pathExists(const std::string& path) {

@@ -50,12 +50,12 @@ fs_run_out /dev/full
 expect_rc 0
 expect_stderr $'Unknown format code:  magenta\n'
 expect_home_unchanged
-# A pipe whose reader is gone: the writes fail with EPIPE and the run still ends with status 0, whether
-# SIGPIPE came in with its default disposition or ignored.
+# A pipe whose reader is gone: the first write fails with EPIPE, and that ends the run with status 0, before
+# the statement that would report magenta, whether SIGPIPE came in with its default disposition or ignored.
 for sig in --default-signal=PIPE --ignore-signal=PIPE; do
   FS_SIGNAL=$sig fs_run_out pipe
   expect_rc 0
-  expect_stderr $'Unknown format code:  magenta\n'
+  expect_stderr ''
   expect_home_unchanged
 done
 # No standard output at all: files the run opens take descriptor 1, and none of them may receive the display.
@@ -71,6 +71,32 @@ fs_run_out closed
 expect_rc 0
 expect_stderr "config was not found. a default config file has been generated in '~/.config/fluffyscan/conf'"$'\n'
 expect_file "created layout file" "$(confdir)/conf" "$DEFAULT_LAYOUT"
+fs_end
+
+fs_begin closed-pipe-ends-the-run
+# The reader leaves after 10 bytes (head -c 10) of a display of 300 GPU rows, each running a 10 ms lspci: the
+# run ends at the first write that meets the closed pipe, with status 0 and no message, instead of running
+# every statement for nobody (300 lspci runs, about 4 s).
+fs_colors "$DEFAULT_COLORS"
+fs_conf "$(for ((i = 0; i < 300; i++)); do echo 'infoln * GPU'; done)"
+cat >"$STUBS/lspci" <<EOF
+#!/bin/sh
+echo x >>"$T/lspci.runs"
+/bin/sleep 0.01
+echo '00:02.0 VGA compatible controller: Example Graphics 7 (rev 0c)'
+EOF
+chmod +x "$STUBS/lspci"
+start=$(date +%s%3N)
+fs_exec --noascii </dev/null 2>"$T/stderr" | head -c 10 >"$T/stdout"
+RC=${PIPESTATUS[0]}
+MS=$(($(date +%s%3N) - start))
+RUNS=$(wc -l <"$T/lspci.runs")
+echo "head -c 10 of 300 GPU rows: $RUNS lspci runs, $MS ms"
+expect_rc 0
+ERR=$T/stderr OUT=$T/stdout
+expect_stderr ''
+expect_stdout "  Example "
+expect_true "the run ends soon after the reader left ($RUNS of 300 lspci runs)" test "$RUNS" -lt 100
 fs_end
 
 fs_begin hostile-stderr
