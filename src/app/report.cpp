@@ -6,6 +6,8 @@
 namespace app {
 
 std::string jsonReport(facts::Context& context) {
+  // Every program is asked once for the report: together, so it waits for the slowest alone.
+  context.runProgramsTogether();
   sys::JsonWriter w;
   w.beginObject();
   for (const Keyword& k : keywords()) {

@@ -54,22 +54,40 @@ const std::string& Context::uptime() {
   return *uptime_;
 }
 
+namespace {
+
+std::vector<const char*> commandLine(Program program) {
+  switch (program) {
+    case Program::whoami:
+      return {"whoami"};
+    case Program::unameNode:
+      return {"uname", "-n"};
+    case Program::lspci:
+      break;
+  }
+  return {"lspci", "-v"};
+}
+
+// whoami and uname -n answer in one line: their line feeds go.
+std::string answer(Program program, std::string output) {
+  return program == Program::lspci ? output : sys::withoutLineFeeds(output);
+}
+
+}  // namespace
+
 const std::string& Context::output(Program program) {
   std::optional<std::string>& out = outputs_[static_cast<size_t>(program)];
-  if (fresh(out.has_value())) {
-    switch (program) {
-      case Program::whoami:
-        out = sys::captureLine({"whoami"});
-        break;
-      case Program::unameNode:
-        out = sys::captureLine({"uname", "-n"});
-        break;
-      case Program::lspci:
-        out = sys::captureOutput({"lspci", "-v"});
-        break;
-    }
-  }
+  if (fresh(out.has_value())) out = answer(program, sys::captureOutput(commandLine(program)));
   return *out;
+}
+
+void Context::runProgramsTogether() {
+  // lspci first: it takes the longest.
+  constexpr Program kOrder[] = {Program::lspci, Program::whoami, Program::unameNode};
+  std::vector<std::vector<const char*>> argvs;
+  for (Program p : kOrder) argvs.push_back(commandLine(p));
+  std::vector<std::string> outputs = sys::captureOutputs(argvs);
+  for (size_t i = 0; i < outputs.size(); ++i) setOutput(kOrder[i], answer(kOrder[i], std::move(outputs[i])));
 }
 
 void Context::setOutput(Program program, std::string text) { outputs_[static_cast<size_t>(program)] = std::move(text); }

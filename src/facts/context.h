@@ -50,6 +50,9 @@ class Context {
   const std::string& output(Program program);
   /// Gives a program's output ahead of its first use, as a run may start the programs together.
   void setOutput(Program program, std::string text);
+  /// Runs the three programs now, all at once, and gives their outputs ahead of their first use: for a run that
+  /// reads each once (Reads::onceEach), the time of the slowest instead of the sum.
+  void runProgramsTogether();
 
   /// Kernel and system files by path, each read once (up to the largest limit asked for).
   const FileLookup& files() const { return files_; }

@@ -35,6 +35,32 @@ OUT=$T/report
 check_report "$T/display"
 fs_end
 
+fs_begin json-runs-its-programs-together
+# whoami, uname and lspci each take 0.3 s: started together (lspci first), from the first start to the last end
+# they take the time of one, not 0.9 s; and the report goes out in one write.
+: >"$T/started"
+for stub in whoami:ann uname:box lspci:'00:02.0 VGA compatible controller: Example Graphics 7 (rev 0c)'; do
+  printf '#!/bin/sh\necho %s >>"%s"\n/bin/date +%%s%%3N >>"%s"\n/bin/sleep 0.3\necho "%s"\n/bin/date +%%s%%3N >>"%s"\n' \
+    "${stub%%:*}" "$T/started" "$T/times" "${stub#*:}" "$T/times" >"$STUBS/${stub%%:*}"
+  chmod +x "$STUBS/${stub%%:*}"
+done
+fs_run_once --json
+SPAN=$(sort -n "$T/times" | sed -n '1p;$p' | tr '\n' ' ' | awk '{ print $2 - $1 }')
+echo "--json with three 0.3 s programs: $SPAN ms from the first start to the last end"
+expect_rc 0
+expect_stderr ''
+expect_true "the programs' answers in $(cat "$OUT")" /usr/bin/python3 -c '
+import json, sys
+r = json.load(open(sys.argv[1]))
+sys.exit((r["username"], r["hostname"], r["GPU"]) != ("ann", "box", ["Example Graphics 7"]))' "$OUT"
+expect_true "lspci started first: $(tr '\n' ' ' <"$T/started")" [ "$(head -n 1 "$T/started")" = lspci ]
+expect_true "each program ran once: $(tr '\n' ' ' <"$T/started")" [ "$(sort "$T/started" | tr '\n' ' ')" = "lspci uname whoami " ]
+expect_true "the three 0.3 s programs together take under 0.5 s ($SPAN ms)" [ "$SPAN" -lt 500 ]
+fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -e trace=write -o "$T/strace" "$BIN" --json \
+  </dev/null >/dev/null 2>&1
+expect_true "the report in one write: $(grep -c '^write(1,' "$T/strace") writes" [ "$(grep -c '^write(1,' "$T/strace")" = 1 ]
+fs_end
+
 fs_begin json-before-the-first-run-and-without-os-release-or-meminfo
 fs_nofix /etc/os-release
 fs_nofix /proc/meminfo
