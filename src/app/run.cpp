@@ -22,8 +22,8 @@
 namespace app {
 
 int run(int argc, char** argv) {
-  // The run ends with status 0 even when standard output is a pipe nobody reads: a failed write only loses
-  // the display. Outside programs get the default disposition back (see captureOutput).
+  // A pipe nobody reads ends the run with status 0 (sys::out sees EPIPE), not by the signal. Outside programs
+  // get the default disposition back (see captureOutput).
   std::signal(SIGPIPE, SIG_IGN);
   // Declared first, so that it ends last: nothing an outside program left behind outlives the run.
   sys::DescendantsEndWithRun descendants;
