@@ -61,6 +61,8 @@ void handlePrint(utils::printing::RunState& state, std::string_view action, std:
     printInfo(state, format, rest);
     if (action == "infoln") CuteNewLine(state.display);
   }
+  // What the statement made goes out now, in one write: nothing waits for a later statement.
+  state.display.flush();
 }
 
 }  // namespace app

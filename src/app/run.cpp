@@ -21,6 +21,19 @@
 
 namespace app {
 
+namespace {
+
+// What the statement that ended the run had made so far, before anything else is written.
+void writeHeld(utils::printing::Display& display) {
+  try {
+    display.flush();
+  } catch (const sys::EndRun&) {
+    // The reader has gone: there is nothing more to show.
+  }
+}
+
+}  // namespace
+
 int run(int argc, char** argv) {
   // A pipe nobody reads ends the run with status 0 (sys::out sees EPIPE), not by the signal. Outside programs
   // get the default disposition back (see captureOutput).
@@ -58,10 +71,12 @@ int run(int argc, char** argv) {
   } catch (const sys::EndRun& end) {
     // A missing colour table, an unreadable os-release or meminfo, a closed pipe: the display stops where it is.
     // Not through sys::out: past a closed pipe, nothing is left to end.
+    writeHeld(state.display);
     sys::writeAll(STDOUT_FILENO, end.output);
   } catch (const std::bad_alloc&) {
     // Files are read within a limit, but a small address space can still run out: the display stops here,
     // and the run ends as every run does.
+    writeHeld(state.display);
     sys::err("fluffyscan: out of memory\n");
   }
   return 0;

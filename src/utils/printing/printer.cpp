@@ -21,41 +21,50 @@ void Display::setLogo(std::vector<std::string> rows) {
 void Display::printLogoIfAtBeginningOfNewLine() {
   if (isInProgressLine_) return;
   isInProgressLine_ = true;
-  rowBuffer_.clear();
   int64_t pad = logoWidth_;
   if (logoIndex_ < logoLines_.size()) {
     const std::string& row = logoLines_[logoIndex_];
-    rowBuffer_.append(row);
+    held_.append(row);
     pad -= static_cast<int64_t>(sys::codePointCount(row));
   }
-  if (pad > 0) rowBuffer_.append(static_cast<size_t>(pad), ' ');
-  out_(rowBuffer_);
+  if (pad > 0) held_.append(static_cast<size_t>(pad), ' ');
   ++logoIndex_;
 }
 
 void Display::print(std::string_view message, std::string_view format) {
   printLogoIfAtBeginningOfNewLine();
   // Plain output reads the format as without colour, for its exemption from uwu alone.
-  Format f = parseFormat(format, *colors_, options_->hascolor && !options_->plain, diagnostics_);
+  Format f = parseFormat(format, *colors_, options_->hascolor && !options_->plain,
+                         [this](std::string_view text) { report(text); });
   if (options_->plain) f.colorFormat.clear();
-  rowBuffer_.assign(f.colorFormat);
+  held_.append(f.colorFormat);
   if (options_->shoulduwuify && !f.noUwuOverride) {
-    rowBuffer_.append(uwuify(message));
+    held_.append(uwuify(message));
   } else {
-    rowBuffer_.append(message);
+    held_.append(message);
   }
-  if (!options_->plain) rowBuffer_.append("\x1b[0m");
-  out_(rowBuffer_);
+  if (!options_->plain) held_.append("\x1b[0m");
 }
 
 void Display::newLine() {
   printLogoIfAtBeginningOfNewLine();
   isInProgressLine_ = false;
-  out_("\n");
+  held_.push_back('\n');
 }
 
 void Display::printRemainingLogo() {
   while (logoIndex_ < logoLines_.size()) newLine();
+  flush();
+}
+
+void Display::flush() {
+  if (held_.empty()) return;
+  // Emptied whether or not the sink returns: one that ends the run (a closed pipe) leaves nothing to write again.
+  struct Empty {
+    std::string& text;
+    ~Empty() { text.clear(); }
+  } empty{held_};
+  out_(held_);
 }
 
 void printLogoIfAtBeginningOfNewLine(Display& display) { display.printLogoIfAtBeginningOfNewLine(); }

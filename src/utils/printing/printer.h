@@ -16,9 +16,14 @@ using Sink = std::function<void(std::string_view text)>;
 
 /// The two-column display: the logo column, the bookkeeping of its rows, and the styling of each piece by a
 /// colour table and the options, written to a sink; unknown format tokens are reported to a second one.
+/// What a statement makes (its logo cell, styling, text, reset and line feed) is held until flush, so that it goes
+/// out in one write; a diagnostic or a write outside the rows first writes what is held, so each still lands
+/// exactly where it arises.
 class Display {
  public:
   Display(Sink out, Sink diagnostics, const args::ColorTable& colors, const args::Options& options);
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
 
   /// Sets the logo column: its rows and the width of its cell.
   void setLogo(std::vector<std::string> rows);
@@ -29,12 +34,20 @@ class Display {
   void print(std::string_view message, std::string_view format);
   /// Ends the current row, beginning it first if none is in progress.
   void newLine();
-  /// Prints the logo rows that no text row used.
+  /// Prints the logo rows that no text row used, in one write.
   void printRemainingLogo();
+  /// Writes what is held, in one write: at the end of each statement.
+  void flush();
   /// Writes text as it is, outside the rows: the inline picture and the cursor moves around it.
-  void write(std::string_view text) { out_(text); }
+  void write(std::string_view text) {
+    flush();
+    out_(text);
+  }
   /// Writes a diagnostic to the diagnostics sink, where it arises in the display.
-  void report(std::string_view text) { diagnostics_(text); }
+  void report(std::string_view text) {
+    flush();
+    diagnostics_(text);
+  }
 
   const std::vector<std::string>& logoLines() const { return logoLines_; }
   int64_t logoWidth() const { return logoWidth_; }
@@ -52,7 +65,7 @@ class Display {
   int64_t logoWidth_ = 0;
   uint64_t logoIndex_ = 0;
   bool isInProgressLine_ = false;
-  std::string rowBuffer_;  ///< reused across rows, so a long layout does not allocate per row
+  std::string held_;  ///< not yet written; reused, so a long layout does not allocate per statement
 };
 
 struct RunState;

@@ -57,6 +57,27 @@ expect_both "${ROWS[0]}${ROW1_CELL}Unknown format code:  magenta"$'\n'"${ROW1_RE
 expect_file "the earlier table is left as it is" "$(confdir)/colors" "$FOUR_COLORS"
 fs_end
 
+fs_begin default-display-one-write-per-statement
+# Each statement's bytes (logo cell, styling, text, reset, line feed) go out in one write, the unused logo rows
+# in one more: 17 writes for the sixteen statements, and 18 with the magenta diagnostic, which lands between
+# row 2's logo cell and the rest of its statement.
+fs_conf "$DEFAULT_LAYOUT"
+for table in DEFAULT_COLORS FOUR_COLORS; do
+  fs_colors "${!table}"
+  fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -e trace=write -o "$T/strace" "$BIN" \
+    </dev/null >"$T/stdout" 2>"$T/stderr"
+  writes=$(grep -c '^write(1,' "$T/strace")
+  if [ $table = DEFAULT_COLORS ]; then
+    expect_true "17 writes with $table, not $writes" [ "$writes" = 17 ]
+  else
+    expect_true "18 writes with $table, not $writes" [ "$writes" = 18 ]
+    # The diagnostic is the third write: after the first row and row 2's logo cell.
+    expect_true "the diagnostic after row 2's logo cell: $(grep -m 3 '^write' "$T/strace" | tail -n 1)" \
+      /bin/sh -c "grep '^write' '$T/strace' | sed -n 3p | grep -q '^write(2, \"Unknown format code:  magenta'"
+  fi
+done
+fs_end
+
 fs_begin default-display-variants
 fs_colors "$DEFAULT_COLORS"
 fs_conf "$DEFAULT_LAYOUT"

@@ -21,7 +21,7 @@ struct Recorded {
                   [this](std::string_view t) { writes.push_back("err:" + std::string(t)); }, kColors, options};
 };
 
-// One step of a layout: a piece (print), a piece and a row's end (println), or a row's end alone (newline).
+// One statement of a layout: a piece (print), a piece and a row's end (println), or a row's end alone (newline).
 struct Step {
   enum { print, println, newline } kind;
   std::string message, format;
@@ -32,54 +32,51 @@ void run(Recorded& r, std::string_view logo, const std::vector<Step>& steps) {
   for (const Step& s : steps) {
     if (s.kind != Step::newline) r.display.print(s.message, s.format);
     if (s.kind != Step::print) r.display.newLine();
+    r.display.flush();
   }
   r.display.printRemainingLogo();
 }
 
 std::string out(const std::string& text) { return "out:" + text; }
 
-TEST(Display, RowsAndLogoCellsWriteByWrite) {
+TEST(Display, OneWritePerStatement) {
+  const std::string rst = kRst;
   struct Case {
     const char* name;
     std::string logo;
     std::vector<Step> steps;
     std::vector<std::string> writes;
   } cases[] = {
-      {"logo rows left over follow the last text row",
+      {"the logo rows left over follow the last text row, in one write",
        "a\nb\nc",
        {{Step::println, "x", "nouwu"}},
-       {out("a  "), out(std::string("x") + kRst), out("\n"), out("b  "), out("\n"), out("c  "), out("\n")}},
+       {out("a  x" + rst + "\n"), out("b  \nc  \n")}},
       {"rows past the logo begin with blanks of its width",
        "ab",
        {{Step::println, "x", "nouwu"}, {Step::println, "y", "nouwu"}},
-       {out("ab  "), out(std::string("x") + kRst), out("\n"), out("    "), out(std::string("y") + kRst), out("\n")}},
+       {out("ab  x" + rst + "\n"), out("    y" + rst + "\n")}},
       {"pieces of one row share its logo cell",
        "L",
        {{Step::print, "1", "*"}, {Step::print, "2", "*"}, {Step::println, "3", "*"}},
-       {out("L  "), out(std::string("1") + kRst), out(std::string("2") + kRst), out(std::string("3") + kRst),
-        out("\n")}},
+       {out("L  1" + rst), out("2" + rst), out("3" + rst + "\n")}},
       {"a last piece without its line feed past the logo ends the display so",
        "L",
        {{Step::println, "1", "*"}, {Step::print, "2", "*"}},
-       {out("L  "), out(std::string("1") + kRst), out("\n"), out("   "), out(std::string("2") + kRst)}},
+       {out("L  1" + rst + "\n"), out("   2" + rst)}},
       {"an in-progress row is ended by the remaining logo, without a cell of its own",
        "L\nM",
        {{Step::print, "1", "*"}},
-       {out("L  "), out(std::string("1") + kRst), out("\n"), out("M  "), out("\n")}},
-      {"a row ended with nothing on it still has its cell", "L", {{Step::newline, "", ""}}, {out("L  "), out("\n")}},
-      {"the width counts code points, not bytes",
-       "\xC3\xA4\xC3\xB6\nab",
-       {},
-       {out("\xC3\xA4\xC3\xB6  "), out("\n"), out("ab  "), out("\n")}},
-      {"the piece is styled, transformed and reset in one write",
+       {out("L  1" + rst), out("\nM  \n")}},
+      {"a row ended with nothing on it still has its cell", "L", {{Step::newline, "", ""}}, {out("L  \n")}},
+      {"the width counts code points, not bytes", "\xC3\xA4\xC3\xB6\nab", {}, {out("\xC3\xA4\xC3\xB6  \nab  \n")}},
+      {"the piece is styled, transformed and reset",
        "",
        {{Step::print, "router", "red"}, {Step::print, "router", "red|nouwu"}},
-       {out("  "), out(std::string("<red>woUwUtew") + kRst), out(std::string("<red>router") + kRst)}},
-      {"an unknown token is reported after the cell and before the piece",
+       {out("  <red>woUwUtew" + rst), out("<red>router" + rst)}},
+      {"an unknown token is reported after the cell, which goes out first, and before the piece",
        "",
        {{Step::print, "x", "green|bold|blue"}},
-       {out("  "), "err:Unknown format code:  green\n", "err:Unknown format code:  blue\n",
-        out(std::string("\x1b[1mx") + kRst)}},
+       {out("  "), "err:Unknown format code:  green\n", "err:Unknown format code:  blue\n", out("\x1b[1mx" + rst)}},
   };
   for (const Case& c : cases) {
     Recorded r;
@@ -88,16 +85,28 @@ TEST(Display, RowsAndLogoCellsWriteByWrite) {
   }
 }
 
+TEST(Display, WhatIsHeldGoesOutBeforeAWriteOutsideTheRowsAndOnce) {
+  Recorded r;
+  r.display.setLogo({"L"});
+  r.display.print("1", "*");
+  EXPECT_TRUE(r.writes.empty());
+  r.display.write("<picture>");
+  r.display.flush();
+  EXPECT_EQ(r.writes, (std::vector<std::string>{out("L  1" + std::string(kRst)), out("<picture>")}));
+}
+
 TEST(Display, OptionsAreReadAtEachPiece) {
   Recorded r;
   r.display.setLogo({});
   r.options.shoulduwuify = false;
   r.options.hascolor = false;
   r.display.print("router", "red|green");
-  EXPECT_EQ(r.writes, (std::vector<std::string>{out(""), out(std::string("router") + kRst)}));
+  r.display.flush();
+  EXPECT_EQ(r.writes, (std::vector<std::string>{out(std::string("router") + kRst)}));
   r.writes.clear();
   r.options.shoulduwuify = true;
   r.display.print("ru", "*");
+  r.display.flush();
   EXPECT_EQ(r.writes, (std::vector<std::string>{out(std::string("wUwU") + kRst)}));
   EXPECT_EQ(r.display.logoIndex(), 1u);
   EXPECT_TRUE(r.display.isInProgressLine());
