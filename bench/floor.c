@@ -278,70 +278,64 @@ int main(int argc, char** argv) {
   const int rows = png ? 13 : 8;
   char user[256], host[256], text[512];
 
-  out(cell);
-  out("\x1b[38:2::0:255:0mfluffyscan\x1b[0m");
-  out("\n");
+  /* Each statement's text goes out in one write once the statement has it, as the program writes it. */
+  char stmt[4096];
+  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::0:255:0mfluffyscan\x1b[0m\n", cell);
+  out(stmt);
 
   char* whoami[] = {"whoami", NULL};
   capture(whoami, user, sizeof user);
-  out(cell);
-  snprintf(text, sizeof text, "\x1b[38:2::255:0:255m%s\x1b[0m", user);
-  out(text);
+  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:0:255m%s\x1b[0m", cell, user);
+  out(stmt);
   out("\x1b[38:2::0:0:255m@\x1b[0m");
   char* uname[] = {"uname", "-n", NULL};
   capture(uname, host, sizeof host);
-  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", host);
-  out(text);
-  out("\n");
+  snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%s\x1b[0m\n", host);
+  out(stmt);
 
-  out(cell);
-  out("\x1b[38:2::255:255:255muptime:     \x1b[0m");
+  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:255:255muptime:     \x1b[0m", cell);
+  out(stmt);
   slurp("/proc/uptime", buf, sizeof buf);
   long up = strtol(buf, NULL, 10);
-  snprintf(text, sizeof text, "\x1b[38:2::255:0:0m%ldh %ldm %lds\x1b[0m", up / 3600, up / 60 % 60, up % 60);
-  out(text);
-  out("\n");
+  snprintf(stmt, sizeof stmt, "\x1b[38:2::255:0:0m%ldh %ldm %lds\x1b[0m\n", up / 3600, up / 60 % 60, up % 60);
+  out(stmt);
 
-  out(cell);
-  out("\x1b[38:2::255:255:255mshell:      \x1b[0m");
+  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:255:255mshell:      \x1b[0m", cell);
+  out(stmt);
   const char* shell = getenv("SHELL");
-  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", shell ? shell : "");
-  out(text);
-  out("\n");
+  snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%s\x1b[0m\n", shell ? shell : "");
+  out(stmt);
 
-  out(cell);
-  out("\x1b[38:2::255:255:255mdistro:     \x1b[0m");
+  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:255:255mdistro:     \x1b[0m", cell);
+  out(stmt);
   slurp("/etc/os-release", buf, sizeof buf);
   char distro[256];
   field(buf, "PRETTY_NAME=", distro, sizeof distro);
-  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", distro);
-  out(text);
-  out("\n");
+  snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%s\x1b[0m\n", distro);
+  out(stmt);
 
-  out(cell);
-  out("\x1b[38:2::255:255:255mterminal:   \x1b[0m");
+  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:255:255mterminal:   \x1b[0m", cell);
+  out(stmt);
   const char* term = getenv("TERM_PROGRAM");
   if (!term) term = getenv("TERM");
-  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%s\x1b[0m", term ? term : "");
-  out(text);
-  out("\n");
+  snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%s\x1b[0m\n", term ? term : "");
+  out(stmt);
 
-  out(cell);
-  out("\x1b[38:2::255:255:255mmemory:     \x1b[0m");
+  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:255:255mmemory:     \x1b[0m", cell);
+  out(stmt);
   long total, free;
   meminfo(&total, &free);
-  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%ld\x1b[0m", (total - free) / 1024);
-  out(text);
+  snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%ld\x1b[0m", (total - free) / 1024);
+  out(stmt);
   out("\x1b[38:2::255:255:255m/\x1b[0m");
   meminfo(&total, &free); /* read again: each figure reads the file afresh */
-  snprintf(text, sizeof text, "\x1b[38:2::0:0:255m%ld\x1b[0m", total / 1024);
-  out(text);
-  out("\n");
+  snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%ld\x1b[0m\n", total / 1024);
+  out(stmt);
 
-  for (int row = 7; row < rows; ++row) {
-    out(cell);
-    out("\n");
-  }
+  /* The logo rows no statement used, in one write. */
+  stmt[0] = '\0';
+  for (int row = 7; row < rows; ++row) strcat(strcat(stmt, cell), "\n");
+  out(stmt);
   if (png) {
     snprintf(text, sizeof text, "\0337\x1b[%dA", rows);
     out(text);
@@ -349,7 +343,8 @@ int main(int argc, char** argv) {
              (size_t)(floor_picture_end - floor_picture_start));
     out(text);
     base64(floor_picture_start, (size_t)(floor_picture_end - floor_picture_start));
-    out("\a\0338"); /* BEL, then ESC 8 */
+    out("\a");
+    out("\0338"); /* ESC 8 */
   }
 #if !defined FLOOR_FORK && !defined FLOOR_POSIX_SPAWN
   waitpid(-1, NULL, WNOHANG); /* anything a program left behind */
