@@ -35,7 +35,9 @@ uninstall:
 	rm -rf build/uninstall && DESTDIR="$(CURDIR)/build/uninstall" cmake --install build --prefix "$(PREFIX)" >/dev/null
 	cd build/uninstall && find . ! -type d | sed 's|^\.||' | while read -r f; do \
 	  rm -fv "$(DESTDIR)$$f"; done
-	-rmdir "$(DESTDIR)$(PREFIX)/share/doc/fluffyscan" 2>/dev/null
+	# The program's own folders, deepest first, once empty; shared ones such as share/man stay.
+	cd build/uninstall && find . -depth -type d -path '*/fluffyscan*' | sed 's|^\.||' | while read -r d; do \
+	  rmdir "$(DESTDIR)$$d" 2>/dev/null || true; done
 	rm -rf build/uninstall
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -55,8 +55,20 @@ else()
     file(INSTALL \"${PROJECT_SOURCE_DIR}/completions/_fluffyscan\"
       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${zsh_dir}\")")
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# README.md and the pages and pictures it links to, laid out as in the source tree, so its links hold where it
+# is installed; the schema it names lives with the program's data and is linked from there.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md ${CMAKE_BINARY_DIR}/doc/copyright
+  ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/facts.md ${PROJECT_SOURCE_DIR}/docs/package-counts.md
+  ${PROJECT_SOURCE_DIR}/docs/picture-mode.md ${PROJECT_SOURCE_DIR}/docs/screenshot.png
+  ${PROJECT_SOURCE_DIR}/docs/picture-xtermjs.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/terminals/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/terminals
+  FILES_MATCHING PATTERN "*.png")
+install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/fluffyscan.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/fluffyscan)
+install(CODE "
+  file(CREATE_LINK ../../../fluffyscan/fluffyscan.schema.json
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}/docs/fluffyscan.schema.json\" SYMBOLIC)")
 # The Ansible local fact that runs fluffyscan --json, for /etc/ansible/facts.d.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/ansible/fluffyscan.fact
   DESTINATION ${CMAKE_INSTALL_DATADIR}/fluffyscan/ansible)
@@ -76,10 +88,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION "fluffyscan prints a two-column display: a logo on the left (ASCII art chosen
 by the distribution, a text file of your own, or an inline picture in
-terminals that show iTerm2 images) and, on the right, the rows of a small
-layout file: literal text and system facts such as the user, host, uptime,
-shell, distribution, terminal, memory and graphics adapters, coloured from an
-editable colour table and passed through a playful uwu word transform.")
+terminals that draw kitty graphics, sixel or iTerm2 images) and, on the
+right, the rows of a small layout file: literal text and system facts such as
+the user, host, uptime, shell, distribution, terminal, memory, graphics
+adapters and package counts, coloured from an editable colour table and
+passed through a playful uwu word transform. --json gives the same facts as
+one JSON object, and --check names the mistakes in both files.")
 # The GPU keyword runs lspci; everything else the program runs is essential.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pciutils)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)

@@ -54,6 +54,9 @@ if [ -s "$T/man.err" ]; then
   exit 1
 fi
 
+echo "--- links between the documents"
+bash tools/check-links.sh .
+
 echo "--- bash completion"
 bash -n completions/fluffyscan.bash
 

@@ -42,6 +42,9 @@ dpkg-deb -x "$DEB" "$ROOT"
 [ -f "$ROOT/usr/share/bash-completion/completions/fluffyscan" ] || fail "bash completion missing"
 [ -x "$ROOT/usr/share/fluffyscan/ansible/fluffyscan.fact" ] || fail "Ansible local fact missing or not executable"
 DOC=$ROOT/usr/share/doc/fluffyscan
+cmp -s "$ROOT/usr/share/fluffyscan/fluffyscan.schema.json" docs/fluffyscan.schema.json || fail "JSON Schema missing"
+# The installed README's links lead to documents installed with it.
+bash tools/check-links.sh "$DOC" || fail "links of the installed documents that lead nowhere"
 for f in usr/share/man/man1/fluffyscan.1 usr/share/doc/fluffyscan/changelog; do
   gzip -t "$ROOT/$f.gz" 2>/dev/null || fail "$f.gz missing or not gzip"
 done

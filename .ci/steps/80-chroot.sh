@@ -92,6 +92,11 @@ step() {
   echo "$1: $(since "$t0"), root now $(du -sm "$R" --exclude=./root/fluffyscan | cut -f1) MB"
 }
 
+# The two commands are the README's own, as a newcomer copies them.
+for command in 'bash .ci/install-deps.sh build && make run' 'bash .ci/install-deps.sh test && make test'; do
+  grep -qE "^$(printf '%s' "$command" | sed 's/[.&]/\\&/g') +#" README.md || fail "README.md does not give the command: $command"
+done
+
 # The README's first command builds the program only and runs it: the first run makes the colour table.
 step first-command 'bash .ci/install-deps.sh build && make run'
 grep -qx "color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. rerun the program" \
@@ -108,7 +113,7 @@ in_root 'dpkg-query -W clang-format' >/dev/null 2>&1 && fail "install-deps.sh te
 # make install and make uninstall into a staging folder and into /usr/local.
 step install 'make install DESTDIR=/tmp/stage PREFIX=/usr >/dev/null && test -x /tmp/stage/usr/bin/fluffyscan &&
   make install >/dev/null && test -x /usr/local/bin/fluffyscan && make uninstall >/dev/null &&
-  test ! -e /usr/local/bin/fluffyscan && test ! -e /usr/local/share/man/man1/fluffyscan.1.gz'
+  left=$(find /usr/local -path "*fluffyscan*") && { [ -z "$left" ] || { echo "left by make uninstall: $left"; exit 1; }; }'
 
 # The package: installed with dpkg -i, its completion loaded on demand in a new login shell.
 step deb 'cd build && cpack -G DEB >/dev/null && apt-get install -y -qq --no-install-recommends bash-completion >/dev/null &&

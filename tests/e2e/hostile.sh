@@ -67,3 +67,23 @@ fs_run_out() {
 
 # sanitized: the binary under test carries a sanitizer runtime, whose shadow memory no address-space cap allows.
 sanitized() { grep -q __asan_init "$BIN"; }
+
+now_ms() { date +%s%3N; }
+# fs_timed ARGS...: fs_run_once, with the run's wall-clock time in $MS.
+fs_timed() {
+  local start
+  start=$(now_ms)
+  fs_run_once "$@"
+  MS=$(($(now_ms) - start))
+}
+# gone PIDFILE: the process whose id PIDFILE holds has ended (waiting a moment for its zombie to be reaped).
+gone() {
+  local i pid
+  pid=$(cat "$1") || return 1
+  for ((i = 0; i < 200; i++)); do
+    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = '' ] && return 0
+    [ "$(ps -o stat= -p "$pid" | cut -c1)" = Z ] && return 0
+    sleep 0.05
+  done
+  return 1
+}

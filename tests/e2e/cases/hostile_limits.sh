@@ -1,17 +1,10 @@
 # Limits against an attacker or bad luck: 100 GB sparse files and endless devices in place of the layout, colour
-# and logo files; FIFOs without a writer; outside programs that never end or leave a child holding the pipe;
-# terminal escapes in facts; a slow non-blocking pipe on standard output. Every run ends with status 0.
+# and logo files; FIFOs without a writer; a run interrupted while an outside program is stuck (stuck_program.sh
+# holds the programs that never end or leave a child holding the pipe); terminal escapes in facts; a slow
+# non-blocking pipe on standard output. Every run ends with status 0.
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../hostile.sh"
 
-now_ms() { date +%s%3N; }
-# fs_timed ARGS...: fs_run_once, with the run's wall-clock time in $MS.
-fs_timed() {
-  local start
-  start=$(now_ms)
-  fs_run_once "$@"
-  MS=$(($(now_ms) - start))
-}
 # peak_kib ARGS...: the program's peak resident memory in KiB, from /usr/bin/time.
 peak_kib() {
   fs_in_root /usr/bin/time -f %M -o "$T/peak" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@" </dev/null >/dev/null 2>&1
@@ -116,52 +109,6 @@ RC=$?
 expect_rc 0
 expect_stdout "$art_rows"
 expect_stderr ''
-fs_end
-
-# gone PIDFILE: the process whose id PIDFILE holds has ended (waiting a moment for its zombie to be reaped).
-gone() {
-  local i pid
-  pid=$(cat "$1") || return 1
-  for ((i = 0; i < 200; i++)); do
-    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = '' ] && return 0
-    [ "$(ps -o stat= -p "$pid" | cut -c1)" = Z ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-fs_begin hostile-stuck-programs
-fs_colors "$DEFAULT_COLORS"
-fs_conf $'info * username\nprint * @\ninfoln * hostname\ninfoln * GPU'
-# Each program alone holds the run for its 10 seconds, and no longer; what it printed by then counts.
-for stuck in whoami uname lspci; do
-  fs_stub whoami $'ann\n'
-  fs_stub uname $'box\n'
-  fs_stub lspci ''
-  case $stuck in
-    # never ends, having printed nothing
-    whoami) printf '#!/bin/sh\necho $$ >"%s"\nexec /bin/sleep 1000\n' "$T/stuck.pid" >"$STUBS/whoami" ;;
-    # ends at once, but leaves a child in the background that holds the output pipe
-    uname) printf '#!/bin/sh\necho box\n/bin/sleep 1000 &\necho $! >"%s"\n' "$T/stuck.pid" >"$STUBS/uname" ;;
-    # prints its answer, then never ends
-    lspci)
-      printf '#!/bin/sh\necho "00:02.0 VGA compatible controller: Stuck GPU (rev 01)"\necho $$ >"%s"\nexec /bin/sleep 1000\n' \
-        "$T/stuck.pid" >"$STUBS/lspci"
-      ;;
-  esac
-  fs_timed --nouwu
-  expect_rc 0
-  user=ann host=box gpu=
-  case $stuck in whoami) user= ;; lspci) gpu='Stuck GPU' ;; esac
-  expect_stdout "$(cell 0)${user}${RST}@${RST}${host}${RST}
-$(cell 1)${gpu}${RST}
-$(cat_rows 2)
-"
-  expect_stderr ''
-  echo "run with a stuck $stuck: $MS ms"
-  expect_true "a stuck $stuck ends the run after 10 s, within 11 s ($MS ms)" test "$MS" -ge 9900 -a "$MS" -lt 11000
-  expect_true "the stuck $stuck is killed" gone "$T/stuck.pid"
-done
 fs_end
 
 fs_begin interrupted-while-a-program-runs
