@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   facts::loadavgValue(text);
   if (auto seconds = facts::parseUptimeSeconds(text)) facts::prettyDuration(*seconds);
   facts::formatHostModel(facts::firstLine(text), text, text);
-  FUZZ_CHECK(facts::countInstalledStatus(text) <= size);
+  FUZZ_CHECK(facts::countInstalledStatus(text).value_or(0) <= size);
   FUZZ_CHECK(facts::countApkPackages(text) <= size);
   size_t records = 0;
   facts::DpkgStanzas stanzas([&](facts::DpkgRecord r) { records += r.key.empty() ? 2 : 1; });

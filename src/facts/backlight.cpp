@@ -24,7 +24,8 @@ std::vector<Usage> brightnessLevels(const std::vector<Backlight>& lights) {
   for (const Backlight& light : lights) {
     std::optional<uint64_t> now = number(light.brightness);
     std::optional<uint64_t> most = number(light.maxBrightness);
-    if (now && most && *most != 0) levels.push_back({*now, *most});
+    // A percentage past 64 bits is no reading a display could make: left out of the text and the JSON alike.
+    if (now && most && *most != 0 && fitsPercent(*now, *most)) levels.push_back({*now, *most});
   }
   return levels;
 }

@@ -14,7 +14,8 @@ struct Backlight {
   std::optional<std::string> brightness, maxBrightness;
 };
 
-/// The brightness and maximum of each backlight with two numbers and a maximum above 0, in the order given.
+/// The brightness and maximum of each backlight with two numbers, a maximum above 0 and a whole percentage that
+/// fits 64 bits, in the order given.
 std::vector<Usage> brightnessLevels(const std::vector<Backlight>& lights);
 /// Each level as a whole percentage of its maximum, "80%", joined with ", "; empty when there is none.
 std::string formatBrightness(const std::vector<Usage>& levels);

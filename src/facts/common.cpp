@@ -51,6 +51,8 @@ Wide roundedPercent(uint64_t used, uint64_t total) {
 
 }  // namespace
 
+bool fitsPercent(uint64_t used, uint64_t total) { return roundedPercent(used, total) <= UINT64_MAX; }
+
 uint64_t wholePercent(uint64_t used, uint64_t total) {
   Wide rounded = roundedPercent(used, total);
   return rounded > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(rounded);

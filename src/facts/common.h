@@ -25,6 +25,8 @@ std::string size(uint64_t bytes);
 struct Usage {
   uint64_t used = 0, total = 0;
 };
+/// Whether wholePercent(used, total) fits 64 bits.
+bool fitsPercent(uint64_t used, uint64_t total);
 /// used as a whole percentage of total, halves rounded up; 0 when total is 0, UINT64_MAX past 64 bits.
 uint64_t wholePercent(uint64_t used, uint64_t total);
 /// used as a whole percentage of total, halves rounded up; "0%" when total is 0.

@@ -56,10 +56,13 @@ std::string cleanCpuName(std::string_view name) {
   }
   std::string out;
   sys::forEachSplit(unmarked, ' ', [&](std::string_view word) {
-    if (word.empty() || word == "CPU" || word == "Processor" || isCoreCount(word)) return;
+    if (word.empty() || word == "Processor" || isCoreCount(word)) return;
     if (!out.empty()) out.push_back(' ');
     out.append(word);
   });
+  // "CPU" says nothing only at the end: inside a name ("QEMU Virtual CPU version 2.5+") it is part of it.
+  if (out == "CPU") return {};
+  if (std::string_view(out).ends_with(" CPU")) out.resize(out.size() - 4);
   return std::string(trimBlanks(out));
 }
 

@@ -10,7 +10,8 @@
 
 namespace facts {
 
-/// A CPU name without clock, graphics, trademarks and filler words: "Intel Core i7-8650U".
+/// A CPU name without clock, graphics, trademarks and filler words (a last word "CPU" among them): "Intel Core
+/// i7-8650U".
 std::string cleanCpuName(std::string_view name);
 
 /// The number of CPUs in a kernel CPU list such as "0-3,6,8-9"; nothing when the text is not one.

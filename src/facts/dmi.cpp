@@ -42,10 +42,22 @@ std::string isoDate(std::string_view date) {
     }
     return true;
   };
-  if (date.size() == 10 && date[2] == '/' && date[5] == '/' && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
-    return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(3, 2));
+  if (date.size() != 10 || date[2] != '/' || date[5] != '/' || !digits(0, 2) || !digits(3, 2) || !digits(6, 4)) {
+    return std::string(date);
   }
-  return std::string(date);
+  auto number = [&](size_t at, size_t n) {
+    int value = 0;
+    for (size_t i = at; i < at + n; ++i) value = value * 10 + (date[i] - '0');
+    return value;
+  };
+  const int month = number(0, 2), day = number(3, 2), year = number(6, 4);
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // No such day: the firmware's text as it is, rather than a date that looks real.
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap)) {
+    return std::string(date);
+  }
+  return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(3, 2));
 }
 
 std::string_view chassisName(std::string_view type) {

@@ -16,7 +16,8 @@ struct DmiFields {
   std::optional<std::string> chassisType;
 };
 
-/// "2023-05-10" from the firmware's "05/10/2023"; any other text as it is.
+/// "2023-05-10" from the firmware's "05/10/2023"; any other text, and a day that does not exist ("13/45/2020"), as
+/// it is.
 std::string isoDate(std::string_view date);
 /// The SMBIOS name of a chassis type number ("10" is "Notebook"); empty for a number outside the table.
 std::string_view chassisName(std::string_view type);

@@ -39,8 +39,14 @@ void DpkgStanzas::line(std::string_view text) {
     end();
     return;
   }
+  if (text.front() == ' ' || text.front() == '\t') {
+    // A continuation line belongs to the field before it; only Status's words matter here.
+    if (inStatus_) status_.append("\n").append(text);
+    return;
+  }
+  inStatus_ = false;
   auto value = [&](std::string_view field) -> std::optional<std::string_view> {
-    if (!text.starts_with(field)) return std::nullopt;
+    if (!startsWithCaseless(text, field)) return std::nullopt;
     return trimBlanks(text.substr(field.size()));
   };
   if (auto v = value("Package:")) {
@@ -49,8 +55,9 @@ void DpkgStanzas::line(std::string_view text) {
     arch_ = *a;
   } else if (auto m = value("Multi-Arch:")) {
     multiArchSame_ = *m == "same";
-  } else if (text.starts_with("Status:")) {
-    installed_ = isInstalledStatus(text.substr(7));
+  } else if (startsWithCaseless(text, "Status:")) {
+    status_ = text.substr(7);
+    inStatus_ = true;
   }
 }
 
@@ -59,11 +66,12 @@ void DpkgStanzas::end() {
     // dpkg keeps one instance of a package per architecture only for "Multi-Arch: same"; any other instance
     // replaces the one there is, whatever its architecture (a cross-grade).
     std::string key = multiArchSame_ ? package_ + ":" + arch_ : package_;
-    onRecord_({std::move(key), installed_});
+    onRecord_({std::move(key), isInstalledStatus(status_)});
   }
   package_.clear();
   arch_.clear();
-  multiArchSame_ = installed_ = false;
+  status_.clear();
+  multiArchSame_ = inStatus_ = false;
 }
 
 std::optional<std::map<std::string, bool>> readDpkgJournal(const std::string& updatesDir) {
@@ -93,23 +101,32 @@ std::optional<uint64_t> countDpkg(const std::string& statusFile) {
   if (!journal) return std::nullopt;
   uint64_t n = 0;
   std::optional<size_t> read;
-  if (journal->empty()) {
-    // The common case, a database at rest: only the Status lines matter, found without reading each line.
-    read = sys::forEachLines(statusFile, kPackageFile, [&](std::string_view lines) {
-      n += countInstalledStatus(lines);
-      return true;
-    });
-  } else {
-    // The journal's record of a package replaces the status file's.
+  // The journal's record of a package replaces the status file's.
+  auto byStanzas = [&] {
+    n = 0;
     DpkgStanzas stanzas([&](const DpkgRecord& r) {
       if (!journal->contains(r.key)) n += r.installed ? 1 : 0;
     });
-    read = sys::forEachLines(statusFile, kPackageFile, [&](std::string_view lines) {
+    std::optional<size_t> bytes = sys::forEachLines(statusFile, kPackageFile, [&](std::string_view lines) {
       forEachLineOf(lines, [&](std::string_view l) { stanzas.line(l); });
       return true;
     });
     stanzas.end();
     for (const auto& [key, installed] : *journal) n += installed ? 1 : 0;
+    return bytes;
+  };
+  if (journal->empty()) {
+    // The common case, a database at rest: only the Status lines matter, found without reading each line.
+    bool continued = false;
+    read = sys::forEachLines(statusFile, kPackageFile, [&](std::string_view lines) {
+      std::optional<uint64_t> here = countInstalledStatus(lines);
+      continued = !here;
+      n += here.value_or(0);
+      return !continued;
+    });
+    if (continued) read = byStanzas();
+  } else {
+    read = byStanzas();
   }
   // A status file that is too large counts nothing; one that is absent or unreadable, what the journal holds.
   if (!read && errno == EFBIG) return std::nullopt;

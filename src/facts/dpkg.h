@@ -17,7 +17,8 @@ struct DpkgRecord {
   bool installed = false;
 };
 
-/// Takes the lines of a dpkg database file one at a time and hands each stanza with a Package field to onRecord.
+/// Takes the lines of a dpkg database file one at a time and hands each stanza with a Package field to onRecord;
+/// field names in any case, as dpkg reads them.
 class DpkgStanzas {
  public:
   explicit DpkgStanzas(std::function<void(DpkgRecord)> onRecord) : onRecord_(std::move(onRecord)) {}
@@ -28,8 +29,8 @@ class DpkgStanzas {
 
  private:
   std::function<void(DpkgRecord)> onRecord_;
-  std::string package_, arch_;
-  bool multiArchSame_ = false, installed_ = false;
+  std::string package_, arch_, status_;
+  bool multiArchSame_ = false, inStatus_ = false;
 };
 
 /// The records of the journal files of an updates/ folder (names of digits only, applied in name order, a later

@@ -109,7 +109,8 @@ std::optional<Usage> memoryUsage(const MemoryFields& f) {
   if (total == 0) return std::nullopt;
   uint64_t available;
   if (f.available && *f.available <= total) {
-    available = *f.available;
+    // A MemAvailable of 0 is free's cue to use MemFree instead.
+    available = *f.available != 0 ? *f.available : std::min(f.free.value_or(0), total);
   } else {
     // Older kernels have no MemAvailable: estimate it as free(1) does. 128 bits, as the sum can pass 64.
     __extension__ using Wide = __int128;

@@ -13,9 +13,10 @@
 
 namespace facts {
 
-/// The lines of a dpkg status file (whole lines) that are a Status field whose last word is "installed": one
-/// per installed package, held ones included.
-uint64_t countInstalledStatus(std::string_view lines);
+/// The lines of a dpkg status file (whole lines) that are a Status field (the name in any case) whose last word
+/// is "installed": one per installed package, held ones included. Nothing when a Status value goes on over
+/// continuation lines, which only a reading by stanzas joins.
+std::optional<uint64_t> countInstalledStatus(std::string_view lines);
 /// The lines of apk's installed database (whole lines) that begin with "P:", one per package.
 uint64_t countApkPackages(std::string_view lines);
 
@@ -29,8 +30,11 @@ uint64_t countXbpsInstalled(std::string_view plist);
 /// propagated inputs inside them; 0 when the text is not such a manifest.
 uint64_t countGuixManifest(std::string_view text);
 
-/// Whether a Status field's value (the text after "Status:") ends in the word "installed".
+/// Whether a Status field's value (the text after "Status:", continuation lines included) ends in the word
+/// "installed".
 bool isInstalledStatus(std::string_view value);
+/// Whether text begins with prefix, ASCII letters compared in any case, as dpkg compares field names.
+bool startsWithCaseless(std::string_view text, std::string_view prefix);
 /// Whether a folder name of pacman's local database is a package entry: NAME-VERSION-REL, none of them empty.
 bool isPacmanEntryName(std::string_view name);
 /// Whether a flatpak runtime id counts as a package: not a ".Locale" or ".Debug" extension.

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 #include "sys/files.h"
 
@@ -49,9 +51,11 @@ std::vector<std::string> loggedInUsers(std::vector<Login> logins, const std::fun
     return a.seconds != b.seconds ? a.seconds < b.seconds : a.micros < b.micros;
   });
   std::vector<std::string> names;
-  for (Login& l : logins) {
-    if (!alive(l.pid) || std::find(names.begin(), names.end(), l.user) != names.end()) continue;
-    names.push_back(std::move(l.user));
+  std::unordered_set<std::string_view> seen;
+  for (const Login& l : logins) {
+    if (seen.contains(l.user) || !alive(l.pid)) continue;
+    seen.insert(l.user);
+    names.push_back(l.user);
   }
   return names;
 }

@@ -41,6 +41,8 @@ std::optional<int64_t> parseSigned(std::string_view text);
 
 /// c lower-cased when it is an ASCII capital, else c itself.
 inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+/// c upper-cased when it is an ASCII small letter, else c itself.
+inline char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 /// Appends text to out with every occurrence of from replaced by to.
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to);

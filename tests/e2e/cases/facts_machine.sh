@@ -65,6 +65,30 @@ expect_rc 0
 FS_WRAP=()
 fs_end
 
+# A BIOS date with no such day is shown as the firmware gives it; a brightness whose percentage passes 64 bits is
+# no reading, left out of the display and the JSON alike, while the one next to it stays in both.
+fs_begin firmware-impossible-values
+fs_colors "$DEFAULT_COLORS"
+layout bios brightness
+fs_rootfile $DMI/bios_vendor $'LENOVO\n'
+fs_rootfile $DMI/bios_date $'13/45/2020\n'
+backlight a 18446744073709551614 1
+backlight b 1 2
+fs_run --noascii --nouwu
+expect_rows 'LENOVO 13/45/2020' '50%'
+fs_run_once --json
+expect_true "the report's brightness in $(cat "$OUT")" /usr/bin/python3 -c '
+import json, sys
+sys.exit(json.load(open(sys.argv[1]))["brightness"] != [50])' "$OUT"
+fs_nofix /sys/class/backlight/b
+fs_run --noascii --nouwu
+expect_rows 'LENOVO 13/45/2020' ''
+fs_run_once --json
+expect_true "no usable brightness in $(cat "$OUT")" /usr/bin/python3 -c '
+import json, sys
+sys.exit(json.load(open(sys.argv[1]))["brightness"] != [])' "$OUT"
+fs_end
+
 fs_begin datetime
 fs_colors "$DEFAULT_COLORS"
 # same_as_date WHAT: the value lies between date '+%F %T' run just before and just after, in the same root and
@@ -207,4 +231,31 @@ rm "$(fs_fixture /var/run/utmp)" && mkdir "$(fs_fixture /var/run/utmp)"
 fs_run --noascii --nouwu
 expect_rows ''
 expect_stderr ''
+fs_end
+
+# 60,000 sessions of distinct users, all alive: read in linear time, every one of them shown, as users(1) lists
+# them from the same file.
+fs_begin users-many
+fs_colors "$DEFAULT_COLORS"
+layout users
+mkdir -p "$(fs_fixture /var/run)"
+python3 - "$(fs_fixture /var/run/utmp)" "$$" <<'PY'
+import struct, sys
+with open(sys.argv[1], "wb") as f:
+    for i in range(60000):
+        f.write(struct.pack("<h2xi32s4s32s256shhiii16s20x", 7, int(sys.argv[2]), b"pts/%d" % i, b"%04d" % (i % 10000),
+                            b"user%05d" % i, b"host", 0, 0, 0, 1700000000 + i, 0, b""))
+PY
+fs_in_root /bin/bash -c 't0=$(date +%s%N); "$@" >/tmp/out 2>/tmp/err; echo $((($(date +%s%N) - t0) / 1000000)) >/tmp/ms' \
+  _ /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii --nouwu </dev/null
+ms=$(cat "$T/.root/tmp/ms")
+limit=500
+sanitized_binary() { grep -q __asan_init "$BIN"; }
+sanitized_binary && limit=2000
+echo "users over 60,000 records: $ms ms (limit $limit)"
+expect_true "60,000 records read in $ms ms, not under $limit" [ "$ms" -lt "$limit" ]
+want=$(python3 -c 'print(", ".join("user%05d" % i for i in range(60000)))')
+expect_true "all 60,000 users in login order" [ "$(sed -e 's/^  //' -e "s/$ESC\\[0m\$//" "$T/.root/tmp/out")" = "$want" ]
+ref=$(fs_in_root /usr/bin/users | tr ' ' '\n' | sort -u | wc -l)
+expect_true "users(1) lists 60000 distinct names (got $ref)" [ "$ref" = 60000 ]
 fs_end

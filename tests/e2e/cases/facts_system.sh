@@ -73,6 +73,18 @@ expect_rows "$(/bin/uname -s) $(/bin/uname -r)" "$(/bin/uname -m)" 'Raspberry Pi
 expect_stderr ''
 fs_end
 
+# MemAvailable 0: available falls back to MemFree, as free shows on the same file; memoryUsed is MemTotal - MemFree.
+fs_begin memory-available-zero
+fs_colors "$DEFAULT_COLORS"
+layout memoryUsage memoryUsed
+fs_meminfo $'MemTotal: 2097152 kB\nMemFree: 524288 kB\nMemAvailable: 0 kB\nBuffers: 50 kB\nCached: 300000 kB\n'
+fs_run --noascii --nouwu
+free_used=$(fs_in_root /usr/bin/free -k | /usr/bin/awk '$1 == "Mem:" { print $3 }')
+expect_true "free says 1572864 KiB used (got $free_used)" [ "$free_used" = 1572864 ]
+expect_rows '1.50 GiB / 2.00 GiB (75%)' 1536
+expect_stderr ''
+fs_end
+
 fs_begin cpu-names-lists-policies
 fs_colors "$DEFAULT_COLORS"
 layout cpu

@@ -86,6 +86,28 @@ done
 expect_true "the journal changes the count (142 at rest, 156 with it; dpkg-query: $want)" [ "$want" = 156 ]
 fs_end
 
+# Field names in any case and a Status value continued on the next line, as dpkg-query reads the same status file.
+fs_begin packages-dpkg-fields
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * packagesDpkg'
+admin=$(fs_fixture /var/lib/dpkg)
+mkdir -p "$admin/updates"
+stanza() { printf '%s: %s\n%s: %s\nVersion: 1.0-1\n%s: all\nMaintainer: Ann <ann@example.org>\nDescription: x\n\n' "$@"; }
+{
+  stanza Package a Status 'install ok installed' Architecture
+  stanza package b STATUS 'install ok installed' architecture
+  stanza PACKAGE c status $'install ok\n installed' ARCHITECTURE
+  stanza Package d Status $'install\n ok\n\tinstalled' Architecture
+  stanza Package e Status 'deinstall ok config-files' Architecture
+} >"$admin/status"
+: >"$admin/available"
+want=$(dpkg_query_count)
+fs_run --noascii --nouwu
+expect_stdout "$(rows "$want")"$'\n'
+expect_true "dpkg-query counts 4 of the 5 (got $want)" [ "$want" = 4 ]
+expect_stderr ''
+fs_end
+
 # Package files past 256 MiB count nothing: a sparse status and apk database of 4 GiB are refused at once, not
 # read for seconds; each keyword is empty and the packages keyword leaves them out.
 fs_begin packages-files-past-the-bound

@@ -14,6 +14,14 @@ TEST(IsoDate, FirmwareDates) {
   EXPECT_EQ(isoDate("05/10/23"), "05/10/23");
   EXPECT_EQ(isoDate("0a/10/2023"), "0a/10/2023");
   EXPECT_EQ(isoDate(""), "");
+  // Only a day that exists is rewritten.
+  EXPECT_EQ(isoDate("13/45/2020"), "13/45/2020");
+  EXPECT_EQ(isoDate("00/10/2020"), "00/10/2020");
+  EXPECT_EQ(isoDate("04/31/2020"), "04/31/2020");
+  EXPECT_EQ(isoDate("02/29/2020"), "2020-02-29");
+  EXPECT_EQ(isoDate("02/29/2100"), "02/29/2100");
+  EXPECT_EQ(isoDate("02/29/2000"), "2000-02-29");
+  EXPECT_EQ(isoDate("12/31/1999"), "1999-12-31");
 }
 
 TEST(ChassisName, SmbiosTable) {

@@ -46,6 +46,10 @@ TEST(FactsMemory, Usage) {
        "600.00 KiB / 1000.00 KiB (60%)"},
       {"MemTotal: 1000 kB\nMemAvailable: 1001 kB\nMemFree: 250 kB\n", "750.00 KiB / 1000.00 KiB (75%)"},
       {"MemTotal: 1000 kB\nMemAvailable: 1000 kB\n", "0 B / 1000.00 KiB (0%)"},
+      // A MemAvailable of 0 gives way to MemFree, as free has it; the memoryUsed keyword is not touched.
+      {"MemTotal: 1000 kB\nMemFree: 100 kB\nMemAvailable: 0 kB\nBuffers: 50 kB\nCached: 300 kB\n",
+       "900.00 KiB / 1000.00 KiB (90%)"},
+      {"MemTotal: 1000 kB\nMemAvailable: 0 kB\n", "1000.00 KiB / 1000.00 KiB (100%)"},
       {"MemTotal: 1000 kB\n", "1000.00 KiB / 1000.00 KiB (100%)"},
       // The estimate is held between nothing and everything.
       {"MemTotal: 1000 kB\nMemFree: 10 kB\nShmem: 500 kB\n", "1000.00 KiB / 1000.00 KiB (100%)"},

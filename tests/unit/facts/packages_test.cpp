@@ -18,7 +18,7 @@ TEST(DpkgStatus, OnlyStanzasWhoseStatusEndsInInstalled) {
   struct Case {
     const char* what;
     const char* text;
-    uint64_t count;
+    std::optional<uint64_t> count;
   } cases[] = {
       {"installed", "Package: a\nStatus: install ok installed\n", 1},
       {"held", "Package: a\nStatus: hold ok installed\n", 1},
@@ -27,12 +27,14 @@ TEST(DpkgStatus, OnlyStanzasWhoseStatusEndsInInstalled) {
       {"deinstall, still installed", "Package: a\nStatus: deinstall ok installed\n", 1},
       {"not-installed", "Package: a\nStatus: purge ok not-installed\n", 0},
       {"triggers-pending", "Package: a\nStatus: install ok triggers-pending\n", 0},
-      {"no blank after the colon", "Package: a\nStatus:installed\n", 1},
+      {"fewer than three words: the rest may be continued", "Package: a\nStatus:installed\n", std::nullopt},
+      {"continued", "Package: a\nStatus: install ok\n installed\n", std::nullopt},
       {"blanks after the word", "Package: a\nStatus: install ok installed \t\n", 1},
       {"a longer word", "Package: a\nStatus: install ok installedx\n", 0},
       {"a carriage return is part of the word", "Package: a\nStatus: install ok installed\r\n", 0},
       {"another field's name", "Package: a\nXStatus: install ok installed\n", 0},
-      {"field names are matched exactly", "Package: a\nstatus: install ok installed\n", 0},
+      {"field names in any case", "package: a\nstatus: install ok installed\n\nSTATUS: hold ok installed\n", 2},
+      {"sTATUS", "Package: a\nsTATUS: install ok installed\n", 1},
       {"a continuation line is no field", "Package: a\nDescription: x\n Status: install ok installed\n", 0},
       {"no line feed at the end", "Package: a\nStatus: install ok installed", 1},
       {"stanzas",
@@ -89,6 +91,9 @@ TEST_F(PackageFiles, DpkgStatusReadInChunks) {
   text += "Package: huge\nDescription: " + std::string(200000, 'h') + "\nStatus: install ok installed\n";
   file("status", text);
   EXPECT_EQ(countDpkg(path("status")), 9001u);
+  // A Status value continued far into the file, past the pieces already counted: counted once, with the rest.
+  file("status", text + "\npackage: late\nstatus: install ok\n installed\n");
+  EXPECT_EQ(countDpkg(path("status")), 9002u);
   EXPECT_EQ(countDpkg(path("absent")), 0u);
   folder("a-folder");
   EXPECT_EQ(countDpkg(path("a-folder")), 0u);
@@ -149,12 +154,16 @@ TEST(DpkgStanzas, RecordsOfStanzasWithAPackage) {
   std::vector<std::string> got;
   DpkgStanzas stanzas([&](DpkgRecord r) { got.push_back(r.key + (r.installed ? "+" : "-")); });
   for (const char* l :
-       {"Package: a", "Status: install ok installed", " Package: not-a-field", "", "", "Status: install ok installed",
+       {"Package: a", " Package: not-a-field", "Status: install ok installed", "", "", "Status: install ok installed",
         " \t", "Package:  b ", "Multi-Arch: same", "Architecture: arm64", "Status: hold ok installed", "", "Package: c",
-        "Status: install ok config-files"})
+        "Status: install ok config-files", "",
+        // Field names in any case; a Status value goes on over its continuation lines, and only over those.
+        "PACKAGE: d", "status: install", " ok", "\tinstalled", "", "package: e", "Status: install ok",
+        "Description: x", " installed", "", "Package: f", "mULTI-aRCH: same", "ARCHITECTURE: i386",
+        "STATUS: hold ok installed"})
     stanzas.line(l);
   stanzas.end();
-  EXPECT_EQ(got, (std::vector<std::string>{"a+", "b:arm64+", "c-"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"a+", "b:arm64+", "c-", "d+", "e-", "f:i386+"}));
 }
 
 // Past the bound the count is unknown, and a sparse file of 4 GiB is refused without being read.
