@@ -3,8 +3,13 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "facts/common.h"
@@ -261,7 +266,43 @@ std::string detectContainer(const FileLookup& files, std::optional<std::string_v
   return "none";
 }
 
-std::string detectVm(const FileLookup& files) {
+std::string_view vmFromCpuid(const CpuidWords& words) {
+  if ((words.leaf1Ecx & 0x80000000U) == 0) return "none";
+  // The vendors systemd knows, in its order; the signature is 12 bytes, NUL-padded.
+  static constexpr std::pair<std::string_view, std::string_view> kVendors[] = {
+      {"XenVMMXenVMM", "xen"},   {"KVMKVMKVM", "kvm"},      {"Linux KVM Hv", "kvm"},    {"TCGTCGTCGTCG", "qemu"},
+      {"VMwareVMware", "vmware"}, {"Microsoft Hv", "microsoft"}, {"bhyve bhyve ", "bhyve"}, {"QNXQVMBSQG", "qnx"},
+      {"ACRNACRNACRN", "acrn"},  {"SRESRESRESRE", "sre"},    {"Apple VZ", "apple"},
+  };
+  char text[12];
+  std::memcpy(text, words.vendor.data(), sizeof text);
+  const std::string_view signature(text, sizeof text);
+  for (const auto& [vendor, vm] : kVendors) {
+    std::string padded(vendor);
+    padded.resize(sizeof text, '\0');
+    if (signature == padded) return vm;
+  }
+  return "vm-other";
+}
+
+std::optional<CpuidWords> readCpuid() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return std::nullopt;
+  CpuidWords words;
+  words.leaf1Ecx = ecx;
+  if ((ecx & 0x80000000U) != 0) {
+    // The hypervisor leaves lie above the CPU's own maximum leaf, so __get_cpuid would refuse them.
+    __cpuid(0x40000000U, eax, ebx, ecx, edx);
+    words.vendor = {ebx, ecx, edx};
+  }
+  return words;
+#else
+  return std::nullopt;
+#endif
+}
+
+std::string detectVm(const FileLookup& files, const std::optional<CpuidWords>& cpuid) {
   // Firmware of a few hypervisors is believed first, even when they run on KVM or pose as Hyper-V.
   const std::string_view dmi = vmFromDmi(files);
   if (dmi == "oracle" || dmi == "xen" || dmi == "amazon" || dmi == "parallels") return std::string(dmi);
@@ -272,8 +313,16 @@ std::string detectVm(const FileLookup& files) {
     dom0 = isXenDom0(files);
     if (!dom0) return "xen";
   }
-  // In place of cpuid: the kernel's flag says a hypervisor is there, not which.
-  bool other = cpuinfo && hasHypervisorFlag(*cpuinfo);
+  // CPUID names the hypervisor whatever the firmware says; without it, the kernel's flag says only that one
+  // is there.
+  std::string_view fromCpu = "none";
+  if (cpuid) {
+    fromCpu = vmFromCpuid(*cpuid);
+  } else if (cpuinfo && hasHypervisorFlag(*cpuinfo)) {
+    fromCpu = "vm-other";
+  }
+  bool other = fromCpu == "vm-other";
+  if (!other && fromCpu != "none") return std::string(fromCpu);
   if (dom0) return other ? "vm-other" : "none";
   if (dmi == "vm-other") {
     other = true;
@@ -301,6 +350,6 @@ std::string container(Context& context) {
   return detectContainer(context.files(), own);
 }
 
-std::string vm(Context& context) { return detectVm(context.files()); }
+std::string vm(Context& context) { return detectVm(context.files(), readCpuid()); }
 
 }  // namespace facts

@@ -1,7 +1,9 @@
 // Containers and virtual machines, named as systemd-detect-virt names them.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,9 +36,21 @@ std::optional<std::string_view> containerFromCgroup(std::string_view cgroup);
 /// The kind of container the process runs in, or "none".
 /// ownContainer: $container when the process is PID 1 (nothing when it is not, or the variable is unset).
 std::string detectContainer(const FileLookup& files, std::optional<std::string_view> ownContainer);
-/// The hypervisor the system runs under, or "none"; without cpuid, the hypervisor flag of /proc/cpuinfo
-/// stands for it.
-std::string detectVm(const FileLookup& files);
+/// What the CPU says of a hypervisor (x86): ECX of leaf 1, whose bit 31 says one is there, and EBX, ECX, EDX
+/// of leaf 0x40000000, which spell its vendor ("KVMKVMKVM\0\0\0").
+struct CpuidWords {
+  uint32_t leaf1Ecx = 0;
+  std::array<uint32_t, 3> vendor{};
+};
+/// The hypervisor CPUID names as systemd names it: "none" without the hypervisor bit, "vm-other" for a vendor
+/// it does not know.
+std::string_view vmFromCpuid(const CpuidWords& words);
+/// This CPU's words; nothing where there is no CPUID (not x86, or no leaf 1).
+std::optional<CpuidWords> readCpuid();
+
+/// The hypervisor the system runs under, or "none", weighing firmware, files and CPUID in systemd's order;
+/// without CPUID, the hypervisor flag of /proc/cpuinfo stands for it.
+std::string detectVm(const FileLookup& files, const std::optional<CpuidWords>& cpuid);
 
 /// The container keyword.
 std::string container(Context& context);

@@ -115,41 +115,46 @@ same "User Mode Linux" vm -v uml
 clean
 fs_rootfile /proc/xen/capabilities ''
 same "/proc/xen of a guest" vm -v xen
-# From here on systemd-detect-virt answers from cpuid, which on this machine names its hypervisor.
+# From here on systemd-detect-virt answers from CPUID, which the program asks too: whatever this machine's CPU
+# says (here "kvm"), both give the same answer over the same files.
+# agrees WHAT KEYWORD FLAG: fluffyscan and systemd-detect-virt give one answer.
+agrees() {
+  ours "$2"
+  reference "$3"
+  expect_true "$1: systemd-detect-virt $3 says '$REF', fluffyscan '$GOT'" [ -n "$REF" -a "$REF" = "$GOT" ]
+  expect_true "$1: nothing on standard error" [ ! -s "$ERR" ]
+}
 clean
-reference -v
-CPUID=$REF
-fs_rootfile /proc/xen/capabilities ''
+agrees "no files" vm -v
+echo "systemd-detect-virt on this machine, with no files: $REF"
 fs_rootfile /proc/xen/capabilities $'control_d\n'
-differs "Xen's dom0 is the host" vm -v none "$CPUID"
+agrees "Xen's dom0" vm -v
 clean
 fs_rootfile $DMI/sys_vendor $'Amazon EC2\n'
 fs_rootfile $DMI/product_name $'m5.metal\n'
-differs "EC2 bare metal" vm -v none "$CPUID"
+agrees "EC2 bare metal" vm -v
 clean
 fs_rootfile $DMI/sys_vendor $'QEMU\n'
 fs_rootfile $DMI/product_name $'Standard PC (Q35 + ICH9, 2009)\n'
-differs "QEMU firmware" vm -v qemu "$CPUID"
+agrees "QEMU firmware" vm -v
 fs_rootfile $DMI/product_name $'KVM\n'
-differs "a product named KVM before the vendor" vm -v kvm "$CPUID"
+agrees "a product named KVM before the vendor" vm -v
 clean
 fs_rootfile $DMI/sys_vendor $'Microsoft Corporation\n'
 fs_rootfile $DMI/product_version $'Hyper-V UEFI Release v4.1\n'
-differs "Hyper-V's product version" vm -v microsoft "$CPUID"
+agrees "Hyper-V's product version" vm -v
 clean
 fs_rootfile $DMI/sys_vendor $'VMware, Inc.\n'
-differs "VMware" vm -v vmware "$CPUID"
+agrees "VMware" vm -v
 clean
 fs_rootfile /sys/hypervisor/type $'xen\n'
-differs "/sys/hypervisor/type" vm -v xen "$CPUID"
+agrees "/sys/hypervisor/type" vm -v
 clean
 printf 'linux,kvm\0' | { mkdir -p "$FIX/rootfs/proc/device-tree/hypervisor" && cat >"$FIX/rootfs/proc/device-tree/hypervisor/compatible"; }
-differs "the device tree's hypervisor node" vm -v kvm "$CPUID"
+agrees "the device tree's hypervisor node" vm -v
 clean
 fs_rootfile /proc/cpuinfo $'processor\t: 0\nvendor_id\t: GenuineIntel\nflags\t\t: fpu vme hypervisor lahf_lm\n\n'
-differs "only the CPU's hypervisor flag" vm -v vm-other "$CPUID"
+agrees "the CPU's hypervisor flag" vm -v
 fs_rootfile /proc/cpuinfo $'processor\t: 0\nvendor_id\t: GenuineIntel\nflags\t\t: fpu vme lahf_lm\n\nflags\t\t: hypervisor\n'
-differs "no flag on the first processor" vm -v none "$CPUID"
-clean
-differs "no files" vm -v none "$CPUID"
+agrees "no flag on the first processor" vm -v
 fs_end

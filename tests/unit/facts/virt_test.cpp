@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <map>
 
 namespace facts {
@@ -116,7 +118,67 @@ TEST(DetectVm, SourcesInOrder) {
        {{"/sys/class/dmi/id/bios_vendor", "Bochs\n"}, {"/proc/device-tree/hypervisor/compatible", "xen"}},
        "bochs"},
   };
-  for (const auto& c : cases) EXPECT_EQ(detectVm(lookup(c.files)), c.vm) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(detectVm(lookup(c.files), std::nullopt), c.vm) << c.what;
+}
+
+// The vendor words as the CPU gives them: EBX, ECX, EDX of a 12-byte signature.
+CpuidWords hypervisor(std::string_view signature, uint32_t leaf1Ecx = 0x80000000U) {
+  CpuidWords w;
+  w.leaf1Ecx = leaf1Ecx;
+  char text[12] = {};
+  signature.copy(text, sizeof text);
+  std::memcpy(w.vendor.data(), text, sizeof text);
+  return w;
+}
+
+TEST(VmFromCpuid, VendorsSystemdKnows) {
+  struct Case {
+    CpuidWords words;
+    const char* vm;
+  } cases[] = {
+      {hypervisor("KVMKVMKVM"), "kvm"},
+      {hypervisor("Linux KVM Hv"), "kvm"},
+      {hypervisor("Microsoft Hv"), "microsoft"},
+      {hypervisor("VMwareVMware"), "vmware"},
+      {hypervisor("XenVMMXenVMM"), "xen"},
+      {hypervisor("TCGTCGTCGTCG"), "qemu"},
+      {hypervisor("bhyve bhyve "), "bhyve"},
+      {hypervisor("Apple VZ"), "apple"},
+      // The signature is compared whole, padding included.
+      {hypervisor("KVMKVMKVMx"), "vm-other"},
+      {hypervisor("KVMKVM"), "vm-other"},
+      {hypervisor(""), "vm-other"},
+      // Without the hypervisor bit the vendor leaf means nothing.
+      {hypervisor("KVMKVMKVM", 0x7ffaf3bfU), "none"},
+      {hypervisor("", 0), "none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vmFromCpuid(c.words), c.vm) << c.vm;
+}
+
+TEST(DetectVm, CpuidAmongTheOtherSources) {
+  const CpuidWords kvm = hypervisor("KVMKVMKVM"), unknown = hypervisor("NotAHyperV"), bare = hypervisor("", 0);
+  struct Case {
+    const char* what;
+    Files files;
+    CpuidWords cpuid;
+    const char* vm;
+  } cases[] = {
+      {"CPUID alone", {}, kvm, "kvm"},
+      {"CPUID before QEMU's firmware",
+       {{"/sys/class/dmi/id/sys_vendor", "QEMU\n"}, {"/sys/class/dmi/id/product_name", "Standard PC\n"}},
+       kvm,
+       "kvm"},
+      {"VirtualBox's firmware before CPUID", {{"/sys/class/dmi/id/product_name", "VirtualBox\n"}}, kvm, "oracle"},
+      {"a Xen guest before CPUID", {{"/proc/xen/capabilities", ""}}, kvm, "xen"},
+      {"dom0 under KVM", {{"/proc/xen/capabilities", "control_d\n"}}, kvm, "kvm"},
+      {"dom0 on bare metal", {{"/proc/xen/capabilities", "control_d\n"}}, bare, "none"},
+      {"an unknown vendor gives way to DMI", {{"/sys/class/dmi/id/sys_vendor", "VMware, Inc.\n"}}, unknown, "vmware"},
+      {"an unknown vendor and nothing else", {}, unknown, "vm-other"},
+      {"bare metal: DMI decides", {{"/sys/class/dmi/id/sys_vendor", "QEMU\n"}}, bare, "qemu"},
+      // With CPUID there, the kernel's flag adds nothing.
+      {"the flag without the bit", {{"/proc/cpuinfo", "flags\t: fpu hypervisor\n\n"}}, bare, "none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(detectVm(lookup(c.files), c.cpuid), c.vm) << c.what;
 }
 
 }  // namespace
