@@ -1,9 +1,11 @@
 // The local date and time, and the terminal's size.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "facts/fact.h"
 
@@ -20,7 +22,19 @@ std::optional<TerminalSize> terminalSizeOf(unsigned columns, unsigned rows);
 /// "120x40"; empty when there is no size.
 std::string formatTerminalSize(const std::optional<TerminalSize>& size);
 
-/// The datetime keyword: the realtime clock in the local time zone (TZ, else /etc/localtime).
+/// seconds since 1970 as a UTC date and time, without the C library (which would load the local zone first).
+std::tm civilTime(int64_t seconds);
+/// The zone file the C library reads for a TZ value (nothing: TZ unset) and TZDIR: /etc/localtime when TZ is
+/// unset; a leading ':' dropped; a relative name under TZDIR, or /usr/share/zoneinfo when TZDIR is unset or
+/// empty. Empty for UTC, which "" and ":" name.
+std::string zoneFilePath(std::optional<std::string_view> tz, std::optional<std::string_view> tzdir);
+
+/// t in the local time zone (TZ, else /etc/localtime), where only a regular file reaches the C library: any
+/// other file there (a FIFO, a device) gives UTC, so nothing waits; a TZ that names no file is a rule
+/// ("EST5EDT", "<+0530>-5:30") the C library reads.
+std::optional<std::tm> localTime(time_t t);
+
+/// The datetime keyword: the realtime clock in the local time zone.
 std::string datetime();
 /// Standard output's size from TIOCGWINSZ; nothing when it is not a terminal.
 std::optional<TerminalSize> readTerminalSize();

@@ -114,6 +114,41 @@ done
 fs_unenv TZ
 fs_nofix /etc/localtime
 same_as_date "neither TZ nor /etc/localtime"
+# TZDIR holds the zones a relative name is looked up in, with or without the leading ':'.
+mkdir -p "$(fs_fixture /zones/Test)"
+cp /usr/share/zoneinfo/Asia/Kathmandu "$(fs_fixture /zones/Test/Zone)"
+for tz in Test/Zone :Test/Zone; do
+  fs_env TZ="$tz" TZDIR=/zones
+  same_as_date "TZ=$tz TZDIR=/zones"
+done
+fs_unenv TZ TZDIR
+fs_end
+
+# A FIFO where the zone file should be (named by TZ, found under TZDIR, or at /etc/localtime) never reaches the
+# C library, which would wait on it for ever: the time is UTC, in the display and in the JSON alike. date(1)
+# itself would wait, so the reference is date -u.
+fs_begin datetime-fifo-zones
+fs_colors "$DEFAULT_COLORS"
+between() { [[ ! $1 < $2 && ! $1 > $3 ]]; }
+FS_WRAP=(/usr/bin/timeout 20)
+mkdir -p "$(fs_fixture /etc)" "$(fs_fixture /zones/Test)" "$(fs_fixture /srv)"
+mkfifo "$(fs_fixture /etc/localtime)" "$(fs_fixture /zones/Test/Zone)" "$(fs_fixture /srv/fifo)"
+for env in "TZ=/srv/fifo" "TZ=:/srv/fifo" "TZ=Test/Zone TZDIR=/zones" "TZ=:Test/Zone TZDIR=/zones" ""; do
+  fs_unenv TZ TZDIR
+  # shellcheck disable=SC2086
+  [ -n "$env" ] && fs_env $env
+  before=$(date -u '+%F %T')
+  value datetime
+  rc=$RC
+  fs_run_once --json
+  json=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["datetime"])' "$OUT" 2>&1)
+  after=$(date -u '+%F %T')
+  expect_true "${env:-/etc/localtime}: the run ended (status $rc, then $RC)" [ "$rc" = 0 -a "$RC" = 0 ]
+  expect_true "${env:-/etc/localtime}: datetime '$GOT', date -u said '$before' then '$after'" between "$GOT" "$before" "$after"
+  expect_true "${env:-/etc/localtime}: the JSON's datetime '$json' is UTC" between "$json" "$before" "$after"
+done
+fs_unenv TZ TZDIR
+FS_WRAP=()
 fs_end
 
 fs_begin terminal-size
