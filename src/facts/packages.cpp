@@ -79,6 +79,16 @@ std::vector<std::string> subfolders(const std::string& path) {
   return names;
 }
 
+/// The subfolders of path that are folders themselves, not symbolic links to one.
+std::vector<std::string> realSubfolders(const std::string& path) {
+  std::vector<std::string> names;
+  for (sys::DirEntry& e : sys::listFolder(path, kMaxListed)) {
+    struct stat st {};
+    if (e.isDir && ::lstat((path + e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(std::move(e.name));
+  }
+  return names;
+}
+
 /// How often needle occurs in text.
 uint64_t occurrences(std::string_view text, std::string_view needle) {
   uint64_t n = 0;
@@ -211,8 +221,6 @@ uint64_t countApkPackages(std::string_view lines) {
   return n;
 }
 
-bool isCountedRuntime(std::string_view id) { return !id.ends_with(".Locale") && !id.ends_with(".Debug"); }
-
 std::string formatPackages(std::span<const PackageCount> counts) {
   std::string text;
   for (const PackageCount& c : counts) {
@@ -254,25 +262,20 @@ std::optional<uint64_t> countApk(const std::string& installedFile) {
 }
 
 uint64_t countFlatpak(const std::string& installation) {
+  // Each deployed ref KIND/ID/ARCH/BRANCH has an "active" link to its commit's folder, so an app in two branches
+  // counts twice, and a .Locale or .Debug extension once, as flatpak list lists them. The links beside the
+  // folders (an app's "current -> ARCH/BRANCH", a branch's "active -> COMMIT") are no arch or branch of their
+  // own, and a branch folder an uninstall left behind has no "active".
   uint64_t n = 0;
-  // Each installed ref app/ID/ARCH/BRANCH, so an app in two branches counts twice, as flatpak lists it: a branch
-  // that is deployed ("active"), or any branch of an app that has a current one. A folder left by an uninstall
-  // has neither.
-  const std::string apps = installation + "/app/";
-  for (const std::string& id : subfolders(apps)) {
-    const std::string archs = apps + id + "/";
-    const bool installed = sys::entryExists(archs + "current");
-    for (const std::string& arch : subfolders(archs)) {
-      const std::string branches = archs + arch + "/";
-      for (const std::string& branch : subfolders(branches))
-        n += installed || sys::entryExists(branches + branch + "/active") ? 1 : 0;
+  for (const char* kind : {"/app/", "/runtime/"}) {
+    const std::string ids = installation + kind;
+    for (const std::string& id : subfolders(ids)) {
+      const std::string archs = ids + id + "/";
+      for (const std::string& arch : realSubfolders(archs)) {
+        const std::string branches = archs + arch + "/";
+        for (const std::string& branch : realSubfolders(branches)) n += sys::entryExists(branches + branch + "/active");
+      }
     }
-  }
-  const std::string runtimes = installation + "/runtime/";
-  for (const std::string& id : subfolders(runtimes)) {
-    if (!isCountedRuntime(id)) continue;
-    const std::string archs = runtimes + id + "/";
-    for (const std::string& arch : subfolders(archs)) n += subfolders(archs + arch).size();
   }
   return n;
 }

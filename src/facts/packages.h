@@ -37,8 +37,6 @@ bool isInstalledStatus(std::string_view value);
 bool startsWithCaseless(std::string_view text, std::string_view prefix);
 /// Whether a folder name of pacman's local database is a package entry: NAME-VERSION-REL, none of them empty.
 bool isPacmanEntryName(std::string_view name);
-/// Whether a flatpak runtime id counts as a package: not a ".Locale" or ".Debug" extension.
-bool isCountedRuntime(std::string_view id);
 
 /// One package manager: how the packages keyword names it, the keyword of its own count, where its database
 /// lives and how that is counted (0 when it is absent or unreadable; nothing when the count cannot be known,

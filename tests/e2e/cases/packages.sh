@@ -6,6 +6,19 @@ rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "
 KEYWORDS=(packagesDpkg packagesRpm packagesPacman packagesApk packagesFlatpak packagesSnap)
 each_keyword() { local k; for k in "${KEYWORDS[@]}"; do printf 'infoln * %s\n' "$k"; done; }
 
+# flatpak_in SYSTEM USER: the two installations flatpak_do works on, from one local repository of test refs made
+# by flatpak (tests/tools/flatpak_fixture.sh); flatpak_listed: how many refs flatpak list lists in both.
+FLATPAK=/usr/bin/flatpak
+[ -x "$FLATPAK" ] || { echo "FAILED: $FLATPAK is needed (Debian package flatpak)" >&2; exit 1; }
+FLATPAK_REPO=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-flatpak.XXXXXX")
+trap 'rm -rf "$FLATPAK_REPO"; fs_verdict $?' EXIT
+/bin/bash "$HERE/../tools/flatpak_fixture.sh" repo "$FLATPAK_REPO/repo"
+flatpak_in() { FLATPAK_DIRS=("$1" "$2"); }
+flatpak_do() { /bin/bash "$HERE/../tools/flatpak_fixture.sh" "${FLATPAK_DIRS[@]}" "$FLATPAK_REPO/repo" "$FLATPAK" "$@" >/dev/null; }
+flatpak_listed() {
+  /bin/bash "$HERE/../tools/flatpak_fixture.sh" "${FLATPAK_DIRS[@]}" "$FLATPAK_REPO/repo" "$FLATPAK" list --columns=ref | wc -l
+}
+
 fs_begin packages-fixture-tree
 fs_colors "$DEFAULT_COLORS"
 fs_rootfile /var/lib/dpkg/status 'Package: a
@@ -30,31 +43,55 @@ cp "$sqlite/wal-committed-wal" "$FIX/rootfs/var/lib/rpm/rpmdb.sqlite-wal"
 # Folders that are no package entry (pacman's own loader rejects them) do not count.
 mkdir -p "$FIX/rootfs/var/lib/pacman/local/"{bash-5.2-1,zlib-1.3-1,lost+found,empty,half-1}
 fs_rootfile /var/lib/pacman/local/ALPM_DB_VERSION $'9\n'
-flat=$FIX/rootfs/var/lib/flatpak
-# The editor is installed in two branches: two refs, as flatpak lists them.
-mkdir -p "$flat/app/org.example.Editor/x86_64/stable" "$flat/app/org.example.Editor/x86_64/beta" \
-  "$flat/app/org.example.Removed/x86_64/stable" \
-  "$flat/runtime/org.example.Platform/x86_64/23.08" "$flat/runtime/org.example.Platform.Locale/x86_64/23.08" \
-  "$flat/runtime/org.example.Sdk.Debug/x86_64/23.08"
-ln -s x86_64/stable "$flat/app/org.example.Editor/current"
-mkdir -p "$HOMEDIR/.local/share/flatpak/app/org.example.Game/x86_64/stable"
-ln -s x86_64/stable "$HOMEDIR/.local/share/flatpak/app/org.example.Game/current"
+# flatpak's installations as flatpak itself makes them: the editor in two branches (two refs, as flatpak lists
+# them) and its runtime in the system's, the game in the user's (on the system's runtime).
+flatpak_in "$FIX/rootfs/var/lib/flatpak" "$HOMEDIR/.local/share/flatpak"
+flatpak_do install --system -y --noninteractive local org.example.Editor//stable org.example.Editor//beta
+flatpak_do install --user -y --noninteractive local org.example.Game
+flat=$(flatpak_listed)
+expect_true "flatpak lists 4 refs (got $flat)" [ "$flat" = 4 ]
 mkdir -p "$FIX/rootfs/snap/bin" "$FIX/rootfs/snap/core22" "$FIX/rootfs/snap/hello"
 fs_rootfile /lib/apk/db/installed $'C:Q1abc=\nP:musl\nV:1.2.4-r2\n\nC:Q1def=\nP:busybox\nV:1.36.1-r5\nPP:not a package\n'
-combined="2 (dpkg), $rpm_rows (rpm), 2 (pacman), 2 (apk), 4 (flatpak), 2 (snap)"
+combined="2 (dpkg), $rpm_rows (rpm), 2 (pacman), 2 (apk), $flat (flatpak), 2 (snap)"
 expect_true "sqlite3 counts the committed rows of the log ($rpm_rows)" [ "$rpm_rows" = 2100 ]
 fs_conf "infoln * packages
 $(each_keyword)"
 fs_run --noascii --nouwu
-expect_stdout "$(rows "$combined" 2 "$rpm_rows" 2 2 4 2)"$'\n'
+expect_stdout "$(rows "$combined" 2 "$rpm_rows" 2 2 "$flat" 2)"$'\n'
 expect_stderr ''
 expect_rc 0
 # The value is a piece like any other: styled, and transformed exactly as the same literal text is.
 fs_conf "infoln red|bold packages
 println red|bold $combined"
 fs_run --noascii
-uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 2 (apk), 4 (flatpak), 2 (snap)"
+uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 2 (apk), $flat (flatpak), 2 (snap)"
 expect_stdout "  ${RED}${ESC}[1m$uwu${RST}"$'\n'"  ${RED}${ESC}[1m$uwu${RST}"$'\n'
+fs_end
+
+# Installations flatpak 1.14 made, changed step by step by flatpak itself; after each step the count is what
+# flatpak list lists: apps and runtimes of both installations, each branch once, a .Locale extension too.
+fs_begin packages-flatpak
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * packagesFlatpak\n'
+flatpak_in "$FIX/rootfs/var/lib/flatpak" "$HOMEDIR/.local/share/flatpak"
+steps=(
+  "install --system -y --noninteractive local org.example.Editor//stable"
+  "install --system -y --noninteractive local org.example.Editor//beta"
+  "install --user -y --noninteractive local org.example.Game"
+  "install --system -y --noninteractive local org.example.Viewer"
+  "uninstall --system -y --noninteractive org.example.Editor//beta"
+  "uninstall --user -y --noninteractive org.example.Game"
+)
+wants=(2 3 4 6 5 4)
+for i in "${!steps[@]}"; do
+  # shellcheck disable=SC2086
+  flatpak_do ${steps[$i]}
+  listed=$(flatpak_listed)
+  fs_run --noascii --nouwu
+  expect_true "after ${steps[$i]}: flatpak lists ${wants[$i]} (got $listed)" [ "$listed" = "${wants[$i]}" ]
+  expect_stdout "$(rows "$listed")"$'\n'
+done
+expect_stderr ''
 fs_end
 
 fs_begin packages-none-present

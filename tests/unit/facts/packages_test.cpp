@@ -199,26 +199,37 @@ TEST_F(PackageFiles, ApkCountsPackageLines) {
   EXPECT_EQ(countApk(path("installed")), 3u);
 }
 
-TEST_F(PackageFiles, FlatpakAppsWithCurrentAndRuntimesButExtensions) {
-  folder("app/org.a.App/x86_64/stable");
+// Laid out as flatpak 1.14 deploys: KIND/ID/ARCH/BRANCH/COMMIT with "active -> COMMIT" beside it, and an app's
+// "current -> ARCH/BRANCH".
+TEST_F(PackageFiles, FlatpakDeployedRefsOfAppsAndRuntimes) {
+  auto deploy = [&](const std::string& ref) {
+    folder(ref + "/0123abcd/files");
+    ASSERT_EQ(symlink("0123abcd", path(ref + "/active").c_str()), 0);
+  };
+  deploy("app/org.a.App/x86_64/stable");
   ASSERT_EQ(symlink("x86_64/stable", path("app/org.a.App/current").c_str()), 0);
-  folder("app/org.b.NoCurrent/x86_64/stable");
+  // Two branches of one app: two refs, whichever is current.
+  deploy("app/org.d.Beta/x86_64/stable");
+  deploy("app/org.d.Beta/x86_64/beta");
+  ASSERT_EQ(symlink("x86_64/beta", path("app/org.d.Beta/current").c_str()), 0);
+  // What an uninstall leaves: folders without "active", and a current link to nowhere.
+  folder("app/org.b.Removed/x86_64/stable");
+  ASSERT_EQ(symlink("x86_64/stable", path("app/org.b.Removed/current").c_str()), 0);
   folder("app/org.c.Dangling");
   ASSERT_EQ(symlink("nowhere", path("app/org.c.Dangling/current").c_str()), 0);
-  // Two branches of one app, both installed: two refs. A deployed branch counts without a current one.
-  folder("app/org.d.Beta/x86_64/stable");
-  folder("app/org.d.Beta/x86_64/beta");
-  ASSERT_EQ(symlink("x86_64/stable", path("app/org.d.Beta/current").c_str()), 0);
-  folder("app/org.e.Deployed/x86_64/master/deadbeef");
-  ASSERT_EQ(symlink("deadbeef", path("app/org.e.Deployed/x86_64/master/active").c_str()), 0);
-  folder("runtime/org.gnome.Platform/x86_64/45");
-  folder("runtime/org.gnome.Platform/x86_64/46");
-  folder("runtime/org.gnome.Platform/aarch64/46");
+  // A link posing as an arch or a branch folder is neither.
+  deploy("app/org.e.Linked/x86_64/stable");
+  ASSERT_EQ(symlink("x86_64", path("app/org.e.Linked/aarch64").c_str()), 0);
+  ASSERT_EQ(symlink("stable", path("app/org.e.Linked/x86_64/beta").c_str()), 0);
+  deploy("runtime/org.gnome.Platform/x86_64/45");
+  deploy("runtime/org.gnome.Platform/x86_64/46");
+  deploy("runtime/org.gnome.Platform/aarch64/46");
+  folder("runtime/org.gnome.Platform/x86_64/44");
   file("runtime/org.gnome.Platform/x86_64/not-a-branch");
-  folder("runtime/org.gnome.Platform.Locale/x86_64/46");
-  folder("runtime/org.gnome.Sdk.Debug/x86_64/46");
-  folder("runtime/org.gnome.Debugger/x86_64/1");
-  EXPECT_EQ(countFlatpak(dir_), 4u + 4u);
+  deploy("runtime/org.gnome.Platform.Locale/x86_64/46");
+  deploy("runtime/org.gnome.Sdk.Debug/x86_64/46");
+  deploy("runtime/org.gnome.Debugger/x86_64/1");
+  EXPECT_EQ(countFlatpak(dir_), 4u + 6u);
   EXPECT_EQ(countFlatpak(path("absent")), 0u);
 }
 
