@@ -84,7 +84,8 @@ std::vector<std::string> realSubfolders(const std::string& path) {
   std::vector<std::string> names;
   for (sys::DirEntry& e : sys::listFolder(path, kMaxListed)) {
     struct stat st {};
-    if (e.isDir && ::lstat((path + e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(std::move(e.name));
+    if (e.isDir && ::lstat((path + e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      names.push_back(std::move(e.name));
   }
   return names;
 }
@@ -273,7 +274,8 @@ uint64_t countFlatpak(const std::string& installation) {
       const std::string archs = ids + id + "/";
       for (const std::string& arch : realSubfolders(archs)) {
         const std::string branches = archs + arch + "/";
-        for (const std::string& branch : realSubfolders(branches)) n += sys::entryExists(branches + branch + "/active");
+        for (const std::string& branch : realSubfolders(branches))
+          n += sys::entryExists(branches + branch + "/active") ? 1 : 0;
       }
     }
   }

@@ -270,9 +270,9 @@ std::string_view vmFromCpuid(const CpuidWords& words) {
   if ((words.leaf1Ecx & 0x80000000U) == 0) return "none";
   // The vendors systemd knows, in its order; the signature is 12 bytes, NUL-padded.
   static constexpr std::pair<std::string_view, std::string_view> kVendors[] = {
-      {"XenVMMXenVMM", "xen"},   {"KVMKVMKVM", "kvm"},      {"Linux KVM Hv", "kvm"},    {"TCGTCGTCGTCG", "qemu"},
+      {"XenVMMXenVMM", "xen"},    {"KVMKVMKVM", "kvm"},          {"Linux KVM Hv", "kvm"},   {"TCGTCGTCGTCG", "qemu"},
       {"VMwareVMware", "vmware"}, {"Microsoft Hv", "microsoft"}, {"bhyve bhyve ", "bhyve"}, {"QNXQVMBSQG", "qnx"},
-      {"ACRNACRNACRN", "acrn"},  {"SRESRESRESRE", "sre"},    {"Apple VZ", "apple"},
+      {"ACRNACRNACRN", "acrn"},   {"SRESRESRESRE", "sre"},       {"Apple VZ", "apple"},
   };
   char text[12];
   std::memcpy(text, words.vendor.data(), sizeof text);

@@ -158,9 +158,8 @@ TEST(DpkgStanzas, RecordsOfStanzasWithAPackage) {
         " \t", "Package:  b ", "Multi-Arch: same", "Architecture: arm64", "Status: hold ok installed", "", "Package: c",
         "Status: install ok config-files", "",
         // Field names in any case; a Status value goes on over its continuation lines, and only over those.
-        "PACKAGE: d", "status: install", " ok", "\tinstalled", "", "package: e", "Status: install ok",
-        "Description: x", " installed", "", "Package: f", "mULTI-aRCH: same", "ARCHITECTURE: i386",
-        "STATUS: hold ok installed"})
+        "PACKAGE: d", "status: install", " ok", "\tinstalled", "", "package: e", "Status: install ok", "Description: x",
+        " installed", "", "Package: f", "mULTI-aRCH: same", "ARCHITECTURE: i386", "STATUS: hold ok installed"})
     stanzas.line(l);
   stanzas.end();
   EXPECT_EQ(got, (std::vector<std::string>{"a+", "b:arm64+", "c-", "d+", "e-", "f:i386+"}));
