@@ -4,7 +4,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +21,8 @@ std::string waylandSocketPath(std::string_view display, std::string_view runtime
 
 /// The process at the other end of the Unix socket at path (SO_PEERCRED); nothing when it cannot be reached.
 std::optional<pid_t> socketPeer(const std::string& path);
-/// The window manager's own name (_NET_WM_NAME, else WM_NAME, of the window that _NET_SUPPORTING_WM_CHECK of
-/// the root window names) on the X display; nothing when there is none or the server does not answer within
-/// wait.
-std::optional<std::string> x11WindowManager(const std::string& display, std::chrono::milliseconds wait);
-
-/// The wm keyword: the compositor behind $WAYLAND_DISPLAY, else the window manager of $DISPLAY, else (when
-/// either is set) the first known window manager among the first processes of /proc.
+/// The wm keyword: the compositor behind $WAYLAND_DISPLAY, else the window manager of $DISPLAY; where neither
+/// variable names a display, the first known window manager among the user's own processes of /proc.
 std::string wm();
 
 using Wm = TextFact<wm>;

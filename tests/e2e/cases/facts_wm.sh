@@ -1,7 +1,9 @@
 # wm through the real binary against real display servers: Xvfb with openbox and with xfwm4, compared with
 # wmctrl -m on the same display; sway headless (as an unprivileged user, as it requires) for Wayland, compared
-# with swaymsg -t get_version; an X server without a window manager; the process list when no server
-# answers; no display at all. The run's /proc is a fixture, so the compositor's comm is copied into it.
+# with swaymsg -t get_version; an X server without a window manager, an absent one and a mute one (no guess
+# from the processes where a display is named); the user's own processes when no display is named; fake X
+# servers that lie, flood or fall silent. The run's /proc is a fixture, so the compositor's comm is copied
+# into it.
 . "$(dirname "$0")/../harness.sh"
 
 for tool in Xvfb openbox xfwm4 wmctrl sway swaymsg dbus-run-session setpriv; do
@@ -17,7 +19,7 @@ stop() {
     wait "$p" 2>/dev/null
   done
 }
-trap 'stop "${PIDS[@]}"; fs_verdict $?' EXIT
+trap 'rc=$?; stop "${PIDS[@]}"; fs_verdict $rc' EXIT
 # until_ok TRIES COMMAND...: COMMAND until it succeeds, 0.1 s apart.
 until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
 ours() {
@@ -52,15 +54,16 @@ for manager in openbox xfwm4; do
   expect_stderr ''
   stop "$wm_pid"
 done
-# The server is there but has no window manager: the process list speaks.
+# The server is there but has no window manager: wmctrl names none, and the processes are not guessed at.
 fs_rootfile /proc/4242/comm $'i3\n'
 fs_rootfile /proc/77/comm $'bash\n'
 ours
-expect_true "no _NET_SUPPORTING_WM_CHECK, i3 among the processes: '$GOT'" [ "$GOT" = i3 ]
-# A display that is not there: the same.
-fs_env DISPLAY=:9999
+expect_true "no _NET_SUPPORTING_WM_CHECK, i3 among the processes: '$GOT'" [ -z "$GOT" ]
+# A display that is not there: the same, as wmctrl says.
+fs_env DISPLAY=:99999
+ref=$(DISPLAY=:99999 wmctrl -m 2>&1 | sed -n 's/^Name: //p')
 ours
-expect_true "an absent display, i3 among the processes: '$GOT'" [ "$GOT" = i3 ]
+expect_true "an absent display: wm '$GOT', wmctrl '$ref'" [ -z "$GOT" -a -z "$ref" ]
 # A server that accepts the connection and never answers: given up after a second.
 python3 -c 'import socket, sys, time
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -74,13 +77,20 @@ fs_env DISPLAY=:9998
 t0=$(date +%s%N)
 ours
 ms=$((($(date +%s%N) - t0) / 1000000))
-expect_true "a server that never answers, i3 among the processes: '$GOT'" [ "$GOT" = i3 ]
+expect_true "a server that never answers: '$GOT'" [ -z "$GOT" ]
 expect_true "given up in ${ms} ms, under 3 s" [ "$ms" -lt 3000 ]
 stop "$mute_pid"
-# No display variable at all: no session to ask about.
+# No display variable at all: the user's own processes speak; another user's window manager is not theirs.
 fs_unenv DISPLAY
 ours
-expect_true "no display: '$GOT'" [ -z "$GOT" ]
+expect_true "no display, i3 among the processes: '$GOT'" [ "$GOT" = i3 ]
+chown -R nobody "$(fs_fixture /proc/4242)"
+fs_rootfile /proc/5000/comm $'openbox\n'
+ours
+expect_true "no display, another user's i3 and the user's openbox: '$GOT'" [ "$GOT" = Openbox ]
+fs_nofix /proc/5000
+ours
+expect_true "no display, only another user's i3: '$GOT'" [ -z "$GOT" ]
 expect_rc 0
 fs_end
 
@@ -110,10 +120,77 @@ expect_true "a display given as a path: '$GOT'" [ "$GOT" = sway ]
 fs_rootfile "/proc/$sway_pid/comm" $'my-compositor\n'
 ours
 expect_true "an unknown compositor: '$GOT'" [ "$GOT" = my-compositor ]
-# No socket there: the process list.
+# No socket there: a display is named, so the processes are not guessed at.
 fs_env WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR="$T/run"
 fs_rootfile /proc/4242/comm $'kwin_wayland\n'
 ours
-expect_true "no socket, kwin_wayland among the processes: '$GOT'" [ "$GOT" = KWin ]
+expect_true "no socket, kwin_wayland among the processes: '$GOT'" [ -z "$GOT" ]
 stop "$sway_pid"
+fs_end
+
+# Fake X servers on a socket in the run's own /tmp (the run has a network namespace of its own, so no abstract
+# socket of this machine's answers first), compared with wmctrl in the same root where one can answer.
+fs_begin wm-hostile-x
+fs_colors "$DEFAULT_COLORS"
+FS_WRAP=(/usr/bin/unshare -n)
+n=0
+# fake MODE: a fake server for display :N in the run's root.
+fake() {
+  n=$((n + 1))
+  SOCK=$T/.root/tmp/.X11-unix/X$n
+  rm -f "$T/fake.ready"
+  python3 "$HERE/fakex.py" "$SOCK" "$1" "$T/fake.ready" &
+  PIDS+=($!)
+  until_ok 100 test -e "$T/fake.ready" || echo "FAILED: fakex.py $1 did not start" >&2
+  fs_env DISPLAY=:$n
+}
+# timed ARGS: one run of five wm rows and the host name, its time in ms and its peak memory in KiB.
+timed() {
+  fs_conf $'infoln * wm\ninfoln * wm\ninfoln * wm\ninfoln * wm\ninfoln * wm\ninfoln * hostname\n'
+  local t0
+  t0=$(date +%s%N)
+  FS_WRAP=(/usr/bin/time -f %M -o "$T/rss" /usr/bin/unshare -n)
+  fs_run_once --noascii --nouwu "$@"
+  FS_WRAP=(/usr/bin/unshare -n)
+  MS=$((($(date +%s%N) - t0) / 1000000))
+  KB=$(tail -1 "$T/rss")
+}
+rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "$s"; }
+fake wm
+ref=$(fs_in_root /usr/bin/env -i DISPLAY=:$n /usr/bin/wmctrl -m 2>&1 | sed -n 's/^Name: //p')
+rm "$SOCK.log"
+timed
+expect_true "a fake window manager: wm and wmctrl -m say '$ref'" [ "$ref" = FakeWM ]
+expect_stdout "$(rows FakeWM FakeWM FakeWM FakeWM FakeWM box)"$'\n'
+expect_true "five wm rows, one conversation: $(wc -l <"$SOCK.log")" [ "$(wc -l <"$SOCK.log")" -eq 1 ]
+# A property that claims more than it carries is no answer: wm is empty, the rest of the run as usual.
+for mode in lie-check lie-name; do
+  fake $mode
+  timed
+  expect_stdout "$(rows '' '' '' '' '' box)"$'\n'
+  expect_stderr ''
+  expect_rc 0
+  fs_run_once --json
+  expect_true "$mode: --json is whole and gives wm null" python3 -c '
+import json, sys
+r = json.load(open(sys.argv[1]))
+sys.exit(0 if "wm" in r and r["wm"] is None and r.get("hostname") == "box" else 1)' "$OUT" || cat "$OUT" "$ERR"
+  expect_rc 0
+done
+# Events without end, 4 MiB in front of every reply: every answer read, memory bounded, nothing left behind.
+fake flood
+timed
+expect_stdout "$(rows FakeWM FakeWM FakeWM FakeWM FakeWM box)"$'\n'
+expect_true "a flood of events: ${MS} ms (under 3000), ${KB} KiB at most (under 65536)" \
+  [ "$MS" -lt 3000 -a "$KB" -lt 65536 ]
+# Set up, then silent, or events and never a reply: a second for the whole run, not one for every row.
+for mode in silent storm; do
+  fake $mode
+  timed
+  expect_stdout "$(rows '' '' '' '' '' box)"$'\n'
+  expect_true "$mode, five rows: ${MS} ms (under 2500), ${KB} KiB at most (under 65536)" \
+    [ "$MS" -lt 2500 -a "$KB" -lt 65536 ]
+  expect_true "$mode: asked once: $(wc -l <"$SOCK.log")" [ "$(wc -l <"$SOCK.log")" -eq 1 ]
+done
+FS_WRAP=()
 fs_end
