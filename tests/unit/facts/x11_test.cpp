@@ -94,7 +94,8 @@ struct Settings {
 
 TEST(ParseXSettings, TextSettingsInEitherByteOrder) {
   for (bool big : {false, true}) {
-    Settings s{big};
+    Settings s;
+    s.big = big;
     s.integer("Net/DoubleClickTime", 400)
         .text("Net/ThemeName", "Adwaita-dark")
         .colour("Gtk/Color")
