@@ -92,6 +92,11 @@ void Context::runProgramsTogether() {
 
 void Context::setOutput(Program program, std::string text) { outputs_[static_cast<size_t>(program)] = std::move(text); }
 
+const X11Session& Context::x11() {
+  if (!x11_) x11_ = readX11Session();
+  return *x11_;
+}
+
 const Appearance& Context::appearance() {
   if (!appearance_) appearance_ = readAppearance();
   return *appearance_;

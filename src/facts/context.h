@@ -12,6 +12,7 @@
 #include "facts/memory.h"
 #include "facts/packages.h"
 #include "facts/virt.h"
+#include "facts/x11.h"
 #include "sys/dir.h"
 #include "sys/files.h"
 
@@ -62,6 +63,9 @@ class Context {
   const std::vector<sys::DirEntry>& folder(const std::string& path, size_t limit);
   /// The desktop's settings files, read once.
   const Appearance& appearance();
+  /// What the X server of $DISPLAY says, asked once: the window manager and the toolkit settings come from
+  /// one conversation.
+  const X11Session& x11();
   /// One package manager's count, counted once.
   std::optional<uint64_t> packageCount(const PackageManager& manager);
   /// Every manager's count.
@@ -87,6 +91,7 @@ class Context {
   std::optional<std::string> uptime_;
   std::optional<std::string> outputs_[3];
   std::optional<Appearance> appearance_;
+  std::optional<X11Session> x11_;
   std::map<std::string_view, std::optional<uint64_t>> packageCounts_;
   std::optional<std::string> pictureDistro_;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "sys/files.h"
 
 namespace facts {
@@ -51,8 +52,10 @@ std::string loadavgValue(std::string_view text) {
   return value;
 }
 
-std::optional<uint64_t> countProcesses() {
-  std::vector<sys::DirEntry> entries = sys::listFolder("/proc", kMaxListed);
+const std::vector<sys::DirEntry>& procEntries(Context& context) { return context.folder("/proc", kMaxListed); }
+
+std::optional<uint64_t> countProcesses(Context& context) {
+  const std::vector<sys::DirEntry>& entries = procEntries(context);
   if (entries.empty()) return std::nullopt;
   return countProcessNames(entries);
 }

@@ -20,8 +20,10 @@ size_t countProcessNames(const std::vector<sys::DirEntry>& entries);
 /// The first three blank-separated fields of /proc/loadavg text; nothing when there are fewer than three or
 /// one is not a decimal number.
 std::optional<std::array<std::string_view, 3>> parseLoadavg(std::string_view text);
+/// The entries of /proc, listed once a run.
+const std::vector<sys::DirEntry>& procEntries(Context& context);
 /// The number of processes in /proc; nothing when it cannot be listed.
-std::optional<uint64_t> countProcesses();
+std::optional<uint64_t> countProcesses(Context& context);
 /// The first three blank-separated fields of /proc/loadavg text joined by one blank: "0.52 0.58 0.59";
 /// empty when there are fewer than three or one is not a decimal number.
 std::string loadavgValue(std::string_view text);
@@ -29,7 +31,7 @@ std::string loadavgValue(std::string_view text);
 /// The processes keyword: the digit-named entries of /proc.
 struct Processes {
   using Value = std::optional<uint64_t>;
-  static Value read(Context&) { return countProcesses(); }
+  static Value read(Context& context) { return countProcesses(context); }
   static std::string display(const Value& n) { return n ? std::to_string(*n) : std::string(); }
   static void json(const Value& n, sys::JsonWriter& w) { jsonCount(w, n); }
 };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "facts/common.h"
+#include "facts/context.h"
 #include "facts/processes.h"
 #include "facts/x11.h"
 #include "sys/config.h"
@@ -21,14 +22,16 @@ namespace {
 // The processes looked at when no display is named.
 constexpr size_t kMaxProcesses = 4096;
 
-std::optional<std::string> wmFromProcesses() {
+std::optional<std::string> wmFromProcesses(Context& context) {
   const uid_t uid = ::getuid();
-  for (const sys::DirEntry& e : sys::listFolder("/proc", kMaxProcesses)) {
+  size_t looked = 0;
+  for (const sys::DirEntry& e : procEntries(context)) {
     if (!isProcessFolderName(e.name)) continue;
+    if (++looked > kMaxProcesses) break;
     // Another user's window manager is not this session's.
     struct stat st {};
     if (::stat(("/proc/" + e.name).c_str(), &st) != 0 || st.st_uid != uid) continue;
-    std::optional<std::string> comm = readFirstLine("/proc/" + e.name + "/comm");
+    std::optional<std::string> comm = context.firstLine("/proc/" + e.name + "/comm");
     if (!comm) continue;
     if (std::optional<std::string_view> name = wmFromProcessName(*comm)) return std::string(*name);
   }
@@ -109,7 +112,7 @@ std::optional<pid_t> socketPeer(const std::string& path) {
   return pid;
 }
 
-std::string wm() {
+std::string wm(Context& context) {
   const std::string_view wayland = sys::envOrEmpty("WAYLAND_DISPLAY");
   const std::string_view x11 = sys::envOrEmpty("DISPLAY");
   if (!wayland.empty()) {
@@ -121,10 +124,10 @@ std::string wm() {
       }
     }
   }
-  if (!x11.empty()) return x11Session().wm.value_or("");
+  if (!x11.empty()) return context.x11().wm.value_or("");
   // A display that is named but does not say is not guessed at from the processes.
   if (!wayland.empty()) return {};
-  return wmFromProcesses().value_or("");
+  return wmFromProcesses(context).value_or("");
 }
 
 }  // namespace facts

@@ -23,7 +23,7 @@ std::string waylandSocketPath(std::string_view display, std::string_view runtime
 std::optional<pid_t> socketPeer(const std::string& path);
 /// The wm keyword: the compositor behind $WAYLAND_DISPLAY, else the window manager of $DISPLAY; where neither
 /// variable names a display, the first known window manager among the user's own processes of /proc.
-std::string wm();
+std::string wm(Context& context);
 
 using Wm = TextFact<wm>;
 

@@ -240,13 +240,9 @@ X11Session askX11(const std::string& display, std::chrono::milliseconds wait) {
   return session;
 }
 
-const X11Session& x11Session() {
-  // The window manager and the four toolkit settings all come from one conversation, held for the run.
-  static const X11Session session = [] {
-    const std::string_view display = sys::envOrEmpty("DISPLAY");
-    return display.empty() ? X11Session{} : askX11(std::string(display), kX11Wait);
-  }();
-  return session;
+X11Session readX11Session() {
+  const std::string_view display = sys::envOrEmpty("DISPLAY");
+  return display.empty() ? X11Session{} : askX11(std::string(display), kX11Wait);
 }
 
 }  // namespace facts

@@ -42,7 +42,7 @@ struct X11Session {
 /// Asks the server of display; whatever it has not answered within wait counts as absent, the connection is
 /// then closed, and no thread or child is left behind.
 X11Session askX11(const std::string& display, std::chrono::milliseconds wait);
-/// askX11 of $DISPLAY within a second, asked once a run; nothing asked without $DISPLAY.
-const X11Session& x11Session();
+/// askX11 of $DISPLAY within a second; nothing asked without $DISPLAY.
+X11Session readX11Session();
 
 }  // namespace facts
