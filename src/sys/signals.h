@@ -11,6 +11,8 @@ namespace sys {
 //   tty.cpp      savedSettings, settingsChanged  the terminal settings to restore
 //   signals.cpp  cleanups, cleanupCount          the steps to undo before an ending signal ends the run
 //   signals.cpp  runPid                          the run's own id, for a handler to tell it from a child
+//   deadline.cpp watchedFd, firstNewFd, previous, timer  the sockets a deadline shuts down, the SIGALRM
+//                                                        action it passes other alarms to, and its timer
 
 /// An async-signal-safe step, given the ending signal, that undoes a change to the world outside the process.
 using SignalCleanup = void (*)(int sig);
