@@ -254,6 +254,9 @@ static void base64(const unsigned char* in, size_t n) {
 
 int main(int argc, char** argv) {
   const int png = argc > 1 && strcmp(argv[1], "--png") == 0;
+  /* --no-children: the default layout without its user and host row (no outside program), as the benchmark's
+   * child-free layout has it. */
+  const int children = !(argc > 1 && strcmp(argv[1], "--no-children") == 0);
   const char* home = getenv("HOME");
   char dir[4000], colors[4096], conf[4096];
   snprintf(dir, sizeof dir, "%s/.config/fluffyscan", home ? home : "");
@@ -283,15 +286,17 @@ int main(int argc, char** argv) {
   snprintf(stmt, sizeof stmt, "%s\x1b[38:2::0:255:0mfluffyscan\x1b[0m\n", cell);
   out(stmt);
 
-  char* whoami[] = {"whoami", NULL};
-  capture(whoami, user, sizeof user);
-  snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:0:255m%s\x1b[0m", cell, user);
-  out(stmt);
-  out("\x1b[38:2::0:0:255m@\x1b[0m");
-  char* uname[] = {"uname", "-n", NULL};
-  capture(uname, host, sizeof host);
-  snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%s\x1b[0m\n", host);
-  out(stmt);
+  if (children) {
+    char* whoami[] = {"whoami", NULL};
+    capture(whoami, user, sizeof user);
+    snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:0:255m%s\x1b[0m", cell, user);
+    out(stmt);
+    out("\x1b[38:2::0:0:255m@\x1b[0m");
+    char* uname[] = {"uname", "-n", NULL};
+    capture(uname, host, sizeof host);
+    snprintf(stmt, sizeof stmt, "\x1b[38:2::0:0:255m%s\x1b[0m\n", host);
+    out(stmt);
+  }
 
   snprintf(stmt, sizeof stmt, "%s\x1b[38:2::255:255:255muptime:     \x1b[0m", cell);
   out(stmt);
@@ -334,7 +339,7 @@ int main(int argc, char** argv) {
 
   /* The logo rows no statement used, in one write. */
   stmt[0] = '\0';
-  for (int row = 7; row < rows; ++row) strcat(strcat(stmt, cell), "\n");
+  for (int row = children ? 7 : 6; row < rows; ++row) strcat(strcat(stmt, cell), "\n");
   out(stmt);
   if (png) {
     snprintf(text, sizeof text, "\0337\x1b[%dA", rows);
@@ -347,7 +352,7 @@ int main(int argc, char** argv) {
     out("\0338"); /* ESC 8 */
   }
 #if !defined FLOOR_FORK && !defined FLOOR_POSIX_SPAWN
-  waitpid(-1, NULL, WNOHANG); /* anything a program left behind */
+  if (children) waitpid(-1, NULL, WNOHANG); /* anything a program left behind */
 #endif
   return 0;
 }

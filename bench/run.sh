@@ -36,7 +36,7 @@ if [ "$picture" -nt "$bin" ]; then
   echo "bench: warning: $picture is newer than $bin; the floor embeds the newer picture (rebuild first)" >&2
 fi
 "$cc" -O2 -static -o "$work/floor" -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
-"$cc" -O2 -static -o "$work/runner" "$root/bench/runner.c"
+"$cc" -O2 -static -pthread -o "$work/runner" "$root/bench/runner.c"
 cp "$bin" "$work/fluffyscan"
 bin=$work/fluffyscan
 cp "$work/floor" "$work/floor.copy"
@@ -84,14 +84,53 @@ if command -v strace >/dev/null; then
 fi
 echo
 
+# where TSV [RUNNER OPTIONS] NAME CMD... [:: NAME CMD...]: the same runner table with standard output on a pipe,
+# on a pty, and in a 100 x 40 tmux pane (which draws every byte), one line each: the second command's paired
+# ratio to the first. TSV gets one runner table per place (pipe, pty, tmux).
+where() {
+  local tsv=$1 place
+  shift
+  : >"$tsv"
+  for place in pipe pty tmux; do
+    if [ "$place" = tmux ]; then
+      if ! command -v tmux >/dev/null; then
+        echo "  in tmux: not measured (no tmux)"
+        continue
+      fi
+      local sock=$work/tmux.sock
+      tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 40 \
+        bash -c '"$@"; tmux -S "'"$sock"'" wait-for -S bench-done' - "$runner" -o tty -t "$tsv.$place" "$@"
+      tmux -S "$sock" wait-for bench-done
+      tmux -S "$sock" kill-server 2>/dev/null || true
+    else
+      "$runner" -o "$place" -t "$tsv.$place" "$@" >/dev/null
+    fi
+    local at="on a $place:"
+    [ "$place" = tmux ] && at="in tmux:"
+    printf '  %-10s %-32s %8.3f ms %8.3f ms   x %.4f\n' "$at" "$(field "$tsv.$place" 2 1) / $(field "$tsv.$place" 1 1)" \
+      "$(field "$tsv.$place" 2 2)" "$(field "$tsv.$place" 1 2)" "$(field "$tsv.$place" 2 3)"
+    printf '%s\t%s\n' "$place" "$(field "$tsv.$place" 2 3)" >>"$tsv"
+  done
+}
+echo "  the same, where a terminal or a reader takes the output (second / first: medians, then the paired ratio):"
+HOME=$work/default where "$work/default-where.tsv" -n "$rounds" -w "$warmup" floor "$floor" :: fluffyscan "$bin"
+echo
+
+echo "== Child-free layout (the default without the user and host row), against the floor doing the same"
+grep -v -e ' username$' -e ' hostname$' -e '^print blue @$' "$work/default/.config/fluffyscan/conf" >"$work/nokeywords.conf"
+home "$work/nokeywords" "$work/nokeywords.conf"
+HOME=$work/nokeywords time_runs "$work/childfree.tsv" -n "$rounds" -w "$warmup" \
+  "floor --no-children" "$floor" --no-children :: fluffyscan "$bin"
+HOME=$work/nokeywords where "$work/childfree-where.tsv" -n "$rounds" -w "$warmup" \
+  "floor --no-children" "$floor" --no-children :: fluffyscan "$bin"
+echo
+
 echo "== Picture mode (--usepng --distro=arch), against the floor writing the same Base64 text"
 HOME=$work/default time_runs "$work/picture.tsv" -n "$rounds" -w "$warmup" \
   "floor --png" "$floor" --png :: "fluffyscan --usepng --distro=arch" "$bin" --usepng --distro=arch
 echo
 
 echo "== Peak memory, a layout without user or host keywords (no child processes)"
-grep -v -e ' username$' -e ' hostname$' -e '^print blue @$' "$work/default/.config/fluffyscan/conf" >"$work/nokeywords.conf"
-home "$work/nokeywords" "$work/nokeywords.conf"
 HOME=$work/nokeywords time_runs "$work/memory.tsv" -n "$((rounds / 10 + 1))" -w 1 fluffyscan "$bin"
 echo
 
@@ -244,9 +283,12 @@ if [ "$levers" = 1 ]; then
   variant "iostream in every file" "-DCMAKE_CXX_FLAGS=-include iostream"
   "$cc" -O2 -static -o "$work/floor-fork" -DFLOOR_FORK -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
   cp "$work/floor-fork" "$work/levers/floor-fork"
+  "$cc" -O2 -static -o "$work/floor-spawn" -DFLOOR_POSIX_SPAWN -DFLOOR_PICTURE="\"$picture\"" "$root/bench/floor.c"
+  cp "$work/floor-spawn" "$work/levers/floor-spawn"
   echo "-- default display"
   HOME=$work/default time_runs "$work/levers.tsv" -n "$rounds" -w "$warmup" "${lever_runs[@]:1}" \
-    :: "floor" "$floor" :: "floor, fork and exec" "$work/levers/floor-fork"
+    :: "floor" "$floor" :: "floor, bare posix_spawnp" "$work/levers/floor-spawn" \
+    :: "floor, fork and exec" "$work/levers/floor-fork"
   echo "-- layout without user or host keywords"
   HOME=$work/nokeywords time_runs "$work/levers-memory.tsv" -n "$rounds" -w "$warmup" "${lever_runs[@]:1}"
   echo
@@ -260,7 +302,14 @@ check() {
   if ! awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }'; then verdict=OVER misses=$((misses + 1)); fi
   printf '  %-58s %10s %s (limit %s)\n' "$1" "$2$4" "$verdict" "$3$4"
 }
-check "default display, fluffyscan / floor (median paired ratio)" "$(field "$work/default.tsv" 2 3)" 1.10 ""
+check "default display, fluffyscan / floor (median paired ratio)" "$(field "$work/default.tsv" 2 3)" 1.02 ""
+while IFS=$'\t' read -r place ratio; do
+  check "default display / floor, $([ "$place" = tmux ] && echo in || echo on a) $place" "$ratio" 1.02 ""
+done <"$work/default-where.tsv"
+check "child-free layout, fluffyscan / floor --no-children" "$(field "$work/childfree.tsv" 2 3)" 1.05 ""
+while IFS=$'\t' read -r place ratio; do
+  check "child-free layout / floor, $([ "$place" = tmux ] && echo in || echo on a) $place" "$ratio" 1.05 ""
+done <"$work/childfree-where.tsv"
 check "picture mode, fluffyscan / floor (median paired ratio)" "$(field "$work/picture.tsv" 2 3)" 1.10 ""
 check "no user or host keywords, fluffyscan peak RSS" "$(field "$work/memory.tsv" 1 4)" 1024 " KiB"
 check "every new fact / empty layout (median paired ratio)" "$(field "$work/facts.tsv" 2 3)" 1.5 ""

@@ -1,10 +1,12 @@
 /* Times whole-process runs of a few commands, interleaved: A B C, then C B A, then A B C again, ...
  *
- *   runner [-n ROUNDS] [-w WARMUP] [-t TSV] NAME [VAR=VALUE...] CMD [ARG...] [:: NAME ...]...
+ *   runner [-n ROUNDS] [-w WARMUP] [-t TSV] [-o null|pipe|pty|tty] NAME [VAR=VALUE...] CMD [ARG...] [:: NAME ...]...
  *
  * VAR=VALUE words before a command set its environment, as env(1) would, without the cost of running env.
  * Each round runs every command once, after WARMUP rounds that are not counted. A run's time is from
- * posix_spawn to wait4, with standard input, output and error on /dev/null; its peak resident memory is wait4's
+ * posix_spawn to wait4, with standard input on /dev/null and standard output and error where -o says: /dev/null
+ * (the default), a pipe or a 100 x 40 pty that a thread of the runner reads all along, or the runner's own (tty:
+ * run the runner in tmux, say, and tmux draws every byte). Its peak resident memory is wait4's
  * ru_maxrss, which covers the process and the children it waited for. The first command is the reference: each
  * round gives one paired ratio per other command (its time over the reference's time in that round), and the
  * table shows the median of those ratios, which is steadier on a noisy machine than the ratio of the medians.
@@ -14,10 +16,13 @@
  * status 2. */
 #define _GNU_SOURCE
 #include <fcntl.h>
+#include <pthread.h>
+#include <pty.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -43,12 +48,54 @@ static double now_ms(void) {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+/* Where the commands write: -1 for /dev/null, else the descriptor (the write end of the pipe, the pty's slave,
+ * or the runner's own standard output). */
+static int output = -1;
+
+/* Reads and drops everything the commands write to the pipe or the pty, as a terminal would read it. */
+static void* drain(void* fd) {
+  char buf[65536];
+  for (;;)
+    if (read((int)(intptr_t)fd, buf, sizeof buf) < 0) usleep(1000);
+  return NULL;
+}
+
+static void open_output(const char* where) {
+  int reader = -1;
+  if (strcmp(where, "null") == 0) return;
+  if (strcmp(where, "tty") == 0) {
+    output = 1;
+    return;
+  }
+  if (strcmp(where, "pipe") == 0) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) exit(2);
+    reader = fds[0];
+    output = fds[1];
+  } else if (strcmp(where, "pty") == 0) {
+    struct winsize size = {40, 100, 900, 760};
+    if (openpty(&reader, &output, NULL, NULL, &size) != 0) exit(2);
+    fcntl(reader, F_SETFD, FD_CLOEXEC);
+    fcntl(output, F_SETFD, FD_CLOEXEC);
+  } else {
+    fprintf(stderr, "runner: -o null, pipe, pty or tty, not %s\n", where);
+    exit(2);
+  }
+  pthread_t t;
+  if (pthread_create(&t, NULL, drain, (void*)(intptr_t)reader) != 0) exit(2);
+}
+
 static double run_once(struct command* c, double* faults) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  if (output < 0) {
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&fa, output, 1);
+    posix_spawn_file_actions_adddup2(&fa, output, 2);
+  }
   pid_t pid;
   double start = now_ms();
   int rc = posix_spawnp(&pid, c->argv[0], &fa, NULL, c->argv, c->envp);
@@ -84,7 +131,9 @@ static double median(double* v, int n) {
 }
 
 static void usage(void) {
-  fprintf(stderr, "usage: runner [-n ROUNDS] [-w WARMUP] [-t TSV] NAME [VAR=VALUE...] CMD [ARG...] [:: NAME ...]...\n");
+  fprintf(stderr,
+          "usage: runner [-n ROUNDS] [-w WARMUP] [-t TSV] [-o null|pipe|pty|tty] NAME [VAR=VALUE...] CMD [ARG...] "
+          "[:: NAME ...]...\n");
   exit(2);
 }
 
@@ -120,8 +169,10 @@ int main(int argc, char** argv) {
   int rounds = 100, warmup = 10;
   const char* tsv = NULL;
   int opt;
-  while ((opt = getopt(argc, argv, "+n:w:t:")) != -1) {
-    if (opt == 'n')
+  while ((opt = getopt(argc, argv, "+n:w:t:o:")) != -1) {
+    if (opt == 'o')
+      open_output(optarg);
+    else if (opt == 'n')
       rounds = atoi(optarg);
     else if (opt == 'w')
       warmup = atoi(optarg);
@@ -167,6 +218,7 @@ int main(int argc, char** argv) {
   }
 
   FILE* t = tsv ? fopen(tsv, "a") : NULL;
+  if (output == 1) printf("\x1b[2J\x1b[H"); /* the table on a clear screen, when it shares the commands' */
   printf("  %-34s %10s %10s %13s %11s\n", "command", "median ms", "x / first", "peak RSS KiB", "minor flt");
   for (int k = 0; k < count; ++k) {
     struct command* c = &cmds[k];
