@@ -72,6 +72,10 @@ install(CODE "
 # The Ansible local fact that runs fluffyscan --json, for /etc/ansible/facts.d.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/ansible/fluffyscan.fact
   DESTINATION ${CMAKE_INSTALL_DATADIR}/fluffyscan/ansible)
+# The playbook that puts that fact on every host of an inventory and writes the fleet's table; it finds the
+# fact beside itself.
+install(FILES ${PROJECT_SOURCE_DIR}/contrib/ansible/fleet-report.yml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/fluffyscan/ansible)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fluffyscan)

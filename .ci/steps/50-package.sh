@@ -41,6 +41,7 @@ dpkg-deb -x "$DEB" "$ROOT"
 [ -x "$ROOT/usr/bin/fluffyscan" ] || fail "usr/bin/fluffyscan missing or not executable"
 [ -f "$ROOT/usr/share/bash-completion/completions/fluffyscan" ] || fail "bash completion missing"
 [ -x "$ROOT/usr/share/fluffyscan/ansible/fluffyscan.fact" ] || fail "Ansible local fact missing or not executable"
+[ -f "$ROOT/usr/share/fluffyscan/ansible/fleet-report.yml" ] || fail "Ansible fleet report playbook missing"
 DOC=$ROOT/usr/share/doc/fluffyscan
 cmp -s "$ROOT/usr/share/fluffyscan/fluffyscan.schema.json" docs/fluffyscan.schema.json || fail "JSON Schema missing"
 # The installed README's links lead to documents installed with it.

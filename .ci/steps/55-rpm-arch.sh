@@ -50,6 +50,7 @@ check_installed() {
   for f in usr/bin/fluffyscan usr/share/fluffyscan/ansible/fluffyscan.fact; do
     [ -x "$root/$f" ] || fail "$what: $f missing or not executable"
   done
+  [ -f "$root/usr/share/fluffyscan/ansible/fleet-report.yml" ] || fail "$what: no fleet report playbook"
   gzip -t "$root/usr/share/man/man1/fluffyscan.1.gz" 2>/dev/null || fail "$what: no gzipped manual page"
   [ -f "$root/usr/share/licenses/fluffyscan/LICENSE" ] || [ -f "$root/usr/share/licenses/fluffyscan-$VERSION/LICENSE" ] ||
     fail "$what: no licence"
