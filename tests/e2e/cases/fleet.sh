@@ -98,4 +98,6 @@ sys.exit(not ([x["distro"] for x in r] == ["Debian GNU/Linux 12 (bookworm)", "Ub
 sleep 0.5
 left=$(ps -eo pid=,args= | grep -F "${T##*/}" | grep -v grep || true)
 expect_true "processes outlived the fleet: $left" test -z "$left"
+# Ended here all the same, by their PIDs, so that a failure leaves nothing running.
+[ -z "$left" ] || kill $(awk '{print $1}' <<<"$left") 2>/dev/null
 fs_end
