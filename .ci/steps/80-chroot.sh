@@ -56,6 +56,8 @@ R=$W/root
 mkdir "$R"
 tar -C "$R" -xf "$base"
 git clone -q "$SRC" "$R/root/fluffyscan"
+# No service the tests install (openssh-server) may start in the root, as in any chroot.
+printf '#!/bin/sh\nexit 101\n' >"$R/usr/sbin/policy-rc.d" && chmod 755 "$R/usr/sbin/policy-rc.d"
 # The machine's own certificate authorities go with it, as its resolv.conf does (a proxy between this machine
 # and the npm registry may present one of them); ca-certificates takes them in when the tests install it.
 if [ -d /usr/local/share/ca-certificates ]; then
