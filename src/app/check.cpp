@@ -95,6 +95,11 @@ std::string didYouMean(std::string_view word, const std::vector<std::string_view
   return didYouMean(best);
 }
 
+// Words separated by tabs look separated but are one word here.
+std::string tabHint(std::string_view line) {
+  return line.find('\t') != std::string_view::npos ? std::string(" (a tab is not a blank)") : std::string();
+}
+
 // A colour written in a form other programs take (hex "#rrggbb", components separated by commas) as the
 // line that means it here; nothing when rest is in no such form.
 std::optional<std::string> colorLineFor(std::string_view name, std::string_view rest) {
@@ -131,7 +136,7 @@ void checkColorLine(std::string_view line, std::vector<std::string>& found) {
     } else if (meant && rest.find(',') != std::string_view::npos) {
       found.push_back("the components are separated by commas: did you mean " + sys::safeForTerminal(*meant) + "?");
     } else if (fields.size() < 4) {
-      found.push_back("too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks");
+      found.push_back("too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks" + tabHint(line));
     }
     if (fields.size() < 4 || meant) return;
   }
@@ -219,7 +224,7 @@ void checkStatement(std::string_view line, const ColorNames& names, std::vector<
   auto s = parseStatement(line);
   if (!s) {
     const std::vector<std::string_view> words = split(line, ' ');
-    std::string text = "too few words: a statement is ACTION FORMAT TEXT, separated by single blanks";
+    std::string text = "too few words: a statement is ACTION FORMAT TEXT, separated by single blanks" + tabHint(line);
     // Of two words the second is a format with its text missing, or a text with its format missing.
     if (words.size() == 2 && holds(kActions, words[0]) && !words[1].empty()) {
       std::vector<std::string> formatProblems;

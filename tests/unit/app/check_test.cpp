@@ -35,6 +35,8 @@ TEST(CheckColorTable, NamesEachMistakeAndWhatWasMeant) {
       {"grey 128 128", {"too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks"}},
       {"cyan #00ffff", {"\"#00ffff\" is hexadecimal: did you mean cyan 0 255 255?"}},
       {"cyan #00ffzz", {"too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks"}},
+      {"teal\t0\t128\t128",
+       {"too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks (a tab is not a blank)"}},
       {"x 300 0 -1",
        {"component 300 is outside 0 to 255, which terminals take",
         "component -1 is outside 0 to 255, which terminals take"}},
@@ -88,6 +90,8 @@ TEST(CheckLayout, NamesEachMistakeAndWhatWasMeant) {
       {"println red",
        {"too few words: a statement is ACTION FORMAT TEXT, separated by single blanks: the text is missing"}},
       {"println", {"too few words: a statement is ACTION FORMAT TEXT, separated by single blanks"}},
+      {"print\tred\tx",
+       {"too few words: a statement is ACTION FORMAT TEXT, separated by single blanks (a tab is not a blank)"}},
       {"print bleu|bld x",
        {"unknown format token \"bleu\": did you mean blue?", "unknown format token \"bld\": did you mean bold?"}},
   };
