@@ -11,7 +11,7 @@ echo "--- clang-format"
 mapfile -t sources < <(find src tests -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
 clang-format --dry-run --Werror "${sources[@]}"
 
-echo "--- includes point one way"
+echo "--- includes point one way, at every folder depth"
 # sys/ at the bottom; asciiarts/, images/, facts/ above it; utils/ above those; app/ above utils/.
 up=$(
   git grep -nE '#include "app/' -- src/utils src/sys src/asciiarts src/images src/facts
@@ -21,6 +21,15 @@ up=$(
 if [ -n "$up" ]; then
   echo "includes that reach up to a room above their own:"
   echo "$up"
+  exit 1
+fi
+# Between the rooms of any depth (utils/printing and utils/picture, ...), no circle.
+python3 tools/check-rooms.py src
+# The line printer only writes: what it shows was read before it.
+opens=$(git grep -nE '#include "sys/(files|dir|spawn)\.h"' -- src/utils/printing) || true
+if [ -n "$opens" ]; then
+  echo "the line printer reads files or runs programs:"
+  echo "$opens"
   exit 1
 fi
 

@@ -1,5 +1,5 @@
 // The streaming Base64 encoder: the first byte picks the chunk size, the rest is the data.
-#include "utils/printing/base64.h"
+#include "utils/picture/base64.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text;
   size_t pieces = 0;
   const size_t limit = (chunk < 3 ? 3 : chunk - chunk % 3) / 3 * 4;
-  utils::printing::base64Stream(bytes, chunk, [&](std::string_view piece) {
+  utils::picture::base64Stream(bytes, chunk, [&](std::string_view piece) {
     FUZZ_CHECK(!piece.empty() && piece.size() <= limit);
     text.append(piece);
     ++pieces;

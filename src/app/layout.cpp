@@ -2,7 +2,6 @@
 
 #include "app/keywords.h"
 #include "sys/config.h"
-#include "sys/files.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
 
@@ -38,13 +37,12 @@ std::string getConfigFile() { return sys::configFile("conf"); }
 
 void handleConfig(utils::printing::RunState& state) {
   // A layout file made just now runs nothing: this run shows only the logo column.
-  const std::string path = getConfigFile();
-  if (sys::ensureDefaultFile(path, kDefaultLayout,
-                             "config was not found. a default config file has been generated in "
-                             "'~/.config/fluffyscan/conf'\n") != sys::DefaultFile::present)
-    return;
-  const std::string text = sys::readFileOrEmpty(path);
-  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+  const std::optional<std::string> text =
+      sys::loadOrCreate(getConfigFile(), kDefaultLayout,
+                        "config was not found. a default config file has been generated in "
+                        "'~/.config/fluffyscan/conf'\n");
+  if (!text) return;
+  sys::forEachSplit(*text, '\n', [&](std::string_view line) {
     if (auto s = parseStatement(line)) handlePrint(state, s->action, s->format, s->rest);
   });
 }

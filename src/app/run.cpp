@@ -8,15 +8,12 @@
 #include "app/check.h"
 #include "app/layout.h"
 #include "app/report.h"
+#include "app/setup.h"
 #include "sys/error.h"
 #include "sys/io.h"
 #include "sys/spawn.h"
 #include "sys/tty.h"
 #include "utils/args/args.h"
-#include "utils/picture/setup.h"
-#include "utils/printing/colors.h"
-#include "utils/printing/logo.h"
-#include "utils/printing/picture.h"
 #include "utils/printing/printer.h"
 
 namespace app {
@@ -54,18 +51,9 @@ int run(int argc, char** argv) {
       sys::out(jsonReport(state.context));
       return 0;
     }
-    utils::printing::Initcolor(state.colors);
-    // Picture mode with nothing the terminal can draw is the display without it.
-    if (state.options.usepng) {
-      std::optional<utils::picture::Choice> choice =
-          utils::picture::ChoosePicture(state.options.picture, utils::printing::getcustomizeddistro(state), terminal);
-      if (choice) {
-        state.picture = *choice;
-      } else {
-        state.options.usepng = false;
-      }
-    }
-    utils::printing::CutePrintInit(state);
+    Initcolor(state);
+    if (state.options.usepng) choosePicture(state, terminal);
+    CutePrintInit(state);
     handleConfig(state);
     utils::printing::CutePrintEnd(state);
   } catch (const sys::EndRun& end) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "sys/files.h"
 #include "sys/io.h"
 
 namespace sys {
@@ -61,6 +62,11 @@ DefaultFile ensureDefaultFile(const std::string& path, std::string_view content,
   if (dirFailure && failure.error == ENOENT) failure = dirFailure;
   err("could not create the default config file: " + failure.describe() + "\n");
   return DefaultFile::failed;
+}
+
+std::optional<std::string> loadOrCreate(const std::string& path, std::string_view content, std::string_view message) {
+  if (ensureDefaultFile(path, content, message) != DefaultFile::present) return std::nullopt;
+  return readFileOrEmpty(path);
 }
 
 }  // namespace sys

@@ -1,6 +1,7 @@
 // The environment, where the configuration files live, and the step that makes a default one when it is missing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,9 @@ enum class DefaultFile {
 /// the failure line, to standard error; a file that is already there is left alone. When it cannot be told
 /// whether the file is there, the failure line says why ("could not read the config file: stat PATH: ...").
 DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message);
+
+/// A configuration file's text (empty when it cannot be read); nothing when ensureDefaultFile found it absent
+/// (or could not tell), so that this run does without it.
+std::optional<std::string> loadOrCreate(const std::string& path, std::string_view content, std::string_view message);
 
 }  // namespace sys

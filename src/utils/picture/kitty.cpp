@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "utils/printing/base64.h"
+#include "utils/picture/base64.h"
 
 namespace utils::picture {
 
@@ -12,7 +12,7 @@ void kittySequences(images::Picture png, uint64_t columns, uint64_t rows,
   const size_t pieces = (png.size() + kChunkBytes - 1) / kChunkBytes;
   size_t piece = 0;
   std::string sequence;
-  utils::printing::base64Stream(png, kChunkBytes, [&](std::string_view text) {
+  base64Stream(png, kChunkBytes, [&](std::string_view text) {
     ++piece;
     sequence.assign("\x1b_G");
     if (piece == 1) {

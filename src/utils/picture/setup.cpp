@@ -38,6 +38,7 @@ void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
 
 std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::QuietTerminal& terminal) {
   Choice chosen;
+  chosen.distro = id;
   if (option == args::PictureOption::none) return std::nullopt;
   const bool hasPicture = !images::pictureFor(id).empty();
   const bool onTerminal = sys::stdioIsForegroundTerminal() && sys::envOrEmpty("TERM") != "dumb";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "sys/tty.h"
@@ -17,6 +18,7 @@ inline constexpr unsigned kDefaultCellHeight = 19;
 
 /// How this run draws its picture.
 struct Choice {
+  std::string distro;  ///< the distribution whose picture is drawn
   Protocol protocol = Protocol::iterm2;
   bool tmux = false;                       ///< the picture goes through tmux's passthrough
   unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for sixel

@@ -4,8 +4,6 @@
 #include <charconv>
 
 #include "sys/config.h"
-#include "sys/error.h"
-#include "sys/files.h"
 #include "sys/text.h"
 
 namespace utils::printing {
@@ -53,15 +51,5 @@ void parseColorTable(std::string_view text, args::ColorTable& table) {
 }
 
 std::string getColorFile() { return sys::configFile("colors"); }
-
-void Initcolor(args::ColorTable& colors) {
-  // A colour table made just now ends the run: the user is asked to run the program again.
-  const std::string path = getColorFile();
-  if (sys::ensureDefaultFile(path, kDefaultColors,
-                             "color was not found. a default config file has been generated in "
-                             "'~/.config/fluffyscan/colors'. rerun the program\n") != sys::DefaultFile::present)
-    throw sys::EndRun{};
-  parseColorTable(sys::readFileOrEmpty(path), colors);
-}
 
 }  // namespace utils::printing

@@ -28,7 +28,4 @@ extern const std::string_view kDefaultColors;  ///< content of a newly created c
 /// Path of the colour table file.
 std::string getColorFile();
 
-/// Fills the run's colour table from its file, or creates the file and ends the run.
-void Initcolor(args::ColorTable& colors);
-
 }  // namespace utils::printing

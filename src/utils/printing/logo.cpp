@@ -3,11 +3,8 @@
 #include <algorithm>
 
 #include "asciiarts/asciiart.h"
-#include "facts/distro.h"
-#include "sys/files.h"
 #include "sys/text.h"
 #include "sys/utf8.h"
-#include "utils/args/args.h"
 #include "utils/printing/state.h"
 
 namespace utils::printing {
@@ -30,15 +27,12 @@ std::string pictureArea() {
   return area;
 }
 
-void CutePrintInit(RunState& state) {
-  const args::Options& o = state.options;
-  // Read even when an id is forced: an unreadable os-release ends every run here.
-  std::string dist = facts::GetDistroVariable(state.context, "ID");
-  std::string logo = o.asciiforced ? asciiarts::GetAscii(o.forceddistro) : asciiarts::GetAscii(dist);
+std::string chooseLogo(const args::Options& o, std::string_view id, std::string_view customLogo) {
+  std::string logo = o.asciiforced ? asciiarts::GetAscii(o.forceddistro) : asciiarts::GetAscii(id);
   if (o.noascii) logo.clear();
   if (o.usepng) logo = pictureArea();
-  if (o.Customascii) logo = sys::readFileOrEmpty(o.asciidir);
-  state.display.setLogo(splitLogo(logo));
+  if (o.Customascii) logo = customLogo;
+  return logo;
 }
 
 }  // namespace utils::printing

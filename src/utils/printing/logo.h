@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utils/args/args.h"
+
 namespace utils::printing {
 
 /// The logo split into rows at every "\n".
@@ -17,9 +19,8 @@ int64_t measureLogo(const std::vector<std::string>& rows);
 /// The blank area picture mode reserves for the inline picture.
 std::string pictureArea();
 
-struct RunState;
-
-/// Reads the distribution id, chooses the logo and measures the logo cell.
-void CutePrintInit(RunState& state);
+/// The logo column's text: the art of the forced id or of id, none with "--noascii", the picture area in picture
+/// mode, customLogo (the custom logo file's text) when one was named.
+std::string chooseLogo(const args::Options& options, std::string_view id, std::string_view customLogo);
 
 }  // namespace utils::printing

@@ -6,11 +6,11 @@
 #include <span>
 #include <string_view>
 
-namespace utils::printing {
+namespace utils::picture {
 
 /// Encodes data, handing the text to sink in pieces of at most chunkBytes*4/3 characters; chunkBytes
 /// is rounded down to a multiple of 3 (at least 3).
 void base64Stream(std::span<const unsigned char> data, size_t chunkBytes,
                   const std::function<void(std::string_view)>& sink);
 
-}  // namespace utils::printing
+}  // namespace utils::picture

@@ -1,11 +1,11 @@
-#include "utils/printing/base64.h"
+#include "utils/picture/base64.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace utils::printing {
+namespace utils::picture {
 namespace {
 
 std::span<const unsigned char> bytes(std::string_view s) {
@@ -108,4 +108,4 @@ TEST(Base64Stream, ChunkSizeChangesOnlyHowTheTextIsCut) {
 }
 
 }  // namespace
-}  // namespace utils::printing
+}  // namespace utils::picture

@@ -1,9 +1,9 @@
-#include "utils/printing/base64.h"
+#include "utils/picture/base64.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace utils::printing {
+namespace utils::picture {
 
 void base64Stream(std::span<const unsigned char> data, size_t chunkBytes,
                   const std::function<void(std::string_view)>& sink) {
@@ -37,4 +37,4 @@ void base64Stream(std::span<const unsigned char> data, size_t chunkBytes,
   }
 }
 
-}  // namespace utils::printing
+}  // namespace utils::picture

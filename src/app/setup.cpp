@@ -1,0 +1,51 @@
+#include "app/setup.h"
+
+#include <optional>
+
+#include "facts/distro.h"
+#include "sys/config.h"
+#include "sys/error.h"
+#include "sys/files.h"
+#include "utils/picture/setup.h"
+#include "utils/printing/colors.h"
+#include "utils/printing/logo.h"
+
+namespace app {
+
+using utils::printing::RunState;
+
+void Initcolor(RunState& state) {
+  // A colour table made just now ends the run: the user is asked to run the program again.
+  const std::optional<std::string> text =
+      sys::loadOrCreate(utils::printing::getColorFile(), utils::printing::kDefaultColors,
+                        "color was not found. a default config file has been generated in "
+                        "'~/.config/fluffyscan/colors'. rerun the program\n");
+  if (!text) throw sys::EndRun{};
+  utils::printing::parseColorTable(*text, state.colors);
+}
+
+std::string getcustomizeddistro(RunState& state) {
+  const utils::args::Options& o = state.options;
+  return state.context.pictureDistro(o.asciiforced ? std::optional(o.forceddistro) : std::nullopt);
+}
+
+void choosePicture(RunState& state, sys::QuietTerminal& terminal) {
+  // Picture mode with nothing the terminal can draw is the display without it.
+  std::optional<utils::picture::Choice> choice =
+      utils::picture::ChoosePicture(state.options.picture, getcustomizeddistro(state), terminal);
+  if (choice) {
+    state.picture = std::move(*choice);
+  } else {
+    state.options.usepng = false;
+  }
+}
+
+void CutePrintInit(RunState& state) {
+  const utils::args::Options& o = state.options;
+  // Read even when an id is forced: an unreadable os-release ends every run here.
+  const std::string id = facts::GetDistroVariable(state.context, "ID");
+  const std::string custom = o.Customascii ? sys::readFileOrEmpty(o.asciidir) : std::string();
+  state.display.setLogo(utils::printing::splitLogo(utils::printing::chooseLogo(o, id, custom)));
+}
+
+}  // namespace app

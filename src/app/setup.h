@@ -1,0 +1,25 @@
+// The steps before the first row: the colour table from its file, the logo column, the picture's choice. They
+// read what the display needs, so that the line printer only writes.
+#pragma once
+
+#include <string>
+
+#include "sys/tty.h"
+#include "utils/printing/state.h"
+
+namespace app {
+
+/// Fills the run's colour table from its file, or creates the file and ends the run.
+void Initcolor(utils::printing::RunState& state);
+
+/// The picture's distribution id: the forced one, else the os-release ID, read the first time it is asked for.
+std::string getcustomizeddistro(utils::printing::RunState& state);
+
+/// Picture mode's choice of protocol for the terminal; picture mode off when nothing can be drawn.
+void choosePicture(utils::printing::RunState& state, sys::QuietTerminal& terminal);
+
+/// Reads the distribution id (ending the run when os-release cannot be read) and the custom logo file, chooses
+/// the logo and measures the logo cell.
+void CutePrintInit(utils::printing::RunState& state);
+
+}  // namespace app
