@@ -6,7 +6,7 @@
 SRC=$(cd "$HERE/../.." && pwd)
 
 for tool in /usr/sbin/sshd /usr/bin/ssh /usr/bin/ssh-keygen /usr/lib/openssh/sftp-server /usr/bin/ansible-playbook \
-  /usr/sbin/ip; do
+  /bin/ip; do
   if [ ! -x "$tool" ]; then
     echo "FAILED: $tool is missing (listed in .ci/packages/fleet.txt)" >&2
     exit 1
@@ -15,25 +15,40 @@ done
 
 fs_begin fleet-report
 # The three hosts: a Debian, an Ubuntu in a podman container and a Fedora, with memory and packages apart.
+mkdir -p "$T/host1" "$T/host2" "$T/host3"
 printf 'PRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\nNAME="Debian GNU/Linux"\nVERSION_ID="12"\nID=debian\n' \
-  >"$T/os-release-1"
+  >"$T/host1/os-release"
 printf 'PRETTY_NAME="Ubuntu 24.04.1 LTS"\nNAME="Ubuntu"\nVERSION_ID="24.04"\nID=ubuntu\nID_LIKE=debian\n' \
-  >"$T/os-release-2"
+  >"$T/host2/os-release"
 printf 'NAME="Fedora Linux"\nVERSION="41 (Server Edition)"\nID=fedora\nPRETTY_NAME="Fedora Linux 41 (Server Edition)"\n' \
-  >"$T/os-release-3"
+  >"$T/host3/os-release"
 MEM=(16303488:8000000:12000000 4030060:1000000:2500000 65758012:40000000:50000000)
-# Packages as dpkg records them: the first installed ones of this machine's own database.
-stanzas() { awk -v want="$1" 'BEGIN { RS = ""; ORS = "\n\n" } /\nStatus: install ok installed\n/ && n < want { print; n++ }' \
-  /var/lib/dpkg/status; }
+# Packages as dpkg records them: N installed, then one removed that left its configuration files.
+stanzas() {
+  local i
+  for i in $(seq "$1"); do
+    printf 'Package: fleet-tool%s\nStatus: install ok installed\nPriority: optional\nSection: utils\n' "$i"
+    printf 'Installed-Size: %s\nMaintainer: Fleet <fleet@users.invalid>\nArchitecture: amd64\nVersion: 1.%s-1\n' \
+      $((i * 12)) "$i"
+    printf 'Description: fixture package %s\n\n' "$i"
+  done
+  printf 'Package: fleet-gone\nStatus: deinstall ok config-files\nPriority: optional\nSection: utils\n'
+  printf 'Maintainer: Fleet <fleet@users.invalid>\nArchitecture: amd64\nVersion: 2.0-1\n'
+  printf 'Conffiles:\n /etc/fleet-gone.conf 0123456789abcdef0123456789abcdef\nDescription: removed fixture package\n\n'
+}
 for n in 1 2 3; do
-  mkdir -p "$T/host$n"
-  mv "$T/os-release-$n" "$T/host$n/os-release"
   IFS=: read -r total free avail <<<"${MEM[n - 1]}"
   printf 'MemTotal:       %s kB\nMemFree:        %s kB\nMemAvailable:   %s kB\nSwapTotal:             0 kB\nSwapFree:              0 kB\n' \
     "$total" "$free" "$avail" >"$T/host$n/meminfo"
 done
 stanzas 3 >"$T/host1/dpkg-status"
 stanzas 7 >"$T/host2/dpkg-status"
+# dpkg's own count of each, to compare the hosts' with.
+for n in 1 2; do
+  mkdir -p "$T/host$n/admin" && cp "$T/host$n/dpkg-status" "$T/host$n/admin/status"
+  dpkg-query --admindir="$T/host$n/admin" -W -f '${db:Status-Abbrev}\n' | grep -c '^.i' >"$T/host$n/dpkg-count"
+done
+echo 0 >"$T/host3/dpkg-count"
 printf 'engine="podman-4.3.1"\n' >"$T/host2/containerenv"
 
 # Bounded in time, within the suite's 300 s a case: the whole fleet 270 s, the playbook 200 s of them.
@@ -87,12 +102,14 @@ for b in bad:
 print(f"table against --json: {len(md_rows)} hosts, playbook and reports in {elapsed:.1f} s")
 sys.exit(1 if bad else 0)
 PY
-# The hosts differ as the fixtures make them: names, distributions, packages and the container.
+# The hosts differ as the fixtures make them: distributions, packages (as dpkg-query counts them) and the
+# container.
 expect_true "the hosts' reports do not differ as their fixtures do" /usr/bin/python3 -c '
 import json, sys
 r = [json.load(open(f"{sys.argv[1]}/host{n}.json")) for n in (1, 2, 3)]
 sys.exit(not ([x["distro"] for x in r] == ["Debian GNU/Linux 12 (bookworm)", "Ubuntu 24.04.1 LTS",
     "Fedora Linux 41 (Server Edition)"] and [x["packages"]["dpkg"] for x in r] == [3, 7, 0]
+    and [int(open(f"{sys.argv[1]}/host{n}/dpkg-count").read()) for n in (1, 2, 3)] == [3, 7, 0]
     and r[1]["container"] == "podman" and r[0]["container"] != "podman"))' "$T"
 # Everything the fleet started has ended: no process names this test's folder.
 sleep 0.5

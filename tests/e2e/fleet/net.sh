@@ -20,9 +20,9 @@ stop() {
 }
 trap stop EXIT
 
-/usr/sbin/ip link set lo up
+/bin/ip link set lo up
 # Nothing but loopback: no traffic can leave for another address.
-/usr/sbin/ip -o link show | /usr/bin/awk '{print $2}' >"$t/links"
+/bin/ip -o link show | /usr/bin/awk '{print $2}' >"$t/links"
 
 ssh-keygen -q -t ed25519 -N '' -C fleet-client -f "$t/client_key"
 for n in 1 2 3; do
