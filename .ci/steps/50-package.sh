@@ -67,6 +67,13 @@ env -u XDG_DATA_DIRS HOME="$T" fish -c 'string join \n $fish_complete_path' |
   fail "fish does not search /usr/share/fish/vendor_completions.d"
 (. tests/e2e/complete.sh && COMPLETE_WORK=$T && installed_completions "$ROOT/usr/share" zsh/vendor-completions) ||
   fail "packaged zsh, fish or bash completion"
+# make install's layout under /usr/local: zsh's site-functions there is in Debian's fpath, and the completions
+# answer from it.
+zsh -fc 'print -l $fpath' | grep -qx /usr/local/share/zsh/site-functions ||
+  fail "zsh does not search /usr/local/share/zsh/site-functions"
+DESTDIR=$T/stage cmake --install "$BUILD" --prefix /usr/local >/dev/null
+(. tests/e2e/complete.sh && COMPLETE_WORK=$T && installed_completions "$T/stage/usr/local/share" zsh/site-functions) ||
+  fail "zsh, fish or bash completion as make install places them"
 
 # The same world for both programs: default configuration, stub programs, fixture system files.
 HOMEDIR=$T/home STUBS=$T/bin FIX=$T/fix/rootfs
