@@ -37,8 +37,8 @@ int run(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Declared first, so that it ends last: nothing an outside program left behind outlives the run.
   sys::DescendantsEndWithRun descendants;
-  // Quiet while the terminal is asked, and until the run's end when it did not answer in time.
-  sys::QuietTerminal terminal;
+  // The terminal to ask, quiet while it is asked, and until the run's end when it did not answer in time.
+  sys::Terminal terminal;
   // The run state, which every step is given by reference.
   utils::printing::RunState state;
   try {

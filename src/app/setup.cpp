@@ -29,7 +29,7 @@ std::string getcustomizeddistro(RunState& state) {
   return state.context.pictureDistro(o.asciiforced ? std::optional(o.forceddistro) : std::nullopt);
 }
 
-void choosePicture(RunState& state, sys::QuietTerminal& terminal) {
+void choosePicture(RunState& state, sys::Terminal& terminal) {
   // Picture mode with nothing the terminal can draw is the display without it.
   std::optional<utils::picture::Choice> choice =
       utils::picture::ChoosePicture(state.options.picture, getcustomizeddistro(state), terminal);

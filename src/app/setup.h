@@ -16,7 +16,7 @@ void Initcolor(utils::printing::RunState& state);
 std::string getcustomizeddistro(utils::printing::RunState& state);
 
 /// Picture mode's choice of protocol for the terminal; picture mode off when nothing can be drawn.
-void choosePicture(utils::printing::RunState& state, sys::QuietTerminal& terminal);
+void choosePicture(utils::printing::RunState& state, sys::Terminal& terminal);
 
 /// Reads the distribution id (ending the run when os-release cannot be read) and the custom logo file, chooses
 /// the logo and measures the logo cell.

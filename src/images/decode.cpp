@@ -20,4 +20,25 @@ std::optional<Pixels> decodePng(Picture png) {
   return pixels;
 }
 
+std::vector<unsigned char> encodePng(const Pixels& pixels) {
+  std::vector<unsigned char> out;
+  if (pixels.width == 0 || pixels.height == 0 || pixels.rgba.size() != size_t{pixels.width} * pixels.height * 4)
+    return out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = pixels.width;
+  image.height = pixels.height;
+  image.format = PNG_FORMAT_RGBA;
+  // The first call tells the size, the second writes.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.rgba.data(), 0, nullptr) == 0) return out;
+  out.resize(size);
+  if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels.rgba.data(), 0, nullptr) == 0) {
+    out.clear();
+    return out;
+  }
+  out.resize(size);
+  return out;
+}
+
 }  // namespace images

@@ -1,4 +1,4 @@
-// Pictures decoded to pixels, for protocols that take pixels rather than a picture file.
+// Pictures as pixels: decoded, to be scaled for the screen, and encoded again for protocols that take a file.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,8 @@ struct Pixels {
 
 /// The pixels of a PNG file, by libpng; nothing when it is not one or is damaged.
 std::optional<Pixels> decodePng(Picture png);
+
+/// pixels as an 8-bit RGBA PNG file, by libpng; empty when there are none or libpng fails.
+std::vector<unsigned char> encodePng(const Pixels& pixels);
 
 }  // namespace images

@@ -1,5 +1,6 @@
 #include "sys/tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <optional>
 
 #include "sys/io.h"
 #include "sys/signals.h"
@@ -17,23 +20,47 @@ namespace sys {
 
 namespace {
 
-// The settings a QuietTerminal replaced, for the signal handler too.
+// The settings a QuietTerminal replaced and the terminal they belong to, for the signal handler too.
 termios savedSettings{};
-volatile sig_atomic_t settingsChanged = 0;
+volatile sig_atomic_t settingsFd = -1;
 
 void putSettingsBack(int /*sig*/) {
-  if (settingsChanged != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  if (settingsFd >= 0) ::tcsetattr(settingsFd, TCSANOW, &savedSettings);
+}
+
+// The device of the terminal on fd. TIOCGDEV looks through /dev/tty, whose own device number names no
+// terminal, to the one behind it.
+std::optional<uint64_t> terminalDevice(int fd) {
+  if (::isatty(fd) == 0) return std::nullopt;
+  unsigned int dev = 0;
+  if (::ioctl(fd, TIOCGDEV, &dev) == 0) return dev;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return std::nullopt;
+  return st.st_rdev;
 }
 
 }  // namespace
 
-bool stdioIsForegroundTerminal() {
-  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) return false;
-  struct stat in {
-  }, out{};
-  if (::fstat(STDIN_FILENO, &in) != 0 || ::fstat(STDOUT_FILENO, &out) != 0) return false;
-  if (in.st_rdev != out.st_rdev) return false;
-  return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+TerminalAccess TerminalLink::open() {
+  if (ownedFd_ >= 0 || fd_ >= 0) return access_;
+  const std::optional<uint64_t> out = terminalDevice(STDOUT_FILENO);
+  if (!out) return access_ = TerminalAccess::none;
+  access_ = TerminalAccess::unreachable;
+  int fd = STDIN_FILENO;
+  if (terminalDevice(fd) != out) {
+    // Standard input is elsewhere (</dev/null, a script's pipe): the controlling terminal, when it is the one
+    // the display goes to. Without one (setsid, cron) nothing can be asked.
+    fd = ownedFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || terminalDevice(fd) != out) return access_;
+  }
+  // A background job that read the terminal would be stopped.
+  if (::tcgetpgrp(fd) != ::getpgrp()) return access_;
+  fd_ = fd;
+  return access_ = TerminalAccess::askable;
+}
+
+TerminalLink::~TerminalLink() {
+  if (ownedFd_ >= 0) ::close(ownedFd_);
 }
 
 CellPixels cellPixelsFromWindowSize() {
@@ -42,9 +69,9 @@ CellPixels cellPixelsFromWindowSize() {
   return {static_cast<unsigned>(ws.ws_xpixel / ws.ws_col), static_cast<unsigned>(ws.ws_ypixel / ws.ws_row)};
 }
 
-bool QuietTerminal::begin() {
+bool QuietTerminal::begin(int fd) {
   termios settings{};
-  if (active_ || settingsChanged != 0 || ::tcgetattr(STDIN_FILENO, &settings) != 0) return false;
+  if (active_ || settingsFd >= 0 || fd < 0 || ::tcgetattr(fd, &settings) != 0) return false;
   savedSettings = settings;
   atEndingSignal(putSettingsBack);
   // Byte by byte, no echo, nothing translated on the way in; polls, so reads never wait.
@@ -52,9 +79,9 @@ bool QuietTerminal::begin() {
   settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
   settings.c_cc[VMIN] = 0;
   settings.c_cc[VTIME] = 0;
-  settingsChanged = 1;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) {
-    settingsChanged = 0;
+  settingsFd = fd;
+  if (::tcsetattr(fd, TCSANOW, &settings) != 0) {
+    settingsFd = -1;
     return false;
   }
   active_ = true;
@@ -64,27 +91,27 @@ bool QuietTerminal::begin() {
 void QuietTerminal::restore(bool discardInput) {
   if (!active_) return;
   active_ = false;
-  while (::tcsetattr(STDIN_FILENO, discardInput ? TCSAFLUSH : TCSANOW, &savedSettings) != 0 && errno == EINTR) {
+  while (::tcsetattr(settingsFd, discardInput ? TCSAFLUSH : TCSANOW, &savedSettings) != 0 && errno == EINTR) {
   }
-  settingsChanged = 0;
+  settingsFd = -1;
 }
 
-std::string exchangeWithTerminal(std::string_view queries, std::chrono::milliseconds limit,
+std::string exchangeWithTerminal(int fd, std::string_view queries, std::chrono::milliseconds limit,
                                  const std::function<bool(std::string_view)>& complete) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + limit;
   std::string answers;
-  writeAll(STDOUT_FILENO, queries);
+  writeAll(fd, queries);
   char buf[1024];
   // A terminal that floods the input gets its first 64 KiB read; the probe needs a few dozen bytes.
   while (answers.size() < 65536 && !complete(answers)) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
-    pollfd pfd{STDIN_FILENO, POLLIN, 0};
+    pollfd pfd{fd, POLLIN, 0};
     int ready = ::poll(&pfd, 1, static_cast<int>(std::min<decltype(left)>(left, 60'000)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || (pfd.revents & POLLIN) == 0) break;
-    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
     answers.append(buf, static_cast<size_t>(n));

@@ -1,5 +1,5 @@
-// The terminal on standard input and output: whether there is one, a quiet mode for reading its answers, and
-// one exchange of queries and answers.
+// The terminal the display goes to: whether it can be asked, a quiet mode for reading its answers, and one
+// exchange of queries and answers.
 #pragma once
 
 #include <chrono>
@@ -9,9 +9,34 @@
 
 namespace sys {
 
-/// True when standard input and standard output are the same terminal and this process is in its foreground
-/// process group (a background job that read it would be stopped).
-bool stdioIsForegroundTerminal();
+/// Where a terminal on standard output can be asked from.
+enum class TerminalAccess {
+  none,         ///< standard output is not a terminal (a pipe or a file)
+  unreachable,  ///< a terminal on standard output that cannot be asked: no controlling terminal, another one, or a
+                ///< background job (which a read of it would stop)
+  askable,      ///< standard input, or /dev/tty, is that terminal and this process is in its foreground
+};
+
+/// The terminal on standard output and a descriptor to ask it through. Standard input is used when it is that
+/// terminal; otherwise the controlling terminal (/dev/tty) when it is the same device, held open until
+/// destroyed.
+class TerminalLink {
+ public:
+  TerminalLink() = default;
+  ~TerminalLink();
+  TerminalLink(const TerminalLink&) = delete;
+  TerminalLink& operator=(const TerminalLink&) = delete;
+
+  /// Finds the terminal (once; later calls give the same answer).
+  TerminalAccess open();
+  /// The descriptor to read answers from and write queries to; -1 unless askable.
+  int fd() const { return fd_; }
+
+ private:
+  TerminalAccess access_ = TerminalAccess::none;
+  int fd_ = -1;
+  int ownedFd_ = -1;  ///< /dev/tty, when it was opened
+};
 
 /// The size of one character cell in pixels as TIOCGWINSZ on standard output tells it; 0 where it does not.
 struct CellPixels {
@@ -20,9 +45,9 @@ struct CellPixels {
 };
 CellPixels cellPixelsFromWindowSize();
 
-/// While one is active, the terminal on standard input hands over every byte at once and echoes nothing;
-/// output processing is left alone. The old settings come back when it is restored, when it is destroyed
-/// (dropping input nobody read), and when an ending signal ends the run (see atEndingSignal). One at a time.
+/// While one is active, the terminal hands over every byte at once and echoes nothing; output processing is
+/// left alone. The old settings come back when it is restored, when it is destroyed (dropping input nobody
+/// read), and when an ending signal ends the run (see atEndingSignal). One at a time.
 class QuietTerminal {
  public:
   QuietTerminal() = default;
@@ -30,8 +55,8 @@ class QuietTerminal {
   QuietTerminal(const QuietTerminal&) = delete;
   QuietTerminal& operator=(const QuietTerminal&) = delete;
 
-  /// Makes the terminal quiet; false when its settings could not be read or changed (nothing changed then).
-  bool begin();
+  /// Makes the terminal on fd quiet; false when its settings could not be read or changed (nothing changed then).
+  bool begin(int fd);
   bool active() const { return active_; }
   /// Puts the old settings back; with discardInput, input the terminal sent that nobody read is dropped.
   void restore(bool discardInput);
@@ -40,9 +65,15 @@ class QuietTerminal {
   bool active_ = false;
 };
 
-/// Writes queries to standard output in one write, then reads standard input until complete says the bytes
-/// read so far are whole, or until limit has passed; returns what was read.
-std::string exchangeWithTerminal(std::string_view queries, std::chrono::milliseconds limit,
+/// The terminal of a run that asks it: the link, and the quiet mode over it (restored before the link closes).
+struct Terminal {
+  TerminalLink link;
+  QuietTerminal quiet;
+};
+
+/// Writes queries to the terminal on fd in one write, then reads it until complete says the bytes read so far
+/// are whole, or until limit has passed; returns what was read.
+std::string exchangeWithTerminal(int fd, std::string_view queries, std::chrono::milliseconds limit,
                                  const std::function<bool(std::string_view)>& complete);
 
 }  // namespace sys

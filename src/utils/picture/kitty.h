@@ -1,9 +1,7 @@
-// kitty's graphics protocol: a PNG file sent in pieces and placed over an area of cells.
+// kitty's graphics protocol: a PNG file sent in pieces and drawn at the cursor at its own pixel size.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <string_view>
+#include <string>
 
 #include "images/images.h"
 
@@ -12,10 +10,10 @@ namespace utils::picture {
 /// The most Base64 text one kitty graphics sequence carries.
 inline constexpr size_t kKittyChunk = 4096;
 
-/// Hands sink, one whole sequence at a time, the kitty graphics sequences that draw png (f=100) over columns x
-/// rows cells from the cursor: a=T, the cursor left in place (C=1), the file's Base64 text in pieces of at most
-/// kKittyChunk characters, m=1 on every piece but the last, and q=2 on each, so the terminal sends no answer.
-void kittySequences(images::Picture png, uint64_t columns, uint64_t rows,
-                    const std::function<void(std::string_view)>& sink);
+/// The kitty graphics sequences that draw png (f=100) at the cursor, one picture pixel to a screen pixel: a=T,
+/// the cursor left in place (C=1), the file's Base64 text in pieces of at most kKittyChunk characters, m=1 on
+/// every piece but the last, and q=2 on each, so the terminal sends no answer. No cell count is given: kitty
+/// 0.26 stretches a picture to fill the cells it is given.
+std::string kittyImage(images::Picture png);
 
 }  // namespace utils::picture

@@ -2,6 +2,7 @@
 
 #include "images/images.h"
 #include "sys/config.h"
+#include "utils/picture/scale.h"
 #include "utils/terminal/probe.h"
 
 namespace utils::picture {
@@ -21,14 +22,14 @@ Protocol named(args::PictureOption option) {
   }
 }
 
-// The cell size the terminal gave, else TIOCGWINSZ's, else the default.
+// The cell size the terminal gave, else TIOCGWINSZ's, else the default; a size past belief counts as none.
 void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
-  if (width == 0 || height == 0) {
+  if (!plausibleCell(width, height)) {
     sys::CellPixels cell = sys::cellPixelsFromWindowSize();
     width = cell.width;
     height = cell.height;
   }
-  if (width > 0 && height > 0) {
+  if (plausibleCell(width, height)) {
     chosen.cellWidth = width;
     chosen.cellHeight = height;
   }
@@ -36,13 +37,14 @@ void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
 
 }  // namespace
 
-std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::QuietTerminal& terminal) {
+std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::Terminal& terminal) {
   Choice chosen;
   chosen.distro = id;
   if (option == args::PictureOption::none) return std::nullopt;
   const bool hasPicture = !images::pictureFor(id).empty();
-  const bool onTerminal = sys::stdioIsForegroundTerminal() && sys::envOrEmpty("TERM") != "dumb";
-  if (!onTerminal) {
+  const sys::TerminalAccess access =
+      sys::envOrEmpty("TERM") == "dumb" ? sys::TerminalAccess::none : terminal.link.open();
+  if (access == sys::TerminalAccess::none) {
     // Saved or piped output keeps iTerm2's sequence, an empty one included; another protocol needs a picture.
     if (option == args::PictureOption::automatic) return chosen;
     chosen.protocol = named(option);
@@ -57,10 +59,11 @@ std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view
     takeCellSize(chosen, 0, 0);
     return chosen;
   }
-  if (!terminal.begin()) return std::nullopt;
-  const terminal::Report report = terminal::probeTerminal();
+  // A terminal that cannot be asked (no controlling terminal, a background job) gets the art, not a guess.
+  if (access != sys::TerminalAccess::askable || !terminal.quiet.begin(terminal.link.fd())) return std::nullopt;
+  const terminal::Report report = terminal::probeTerminal(terminal.link.fd());
   if (report.timedOut) return std::nullopt;
-  terminal.restore(false);
+  terminal.quiet.restore(false);
   const Environment env{sys::envOrEmpty("TERM_PROGRAM"), sys::envOrEmpty("LC_TERMINAL"), sys::envOrEmpty("MLTERM"),
                         sys::envOrEmpty("KONSOLE_VERSION")};
   chosen.protocol = chooseProtocol(report.answers, env, !report.tmux);

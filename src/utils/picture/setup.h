@@ -21,15 +21,16 @@ struct Choice {
   std::string distro;  ///< the distribution whose picture is drawn
   Protocol protocol = Protocol::iterm2;
   bool tmux = false;                       ///< the picture goes through tmux's passthrough
-  unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for sixel
+  unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for the picture's size on the screen
   unsigned cellHeight = kDefaultCellHeight;
 };
-/// Decides how picture mode draws, for the picture of distribution id, by the "--picture=" option. On a terminal
-/// (standard input and output, in the foreground, TERM not "dumb") with "--picture=auto" it asks the terminal, keeping
-/// it quiet meanwhile; when the terminal does not answer in time, terminal stays quiet, so that the run's end drops
-/// answers that come late. Not on a terminal, auto is iTerm2's sequence, which any terminal may ignore.
-/// Nothing when nothing is to be drawn ("--picture=none", no protocol the terminal draws, no picture for id on
-/// a terminal): the run is then as without "--usepng".
-std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::QuietTerminal& terminal);
+/// Decides how picture mode draws, for the picture of distribution id, by the "--picture=" option. With standard
+/// output a terminal (TERM not "dumb") and "--picture=auto" it asks the terminal, through standard input or
+/// /dev/tty (sys::TerminalLink), keeping it quiet meanwhile; when the terminal does not answer in time, it stays
+/// quiet, so that the run's end drops answers that come by then. To a pipe or a file, auto is iTerm2's sequence,
+/// which any terminal may ignore. Nothing when nothing is to be drawn ("--picture=none", no protocol the terminal
+/// draws, a terminal that cannot be asked, no picture for id on a terminal): the run is then as without
+/// "--usepng".
+std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::Terminal& terminal);
 
 }  // namespace utils::picture

@@ -13,10 +13,6 @@ namespace utils::picture {
 /// The most colours one sixel picture uses (the colour registers of xterm -ti vt340 with 256 configured).
 inline constexpr size_t kSixelColours = 256;
 
-/// picture scaled to the largest size that fits width x height pixels with its proportions kept (each new pixel
-/// the average of the old ones it covers, weighted by their opacity).
-images::Pixels fitPixels(const images::Pixels& picture, uint32_t width, uint32_t height);
-
 /// A palette of at most maxColours colours for the opaque pixels (alpha 128 or more) of picture, by median cut,
 /// and each pixel's index in it; transparent pixels get the index palette.size().
 struct Indexed {

@@ -7,6 +7,7 @@
 #include "images/images.h"
 #include "utils/picture/base64.h"
 #include "utils/picture/kitty.h"
+#include "utils/picture/scale.h"
 #include "utils/picture/sixel.h"
 #include "utils/terminal/answers.h"
 
@@ -47,12 +48,29 @@ void sendInlineImage(const Choice& chosen, images::Picture picture, uint64_t col
   sendSequence(chosen, out, sequence);
 }
 
-void sendSixel(const Choice& chosen, images::Picture png, uint64_t columns, uint64_t rows, const Writer& out) {
+// The picture scaled to the largest size that fits the area's pixels: kitty (without a cell count) and sixel
+// draw one picture pixel to a screen pixel, so this keeps the proportions and sends no more than is shown.
+std::optional<images::Pixels> scaledForArea(const Choice& chosen, images::Picture png, uint64_t columns,
+                                            uint64_t rows) {
   std::optional<images::Pixels> pixels = images::decodePng(png);
+  if (!pixels) return std::nullopt;
+  const PixelBox box =
+      pictureBox(static_cast<unsigned>(columns), static_cast<unsigned>(rows), chosen.cellWidth, chosen.cellHeight);
+  return fitPixels(*pixels, box.width, box.height);
+}
+
+void sendKitty(const Choice& chosen, images::Picture png, uint64_t columns, uint64_t rows, const Writer& out) {
+  std::optional<images::Pixels> pixels = scaledForArea(chosen, png, columns, rows);
   if (!pixels) return;
-  sendSequence(chosen, out,
-               sixelImage(fitPixels(*pixels, static_cast<uint32_t>(columns * chosen.cellWidth),
-                                    static_cast<uint32_t>(rows * chosen.cellHeight))));
+  // Inside tmux the whole picture goes in one passthrough: in several, tmux may move the cursor between them
+  // and kitty draws the picture elsewhere.
+  sendSequence(chosen, out, kittyImage(images::encodePng(*pixels)));
+}
+
+void sendSixel(const Choice& chosen, images::Picture png, uint64_t columns, uint64_t rows, const Writer& out) {
+  std::optional<images::Pixels> pixels = scaledForArea(chosen, png, columns, rows);
+  if (!pixels) return;
+  sendSequence(chosen, out, sixelImage(*pixels));
 }
 
 }  // namespace
@@ -60,8 +78,7 @@ void sendSixel(const Choice& chosen, images::Picture png, uint64_t columns, uint
 void sendPicture(const Choice& chosen, std::string_view id, uint64_t columns, uint64_t rows, const Writer& out) {
   switch (chosen.protocol) {
     case Protocol::kitty:
-      kittySequences(images::pngFor(id), columns, rows,
-                     [&](std::string_view sequence) { sendSequence(chosen, out, sequence); });
+      sendKitty(chosen, images::pngFor(id), columns, rows, out);
       break;
     case Protocol::sixel:
       sendSixel(chosen, images::pngFor(id), columns, rows, out);

@@ -1,6 +1,7 @@
 #include "utils/terminal/answers.h"
 
 #include <charconv>
+#include <string>
 
 namespace utils::terminal {
 
@@ -44,6 +45,9 @@ void takeCsi(std::string_view params, char final, Answers& a) {
   if (final == 'c' && params.starts_with('?')) {
     a.attributesSeen = true;
     a.attributes = numbers(params.substr(1));
+  } else if (final == 'R' && !params.empty() && params.front() != '?') {
+    std::vector<unsigned> n = numbers(params);
+    if (n.size() == 2 && n[0] > 0 && n[1] > 0 && a.positions.size() < 2) a.positions.push_back({n[0], n[1]});
   } else if (final == 't') {
     std::vector<unsigned> n = numbers(params);
     if (n.size() == 3 && n[0] == 6 && n[1] > 0 && n[2] > 0) {
@@ -55,10 +59,37 @@ void takeCsi(std::string_view params, char final, Answers& a) {
 
 }  // namespace
 
-std::string queries() {
+std::string queries(bool positions) {
   std::string q;
-  q.append(kKittyQuery).append(kVersionQuery).append(kCellSizeQuery).append(kAttributesQuery);
+  if (positions) {
+    q.append(kPositionQuery).append(kKittyQuery).append(kPositionQuery);
+  } else {
+    q.append(kKittyQuery);
+  }
+  q.append(kVersionQuery).append(kCellSizeQuery).append(kAttributesQuery);
   return q;
+}
+
+std::string eraseQueryText(const std::vector<Position>& positions) {
+  if (positions.size() < 2 || positions[0] == positions[1]) return {};
+  const Position before = positions[0], after = positions[1];
+  // The rows the text wrapped onto: as many as the cursor went down, or one when it is on the same row but to
+  // the left, the screen having scrolled under it.
+  unsigned wrapped = 0;
+  if (after.row > before.row) {
+    wrapped = after.row - before.row;
+  } else if (after.row == before.row && after.column < before.column) {
+    wrapped = 1;
+  } else if (after.row < before.row) {
+    return {};  // not a move printing text makes
+  }
+  // The query's few dozen characters wrap onto at most as many rows; more is an answer not to act on.
+  if (wrapped > kKittyQuery.size()) return {};
+  const unsigned first = after.row > wrapped ? after.row - wrapped : 1;
+  std::string out;
+  for (unsigned i = wrapped; i > 0; --i) out.append("\x1b[" + std::to_string(first + i) + ";1H\x1b[K");
+  out.append("\x1b[" + std::to_string(first) + ";" + std::to_string(before.column) + "H\x1b[K");
+  return out;
 }
 
 bool Answers::sixel() const {

@@ -1,15 +1,18 @@
-// Asking the terminal on standard input and output what it draws.
+// Asking the terminal the display goes to what it draws.
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 #include "utils/terminal/answers.h"
 
 namespace utils::terminal {
 
 /// How long the terminal has to answer. Terminals answer in 0.1 to 32 ms (kitty takes 121 ms for the very first
-/// answer while it starts); one that never answers costs this much once, and then gets no picture.
-inline constexpr std::chrono::milliseconds kAnswerLimit{200};
+/// answer while it starts), so this is for slow links: one of up to about 800 ms still gets its picture. The
+/// wait ends at the DA1 answer; a terminal that never answers costs this much, and then gets no picture.
+inline constexpr std::chrono::milliseconds kAnswerLimit{1000};
 
 /// What the probe learnt.
 struct Report {
@@ -18,9 +21,15 @@ struct Report {
   bool timedOut = false;  ///< DA1 did not come back in time: a late answer may still be on its way
 };
 
-/// Asks the terminal: its kitty graphics support, XTVERSION, its cell size and DA1. Inside tmux (XTVERSION
-/// names it, or TMUX is set and XTVERSION goes unanswered) asks again, through passthrough, for the terminal
-/// outside. The terminal must be quiet (sys::QuietTerminal) meanwhile.
-Report probeTerminal();
+/// tmux's allow-passthrough value as `tmux show-options -pqvA allow-passthrough` prints it: whether a
+/// passthrough reaches the terminal outside; nothing when the text is not a value tmux 3.3 or later gives
+/// (an older tmux, which passes everything through, prints none).
+std::optional<bool> passthroughAllowed(std::string_view optionValue);
+
+/// Asks the terminal on fd: its kitty graphics support (between two cursor position queries, and what it
+/// printed of the query is erased), XTVERSION, its cell size and DA1. Inside tmux (XTVERSION names it, or TMUX
+/// is set and XTVERSION goes unanswered) asks tmux whether passthrough is on, and when it may be, asks again
+/// through passthrough for the terminal outside. The terminal must be quiet (sys::QuietTerminal) meanwhile.
+Report probeTerminal(int fd);
 
 }  // namespace utils::terminal

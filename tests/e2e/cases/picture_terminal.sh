@@ -1,22 +1,26 @@
 # Picture mode on a terminal: a fake terminal on a pty (tests/e2e/faketerm.py) answers the queries the way
-# kitty, xterm -ti vt340, plain xterm and tmux do, or never. Checked: what the program sent (kitty's pieces, the
-# sixel header, the art when nothing can be drawn, the time limit when nothing answers), that the terminal's
-# settings come back and that no answer is left unread for the shell.
+# kitty, xterm -ti vt340, plain xterm, rxvt-unicode and tmux do, late, or never. Checked: what the program sent
+# (kitty's pieces, the sixel header, the art when nothing can be drawn, the time limit when nothing answers),
+# that the terminal's settings come back and that no answer is left unread for the shell.
 . "$(dirname "$0")/../harness.sh"
 
 IMAGES=$HERE/../../src/images
-QUERIES=$'\e_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\e\\\e[>q\e[16t\e[c'
+QUERIES=$'\e[6n\e_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\e\\\e[6n\e[>q\e[16t\e[c'
 PASSED_QUERIES=$'\ePtmux;\e\e_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\e\e\\\e\e[>q\e\e[16t\e\e[c\e\\'
 
-# on_term MODE [--stdin-null] ARGS...: one run on the fake terminal; $OUT holds what the terminal received with
-# the pty's carriage returns taken out, and REPORT_* the fake terminal's findings.
+# on_term MODE [FAKETERM-OPTION...] ARGS...: one run on the fake terminal (its options: --stdin-null, --no-ctty,
+# --background, --delay S, --cell H;W, --pixels X;Y); $OUT holds what the terminal received with the pty's
+# carriage returns taken out, and REPORT_* the fake terminal's findings.
 on_term() {
   local mode=$1 flags=()
   shift
-  if [ "${1-}" = --stdin-null ]; then
-    flags=(--stdin-null)
-    shift
-  fi
+  while :; do
+    case ${1-} in
+      --stdin-null | --no-ctty | --background) flags+=("$1") && shift ;;
+      --delay | --cell | --pixels) flags+=("$1" "$2") && shift 2 ;;
+      *) break ;;
+    esac
+  done
   FS_WRAP=(/usr/bin/python3 "$HERE/faketerm.py" "$mode" "$T/report" "${flags[@]}" --)
   OUT=$T/stdout ERR=$T/stderr BOTH=
   fs_exec "$@" >"$T/raw" 2>"$ERR"
@@ -39,38 +43,38 @@ sent_after() {
   expect_true "the output begins with the expected queries" test "$(head -c "$n" "$OUT")" = "$1"
   tail -c +$((n + 1)) "$OUT" >"$T/rest"
 }
-# kitty_payload FILE [PASSED]: $T/rest is the display, ESC 7, the move up, kitty graphics pieces of at most 4096
-# Base64 characters (m=1 but the last, the first with the placement), then ESC 8; their text decodes to
-# FILE. PASSED: each piece wrapped in tmux's passthrough.
+# kitty_payload WIDTH HEIGHT [PASSED]: $T/rest is the display, ESC 7, the move up, kitty graphics pieces of at
+# most 4096 Base64 characters (m=1 but the last, the first with the placement and no cell count), then ESC 8;
+# their text decodes to an 8-bit RGBA PNG of WIDTH x HEIGHT pixels. PASSED: all the pieces in one tmux
+# passthrough.
 kitty_payload() {
-  python3 - "$T/rest" "$1" "${2-}" <<'PY'
-import base64, re, sys
-rest, want, passed = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), sys.argv[3] == "passed"
+  python3 - "$T/rest" "$1" "$2" "${3-}" <<'PY'
+import base64, re, struct, sys
+rest, w, h, passed = open(sys.argv[1], "rb").read(), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "passed"
 move = rest.find(b"\x1b7\x1b[13A")
 assert move > 0, "no ESC 7 and move up by 13"
 body = rest[move + 7 :]
 assert body.endswith(b"\x1b8"), "does not end with ESC 8"
 body = body[:-2]
 if passed:
-    # Undo each passthrough: its ESCs doubled inside, ESC \ after it.
-    text, i = b"", 0
-    while i < len(body):
-        assert body.startswith(b"\x1bPtmux;", i), "stray bytes between passthroughs"
-        i += 7
-        while body[i : i + 2] != b"\x1b\\":
-            assert body[i] != 0x1b or body[i + 1] == 0x1b, "an ESC not doubled"
-            text += body[i : i + 1]
-            i += 2 if body[i] == 0x1b else 1
-        i += 2
+    # One passthrough: its ESCs doubled inside, ESC \ after it.
+    assert body.startswith(b"\x1bPtmux;") and body.endswith(b"\x1b\\"), "not one passthrough"
+    inner = body[7:-2]
+    assert re.fullmatch(rb"(?:[^\x1b]|\x1b\x1b)*", inner), "an ESC not doubled, or a second passthrough"
+    text = inner.replace(b"\x1b\x1b", b"\x1b")
 else:
     text = body
 esc = b"\x1b"
 seqs = re.findall(re.escape(esc) + rb"_G([^;]*);([A-Za-z0-9+/=]*)" + re.escape(esc) + rb"\\", text)
 assert len(b"".join(esc + b"_G" + k + b";" + d + esc + b"\\" for k, d in seqs)) == len(text), "stray bytes"
-assert seqs[0][0] == b"a=T,f=100,c=12,r=12,C=1,q=2,m=1", seqs[0][0]
-assert all(k == b"q=2,m=1" for k, _ in seqs[1:-1]) and seqs[-1][0] == b"q=2,m=0", "m= keys"
+more = lambda i: b"q=2,m=1" if i + 1 < len(seqs) else b"q=2,m=0"
+assert seqs[0][0] == b"a=T,f=100,C=1," + more(0), seqs[0][0]
+assert all(k == more(i + 1) for i, (k, _) in enumerate(seqs[1:])), "m= keys"
 assert all(len(d) <= 4096 for _, d in seqs), "a piece longer than 4096"
-assert base64.b64decode(b"".join(d for _, d in seqs)) == want, "payload is not the file"
+png = base64.b64decode(b"".join(d for _, d in seqs))
+assert png.startswith(b"\x89PNG\r\n\x1a\n") and png[12:16] == b"IHDR", "not a PNG"
+pw, ph, depth, kind = struct.unpack(">IIBB", png[16:26])
+assert (pw, ph, depth, kind) == (w, h, 8, 6), f"{pw} x {ph}, depth {depth}, colour type {kind}"
 PY
 }
 
@@ -81,14 +85,14 @@ fs_osrelease $'ID=arch\n'
 on_term kitty --usepng
 settled
 sent_after "$QUERIES"
-expect_true "kitty: the PNG in pieces, placed over 12 x 12 cells" kitty_payload "$IMAGES/arch.png"
+expect_true "kitty: a PNG of the picture scaled to the 12 x 12 cells of 9 x 18, in pieces" kitty_payload 108 115
 expect_true "kitty: no iTerm2 sequence" sh -c "! grep -qF ']1337;' '$OUT'"
 expect_stderr ''
 # The JPEG picture goes as its PNG twin; answers a byte at a time make no difference.
 on_term split --usepng --distro=ubuntu
 settled
 sent_after "$QUERIES"
-expect_true "kitty, answers a byte at a time: the JPEG's PNG twin" kitty_payload "$IMAGES/ubuntu.png"
+expect_true "kitty, answers a byte at a time: the square picture, 108 x 108" kitty_payload 108 108
 fs_end
 
 fs_begin sixel
@@ -140,8 +144,8 @@ on_term never --usepng
 settled
 sent_after "$QUERIES"
 expect_true "a terminal that never answers: the art" cmp -s "$T/rest" "$T/art"
-expect_true "a terminal that never answers costs the limit, 200 ms, and not much more ($REPORT_ms ms)" \
-  test "$REPORT_ms" -ge 200 -a "$REPORT_ms" -lt 2000
+expect_true "a terminal that never answers costs the limit, 1 s, and not much more ($REPORT_ms ms)" \
+  test "$REPORT_ms" -ge 1000 -a "$REPORT_ms" -lt 2800
 # Ended by a signal while it waits: the terminal's settings still come back.
 on_term term --usepng
 expect_true "ended by SIGTERM during the probe (status $RC)" test "$RC" = 143
@@ -165,26 +169,118 @@ on_term xterm --usepng --picture=kitty
 settled
 expect_true "--picture=kitty asks nothing" test "$REPORT_asked" = 0+0
 sent_after ""
-expect_true "--picture=kitty: kitty's pieces" kitty_payload "$IMAGES/arch.png"
+expect_true "--picture=kitty: kitty's pieces, scaled for the pty's cells of 9 x 19" kitty_payload 108 115
 on_term never --usepng --picture=sixel
 expect_true "--picture=sixel: the pty's cell size, 9 x 19" sh -c "grep -qF '\"1;1;108;115' '$OUT'"
 expect_true "--picture=sixel asks nothing" test "$REPORT_asked" = 0+0
 fs_end
 
-fs_begin not-asked
+fs_begin stdin-elsewhere
 fs_colors "$DEFAULT_COLORS"
 fs_conf 'println * a'
 fs_osrelease $'ID=arch\n'
-# Standard input not the terminal, or TERM=dumb: the iTerm2 sequence as to a pipe, nothing asked.
+fs_run_once
+cp "$OUT" "$T/art"
 fs_run_once --usepng
 cp "$OUT" "$T/piped"
+# Standard input elsewhere (</dev/null, a script): the terminal is asked through /dev/tty, being the same one
+# as standard output's, and the picture is drawn.
 on_term kitty --stdin-null --usepng
-expect_true "standard input elsewhere: nothing asked" test "$REPORT_asked" = 0+0
-expect_true "standard input elsewhere: the bytes sent to a pipe" cmp -s "$OUT" "$T/piped"
+settled
+expect_true "standard input elsewhere: asked through /dev/tty" test "$REPORT_asked" = 1+0
+sent_after "$QUERIES"
+expect_true "standard input elsewhere: kitty's pieces" kitty_payload 108 115
+# No controlling terminal (setsid, cron) or a background job: nothing can be asked, and the art is shown, not
+# the design's bytes a pipe gets.
+on_term kitty --no-ctty --usepng
+expect_true "no controlling terminal: nothing asked" test "$REPORT_asked" = 0+0
+expect_true "no controlling terminal: the art" cmp -s "$OUT" "$T/art"
+on_term kitty --background --usepng
+expect_true "a background job: nothing asked" test "$REPORT_asked" = 0+0
+expect_true "a background job: the art" cmp -s "$OUT" "$T/art"
+expect_true "a background job: the terminal's settings left alone" test "$REPORT_termios" = same
+on_term kitty --background --stdin-null --usepng
+expect_true "a background job, standard input elsewhere: the art" cmp -s "$OUT" "$T/art"
+# TERM=dumb: the bytes sent to a pipe, nothing asked.
 fs_env TERM=dumb
 on_term kitty --usepng
 expect_true "TERM=dumb: nothing asked" test "$REPORT_asked" = 0+0
 expect_true "TERM=dumb: the bytes sent to a pipe" cmp -s "$OUT" "$T/piped"
+fs_end
+
+fs_begin late-answers
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'println * a'
+fs_osrelease $'ID=arch\n'
+fs_run_once
+cp "$OUT" "$T/art"
+# A slow link: answers within the second are all read (nothing left for the next command), and the picture
+# is drawn; later ones are not waited for, and reach whatever reads the terminal next, as the manual says.
+for delay in 0.3 0.7; do
+  FS_NAME="late-answers: $delay s"
+  on_term vt340 --delay "$delay" --usepng
+  settled
+  sent_after "$QUERIES"
+  expect_true "answers after $delay s: the sixel picture" sixel_sent 108 115
+done
+FS_NAME="late-answers: 1.2 s"
+on_term vt340 --delay 1.2 --usepng
+sent_after "$QUERIES"
+expect_true "answers after 1.2 s: the art" cmp -s -n "$(stat -c %s "$T/art")" "$T/rest" "$T/art"
+expect_true "answers after 1.2 s: the run ends at the limit ($REPORT_ms ms)" test "$REPORT_ms" -lt 1200
+expect_true "answers after 1.2 s: all of them reach the next reader ($REPORT_unread bytes)" \
+  test "$REPORT_unread" = 56
+expect_true "answers after 1.2 s: the terminal's settings come back" test "$REPORT_termios" = same
+FS_NAME=late-answers
+# An answering terminal costs no wait: the run ends at DA1's answer.
+on_term xterm --usepng
+expect_true "plain xterm: the art without waiting out the limit ($REPORT_ms ms)" test "$REPORT_ms" -lt 700
+fs_end
+
+fs_begin query-printed
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'println * a'
+fs_osrelease $'ID=arch\n'
+fs_run_once
+cp "$OUT" "$T/art"
+# rxvt-unicode knows no APC and prints the kitty query: its cursor report after it is 33 columns on. The
+# program goes back to where the query began and erases the rest of that line, then shows the art.
+on_term urxvt --usepng
+settled
+sent_after "$QUERIES"$'\e[1;1H\e[K'
+expect_true "rxvt-unicode: the art once the query's text is erased" cmp -s "$T/rest" "$T/art"
+on_term urxvt-midline --usepng
+sent_after "$QUERIES"$'\e[3;20H\e[K'
+expect_true "rxvt-unicode, started mid-line: erased from column 20 only, then the art" cmp -s "$T/rest" "$T/art"
+# A terminal whose cursor did not move gets nothing erased.
+on_term xterm --usepng
+sent_after "$QUERIES"
+expect_true "plain xterm: nothing erased" cmp -s "$T/rest" "$T/art"
+fs_end
+
+fs_begin cell-size-bounds
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'println * a'
+fs_osrelease $'ID=arch\n'
+# A cell size past belief, from the terminal or from TIOCGWINSZ, is not used: 800 x 800 and 3000 x 3000
+# pixels fall back to the pty's 9 x 19, and a pty of 600 x 600-pixel cells to the default, 9 x 19.
+for cell in '800;800' '3000;3000' '1;9' '18;0'; do
+  on_term vt340 --cell "$cell" --usepng
+  sent_after "$QUERIES"
+  expect_true "an answer of $cell: the pty's cells, 108 x 115, in $REPORT_ms ms" sixel_sent 108 115
+  expect_true "an answer of $cell: within a second ($REPORT_ms ms)" test "$REPORT_ms" -lt 1000
+done
+on_term vt340 --cell '800;800' --pixels '60000;24000' --usepng
+sent_after "$QUERIES"
+expect_true "an answer of 800 x 800 and a pty of 600 x 600 cells: the default cells" sixel_sent 108 115
+on_term kitty --cell '800;800' --pixels '60000;24000' --usepng
+sent_after "$QUERIES"
+expect_true "kitty, an answer of 800 x 800 and a pty of 600 x 600 cells: the default cells" kitty_payload 108 115
+# The largest cells believed, 512 x 512: the picture at most 1024 pixels a side, in bounded time.
+on_term vt340 --cell '512;512' --usepng
+sent_after "$QUERIES"
+expect_true "cells of 512 x 512: a raster of at most 1024 a side, 960 x 1024" sixel_sent 960 1024
+expect_true "cells of 512 x 512: within two seconds ($REPORT_ms ms)" test "$REPORT_ms" -lt 2000
 fs_end
 
 fs_begin tmux
@@ -193,20 +289,41 @@ fs_conf 'println * a'
 fs_osrelease $'ID=arch\n'
 fs_run_once
 cp "$OUT" "$T/art"
-# tmux answers itself; the terminal outside is asked again through passthrough, and the picture follows it.
+# tmux_stub VALUE: tmux show-options prints VALUE (nothing when empty); its arguments are kept in $T/tmux-args.
+tmux_stub() {
+  printf '%s' "$1" >"$STUBS/tmux.out"
+  printf '#!/bin/sh\necho "$@" >>%q\n/bin/cat %q\n' "$T/tmux-args" "$STUBS/tmux.out" >"$STUBS/tmux"
+  chmod +x "$STUBS/tmux"
+  rm -f "$T/tmux-args"
+}
+# tmux answers itself; tmux says passthrough is on, the terminal outside is asked again through it, and the
+# whole picture follows in one passthrough.
+tmux_stub $'on\n'
 on_term tmux-on --usepng
 settled
 sent_after "$QUERIES$PASSED_QUERIES"
-expect_true "tmux, passthrough on: kitty's pieces, each passed through" kitty_payload "$IMAGES/arch.png" passed
-# Passthrough off: no answer from outside, the limit, the art.
+expect_true "tmux, passthrough on: kitty's pieces in one passthrough" kitty_payload 108 115 passed
+expect_file "tmux is asked for the pane's passthrough setting" "$T/tmux-args" $'show-options -pqvA allow-passthrough\n'
+# Passthrough off: nothing more is asked, the art at once.
+tmux_stub $'off\n'
+on_term tmux-off --usepng
+settled
+sent_after "$QUERIES"
+expect_true "tmux, passthrough off: the art" cmp -s "$T/rest" "$T/art"
+expect_true "tmux, passthrough off: asked once" test "$REPORT_asked" = 1+0
+expect_true "tmux, passthrough off: no wait ($REPORT_ms ms)" test "$REPORT_ms" -lt 700
+# A tmux that does not say (older than 3.3, or not found): asked through passthrough, the limit, the art.
+tmux_stub ''
 on_term tmux-off --usepng
 settled
 sent_after "$QUERIES$PASSED_QUERIES"
-expect_true "tmux, passthrough off: the art" cmp -s "$T/rest" "$T/art"
+expect_true "tmux that does not say, no answer from outside: the art" cmp -s "$T/rest" "$T/art"
 # TMUX set in a terminal that answers XTVERSION itself (one started from inside tmux): not tmux.
 fs_env TMUX=/tmp/tmux-0/default,1,0
+rm -f "$T/tmux-args"
 on_term kitty --usepng
 expect_true "TMUX set, kitty answers: asked once" test "$REPORT_asked" = 1+0
+expect_true "TMUX set, kitty answers: tmux not asked" test ! -e "$T/tmux-args"
 fs_end
 
 fs_verdict $?

@@ -1,5 +1,5 @@
 # Picture mode on a terminal that never answers (a pty whose other end reads but never writes, as behind a
-# dead link): the run ends within the probe's time limit and shows the art, exactly the display without
+# dead link): the run ends at the probe's time limit and shows the art, exactly the display without
 # picture mode; nothing but the queries goes before it, and no picture after it.
 . "$(dirname "$0")/../harness.sh"
 
@@ -21,8 +21,8 @@ base=$(on_silent_tty "$T/tty-plain" --distro=arch)
 ms=$(on_silent_tty "$T/tty" --usepng --distro=arch)
 RC=$?
 expect_rc 0
-expect_true "the probe waits less than a second (${ms:-?} ms, ${base:-?} ms without picture mode)" \
-  test "$((${ms:-99999} - ${base:-0}))" -lt 1000
+expect_true "the probe waits its limit, 1 s, and not much more (${ms:-?} ms, ${base:-?} ms without picture mode)" \
+  test "$((${ms:-99999} - ${base:-0}))" -ge 1000 -a "$((${ms:-99999} - ${base:-0}))" -lt 1800
 # The terminal's line discipline turns each line feed into CR LF; the queries come first, in one piece.
 python3 - "$T/tty" "$T/shown" "$T/queries" <<'PY'
 import re, sys

@@ -2,19 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace utils::picture {
 namespace {
 
-std::vector<std::string> sequences(const std::vector<unsigned char>& file) {
-  std::vector<std::string> out;
-  kittySequences(file, 12, 12, [&](std::string_view s) { out.emplace_back(s); });
+// The sequences of kittyImage's text, each one's keys and Base64 text.
+struct Sequence {
+  std::string keys, text;
+};
+std::vector<Sequence> sequences(const std::vector<unsigned char>& file) {
+  const std::string all = kittyImage(file);
+  std::vector<Sequence> out;
+  size_t i = 0;
+  while (i < all.size()) {
+    EXPECT_EQ(all.substr(i, 3), "\x1b_G") << i;
+    size_t semi = all.find(';', i), end = all.find("\x1b\\", i);
+    if (semi == std::string::npos || end == std::string::npos || semi > end) {
+      ADD_FAILURE() << "a sequence without its text or its end at " << i;
+      break;
+    }
+    out.push_back({all.substr(i + 3, semi - i - 3), all.substr(semi + 1, end - semi - 1)});
+    i = end + 2;
+  }
   return out;
 }
 
-TEST(KittySequences, PiecesOfAtMost4096Base64CharactersTheFirstCarryingThePlacement) {
+TEST(KittyImage, PiecesOfAtMost4096Base64CharactersTheFirstPlacingWithoutACellCount) {
   struct Case {
     size_t bytes;
     size_t pieces;
@@ -23,26 +39,22 @@ TEST(KittySequences, PiecesOfAtMost4096Base64CharactersTheFirstCarryingThePlacem
   for (const Case& c : {Case{1, 1}, Case{3072, 1}, Case{3073, 2}, Case{142212, 47}}) {
     std::vector<unsigned char> file(c.bytes);
     for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<unsigned char>(i * 7);
-    std::vector<std::string> seqs = sequences(file);
+    std::vector<Sequence> seqs = sequences(file);
     ASSERT_EQ(seqs.size(), c.pieces) << c.bytes;
     std::string text;
     for (size_t i = 0; i < seqs.size(); ++i) {
-      const std::string& s = seqs[i];
-      const std::string head = i == 0 ? "\x1b_Ga=T,f=100,c=12,r=12,C=1," : "\x1b_G";
-      const std::string keys = head + (i + 1 < seqs.size() ? "q=2,m=1;" : "q=2,m=0;");
-      ASSERT_EQ(s.substr(0, keys.size()), keys) << c.bytes << " piece " << i;
-      ASSERT_EQ(s.substr(s.size() - 2), "\x1b\\");
-      std::string piece = s.substr(keys.size(), s.size() - keys.size() - 2);
-      EXPECT_LE(piece.size(), kKittyChunk);
+      const std::string more = i + 1 < seqs.size() ? "q=2,m=1" : "q=2,m=0";
+      EXPECT_EQ(seqs[i].keys, i == 0 ? "a=T,f=100,C=1," + more : more) << c.bytes << " piece " << i;
+      EXPECT_LE(seqs[i].text.size(), kKittyChunk);
       if (i + 1 < seqs.size()) {
-        EXPECT_EQ(piece.size(), kKittyChunk);
+        EXPECT_EQ(seqs[i].text.size(), kKittyChunk);
       }
-      EXPECT_EQ(piece.find('\x1b'), std::string::npos);
-      text += piece;
+      EXPECT_TRUE(std::regex_match(seqs[i].text, std::regex("[A-Za-z0-9+/]*=*")));
+      text += seqs[i].text;
     }
     EXPECT_EQ(text.size(), (c.bytes + 2) / 3 * 4) << c.bytes;
   }
-  EXPECT_TRUE(sequences({}).empty());
+  EXPECT_EQ(kittyImage({}), "");
 }
 
 }  // namespace

@@ -75,35 +75,6 @@ Painted paint(const std::string& s) {
   return out;
 }
 
-TEST(FitPixels, KeepsTheProportionsWithinTheBox) {
-  struct Case {
-    uint32_t w, h, boxW, boxH, wantW, wantH;
-  };
-  const Case cases[] = {
-      {456, 486, 108, 228, 108, 115},  // the arch picture in xterm's 9 x 19 cells
-      {480, 480, 108, 216, 108, 108}, {480, 480, 240, 120, 120, 120}, {4, 4, 8, 8, 8, 8}, {1000, 1, 10, 10, 10, 1},
-  };
-  for (const Case& c : cases) {
-    images::Pixels out =
-        fitPixels(image(c.w, c.h, [](uint32_t, uint32_t) { return std::array<unsigned char, 4>{}; }), c.boxW, c.boxH);
-    EXPECT_EQ(out.width, c.wantW) << c.w << "x" << c.h;
-    EXPECT_EQ(out.height, c.wantH) << c.w << "x" << c.h;
-    EXPECT_EQ(out.rgba.size(), size_t{out.width} * out.height * 4);
-  }
-}
-
-TEST(FitPixels, AveragesWeightedByOpacity) {
-  // Left half opaque red, right half transparent green: one pixel, red at half opacity.
-  images::Pixels p = image(2, 1, [](uint32_t x, uint32_t) {
-    return x == 0 ? std::array<unsigned char, 4>{255, 0, 0, 255} : std::array<unsigned char, 4>{0, 255, 0, 0};
-  });
-  images::Pixels out = fitPixels(p, 1, 1);
-  ASSERT_EQ(out.rgba.size(), 4u);
-  EXPECT_EQ(out.rgba[0], 255);
-  EXPECT_EQ(out.rgba[1], 0);
-  EXPECT_EQ(out.rgba[3], 128);
-}
-
 TEST(Quantise, AtMostTheColoursAskedAndTransparentPixelsLeftOut) {
   // A gradient of 64 x 64 distinct colours, a transparent corner.
   images::Pixels p = image(64, 64, [](uint32_t x, uint32_t y) {

@@ -6,7 +6,8 @@ namespace utils::terminal {
 namespace {
 
 TEST(Queries, KittyThenVersionThenCellSizeWithDeviceAttributesLast) {
-  EXPECT_EQ(queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c");
+  EXPECT_EQ(queries(false), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c");
+  EXPECT_EQ(queries(true), "\x1b[6n\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[6n\x1b[>q\x1b[16t\x1b[c");
 }
 
 // What real terminals sent back to queries() (see the terminal table of docs/picture-mode.md), and damaged answers.
@@ -43,6 +44,7 @@ TEST(ParseAnswers, RealTerminalsAndDamagedAnswers) {
   };
   for (const Case& c : cases) {
     Answers a = parseAnswers(c.bytes);
+    EXPECT_TRUE(a.positions.empty()) << c.name;
     EXPECT_EQ(a.kittyGraphics, c.kitty) << c.name;
     EXPECT_EQ(a.version, c.version) << c.name;
     EXPECT_EQ(a.cellWidth, c.cellWidth) << c.name;
@@ -50,6 +52,42 @@ TEST(ParseAnswers, RealTerminalsAndDamagedAnswers) {
     EXPECT_EQ(a.attributesSeen, c.done) << c.name;
     EXPECT_EQ(a.sixel(), c.sixel) << c.name;
   }
+}
+
+TEST(ParseAnswers, CursorPositionsInOrderTheFirstTwoOnly) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Position> positions;
+  };
+  const Case cases[] = {
+      {"xterm: the cursor did not move", "\x1b[5;1R\x1b[5;1R\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4c", {{5, 1}, {5, 1}}},
+      {"rxvt-unicode printed the query", "\x1b[1;1R\x1b[1;34R\x1b[?1;2c", {{1, 1}, {1, 34}}},
+      {"a third report is not kept", "\x1b[2;3R\x1b[2;4R\x1b[9;9R\x1b[?62c", {{2, 3}, {2, 4}}},
+      {"DECXCPR and damaged reports are not positions", "\x1b[?5;1R\x1b[0;4R\x1b[7R\x1b[1;2;3R\x1b[?62c", {}},
+      {"a report cut short", "\x1b[4;1R\x1b[4;", {{4, 1}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseAnswers(c.bytes).positions, c.positions) << c.name;
+}
+
+TEST(EraseQueryText, BackToWhereTheQueryBeganAndTheRestOfTheLineErased) {
+  struct Case {
+    const char* name;
+    std::vector<Position> positions;
+    std::string erase;
+  };
+  const Case cases[] = {
+      {"not moved", {{5, 1}, {5, 1}}, ""},
+      {"one report only (the run timed out)", {{5, 1}}, ""},
+      {"none", {}, ""},
+      {"printed on the line", {{1, 1}, {1, 34}}, "\x1b[1;1H\x1b[K"},
+      {"printed mid-line", {{3, 20}, {3, 53}}, "\x1b[3;20H\x1b[K"},
+      {"wrapped onto the next line", {{3, 60}, {4, 13}}, "\x1b[4;1H\x1b[K\x1b[3;60H\x1b[K"},
+      {"wrapped on the last line, the screen scrolled", {{24, 60}, {24, 13}}, "\x1b[24;1H\x1b[K\x1b[23;60H\x1b[K"},
+      {"moved up: not the query's doing", {{5, 1}, {4, 1}}, ""},
+      {"moved further down than any text of the query wraps", {{1, 1}, {4000000000, 1}}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eraseQueryText(c.positions), c.erase) << c.name;
 }
 
 TEST(TmuxPassthrough, DoublesEveryEscapeInside) {

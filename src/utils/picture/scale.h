@@ -1,0 +1,31 @@
+// The picture's size on the screen: the pixel box of the logo area, and the picture scaled into it.
+#pragma once
+
+#include <cstdint>
+
+#include "images/decode.h"
+
+namespace utils::picture {
+
+/// A character cell's side in pixels outside these bounds is not believed (a terminal's or TIOCGWINSZ's).
+inline constexpr unsigned kMinCellSide = 2;
+inline constexpr unsigned kMaxCellSide = 512;
+/// The most pixels a drawn picture has on a side, whatever the cells: a 12-cell area of 85-pixel cells, and a
+/// raster of at most 4 MiB of pixels.
+inline constexpr uint32_t kMaxPictureSide = 1024;
+
+/// True when both sides are within kMinCellSide to kMaxCellSide.
+bool plausibleCell(unsigned width, unsigned height);
+
+struct PixelBox {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+/// The pixels of columns x rows cells of cellWidth x cellHeight, each side at most kMaxPictureSide.
+PixelBox pictureBox(unsigned columns, unsigned rows, unsigned cellWidth, unsigned cellHeight);
+
+/// picture scaled to the largest size that fits width x height pixels with its proportions kept (each new pixel
+/// the average of the old ones it covers, weighted by their opacity).
+images::Pixels fitPixels(const images::Pixels& picture, uint32_t width, uint32_t height);
+
+}  // namespace utils::picture
