@@ -8,14 +8,17 @@ OUTPUT    the program's output for the same run written to a file: its text, pla
           draws no picture places it, is what each cell of the screen must show
 MARKS     "R1,C1,R2,C2": two cells (0-based) that the test painted in solid yellow after the run; their
           corners give the cell size and where the text area starts, whatever the terminal's font metrics
---picture the 12 x 12 cells at the top left hold a picture: they are measured, not compared with the text
+--picture the 12 x 12 cells where the output draws its picture (where its first picture sequence begins, else
+          the top left) hold a picture: they are measured, not compared with the text
 
 Prints one "key=value" line per measure:
   cell       cell size and origin in pixels, from the marks
   stray      cells that must be empty but show something (Base64 or text where none belongs), first few listed
   missing    cells that must show a character but are empty
   colour     text cells showing their own colour / text cells with a colour
+  area       the picture area's first row and column (from 0)
   picture    pixels of the picture area that are coloured (saturated), and the area's pixel count
+  box        the bounding box of what is drawn in the picture area, width x height in pixels
   areatext   cells of the picture area with ink (the art of the fallback lights them; a picture does too)
   text       for each row, the first column of styled text, the rows' text as against the logo (-1: none)
 Exits 2 when the marks cannot be found (the run did not finish or the shot is not the terminal).
@@ -50,12 +53,14 @@ def render(output, cols, rows):
     """The screen text and each cell's SGR colour after OUTPUT, as a terminal that draws no picture shows it.
 
     Handles what the program writes: text, line feeds (the tty adds the carriage return), cursor movement,
-    save and restore, SGR colours; string sequences (OSC, APC, DCS) draw nothing."""
+    save and restore, SGR colours; string sequences (OSC, APC, DCS) draw nothing, but where the first picture
+    (an iTerm2, kitty or sixel sequence) begins is returned too."""
     text = [[" "] * cols for _ in range(rows)]
     colour = [[None] * cols for _ in range(rows)]
     wide = [[False] * cols for _ in range(rows)]
     row = col = 0
     saved = (0, 0)
+    origin = None
     fg = None
     s = output.decode("utf-8", "replace")
     i = 0
@@ -91,6 +96,15 @@ def render(output, cols, rows):
                 i += m.end()
                 continue
             if nxt in ("]", "_", "P", "^", "X"):
+                if origin is None and re.match(r"\x1b(Ptmux;\x1b\x1b)?(\]1337;File|_G|P[0-9;]*q)", s[i:]):
+                    origin = (row, col)
+                if s.startswith("\x1bPtmux;", i):
+                    # tmux's passthrough: its ESCs doubled inside, the first single ESC \ ends it.
+                    j = i + 7
+                    while j + 1 < len(s) and s[j : j + 2] != "\x1b\\":
+                        j += 2 if s[j : j + 2] == "\x1b\x1b" else 1
+                    i = j + 2
+                    continue
                 # A string sequence: ends with BEL or ST.
                 end = re.compile(r"\x07|\x1b\\").search(s, i + 2)
                 i = len(s) if not end else end.end()
@@ -127,7 +141,7 @@ def render(output, cols, rows):
                         wide[row][col + 1] = True
                 col += w
         i += 1
-    return text, colour, wide
+    return text, colour, wide, origin or (0, 0)
 
 
 def sgr(params, fg):
@@ -193,7 +207,8 @@ def main():
                     out.append(p)
         return out
 
-    text, colour, wide = render(open(output, "rb").read(), cols, rows)
+    text, colour, wide, (ar, ac) = render(open(output, "rb").read(), cols, rows)
+    print(f"area={ar},{ac}")
     # A wide character (the emoji of the default layout) is drawn by whatever font has it, or as a box that
     # may be wider or taller than its two cells: its neighbours are not judged either.
     loose = {(r1, c1), (r2, c2)}
@@ -205,7 +220,7 @@ def main():
     coloured = shown = 0
     for r in range(rows):
         for c in range(cols):
-            if (r, c) in loose or (picture and r < AREA and c < AREA):
+            if (r, c) in loose or (picture and ar <= r < ar + AREA and ac <= c < ac + AREA):
                 continue
             ink = ink_pixels(r, c)
             want = text[r][c]
@@ -226,17 +241,27 @@ def main():
 
     # The picture area: saturated pixels are the picture's (the art and the text colours of the area are
     # white, grey or absent there).
-    x0, y0, _, _ = box(0, 0)
-    _, _, x1, y1 = box(AREA - 1, AREA - 1)
+    x0, y0, _, _ = box(ar, ac)
+    _, _, x1, y1 = box(min(rows, ar + AREA) - 1, min(cols, ac + AREA) - 1)
     sat = 0
-    for y in range(y0, y1):
-        for x in range(x0, x1):
+    drawn = []
+    for y in range(max(0, y0), min(height, y1)):
+        for x in range(max(0, x0), min(width, x1)):
             p = pixel(x, y)
-            if max(p) - min(p) > 30 and max(abs(p[k] - bg[k]) for k in range(3)) > INK:
-                sat += 1
+            if max(abs(p[k] - bg[k]) for k in range(3)) > INK:
+                drawn.append((x, y))
+                if max(p) - min(p) > 30:
+                    sat += 1
     print(f"picture={sat} area={(x1 - x0) * (y1 - y0)}")
-    lit = sum(1 for r in range(AREA) for c in range(AREA) if len(ink_pixels(r, c)) >= INK_PIXELS)
-    want = sum(1 for r in range(AREA) for c in range(AREA) if text[r][c].strip())
+    if drawn:
+        bw = max(x for x, _ in drawn) - min(x for x, _ in drawn) + 1
+        bh = max(y for _, y in drawn) - min(y for _, y in drawn) + 1
+        print(f"box={bw}x{bh}")
+    else:
+        print("box=0x0")
+    area_cells = [(r, c) for r in range(ar, min(rows, ar + AREA)) for c in range(ac, min(cols, ac + AREA))]
+    lit = sum(1 for r, c in area_cells if len(ink_pixels(r, c)) >= INK_PIXELS)
+    want = sum(1 for r, c in area_cells if text[r][c].strip())
     print(f"areatext={lit} want={want}")
     starts = []
     for r in range(rows):

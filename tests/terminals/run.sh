@@ -2,7 +2,8 @@
 # screenshot must show the picture (or the art) in the logo area, every character of the text where it
 # belongs in its colour, nothing anywhere else (no Base64), and the terminal must report its cursor on the
 # row below the display.
-# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm konsole foot xterm xfce4-terminal tmux)
+# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm konsole foot xterm xfce4-terminal rxvt-unicode tmux
+#                           tmux-kitty)
 # A terminal that is not installed is skipped, or fails with FLUFFYSCAN_TERMINALS_REQUIRED=1 (CI).
 # FLUFFYSCAN_TERMINAL_SHOTS=DIR keeps each terminal's picture-mode screenshot there as TERMINAL.png.
 . "$(dirname "$0")/../e2e/harness.sh"
@@ -30,7 +31,10 @@ expect_screen() {
     test "$(measured stray)" = 0
   expect_true "$what: every character of the text is drawn: $(measured_rest missing)" test "$(measured missing)" = 0
   IFS=/ read -r shown total <<<"$(measured colour)"
-  expect_true "$what: the text shows its colours ($shown of $total cells)" test $((shown * 100)) -ge $((total * 95)) -a "$total" -gt 0
+  # rxvt-unicode 9.30 knows only the semicolon form of direct colour and shows the colon form's text in the
+  # default colour.
+  [ "$TERMINAL" = rxvt-unicode ] ||
+    expect_true "$what: the text shows its colours ($shown of $total cells)" test $((shown * 100)) -ge $((total * 95)) -a "$total" -gt 0
   expect_true "$what: the rows' text begins in column $column" text_begins "$column"
   if [ "$logo" = picture ]; then
     expect_true "$what: the picture is drawn in the 12 x 12 cells ($pic of $area pixels coloured)" test $((pic * 5)) -ge "$area"
@@ -49,21 +53,37 @@ expect_screen() {
   fi
 }
 
-# text_begins COLUMN: the first seven rows (the default layout's) begin their text in COLUMN.
+# text_begins COLUMN: the display's first seven rows (the default layout's) begin their text in COLUMN.
 text_begins() {
-  local starts i
+  local starts i top
   IFS=, read -ra starts <<<"$(measured text)"
+  top=$(measured area) && top=${top%%,*}
   for i in 0 1 2 3 4 5 6; do
-    [ "${starts[$i]}" = "$1" ] || { echo "row $i: text in column ${starts[$i]}"; return 1; }
+    [ "${starts[$((top + i))]}" = "$1" ] || { echo "row $((top + i)): text in column ${starts[$((top + i))]}"; return 1; }
   done
 }
 
-# keep_shot FILE: the terminal's text area of the last shot as a PNG without time stamps.
+# expect_proportion WHAT: what the last shot drew in the picture area has the picture's width/height ratio
+# (456 x 486), within 0.9 to 1.1 of it.
+expect_proportion() {
+  local box
+  box=$(measured box)
+  expect_true "$1: the picture in its proportions (drawn $box, the picture 456x486)" \
+    awk -v b="$box" 'BEGIN { split(b, s, "x"); r = s[2] > 0 ? (s[1] / s[2]) / (456 / 486) : 0; exit !(r >= 0.9 && r <= 1.1) }'
+}
+
+# expect_same_shot WHAT SHOT: the last screenshot is SHOT, pixel for pixel.
+expect_same_shot() {
+  expect_true "$1" cmp -s "$SHOT" "$2"
+}
+
+# keep_shot FILE: the terminal's text area of the last shot, its first KEEP_ROWS rows (15: the display), as a
+# PNG without time stamps.
 keep_shot() {
   local cell origin w h x y
   cell=$(measured cell) origin=$(sed -n 's/^cell=.* origin=//p' "$T/measured")
-  read -r w h x y < <(awk -v c="$cell" -v o="$origin" -v cols="$COLS" 'BEGIN {
-    split(c, s, "x"); split(o, p, ","); printf "%d %d %d %d\n", s[1] * cols + 0.5, s[2] * 15 + 0.5, p[1] + 0.5, p[2] + 0.5 }')
+  read -r w h x y < <(awk -v c="$cell" -v o="$origin" -v cols="$COLS" -v rows="${KEEP_ROWS:-15}" 'BEGIN {
+    split(c, s, "x"); split(o, p, ","); printf "%d %d %d %d\n", s[1] * cols + 0.5, s[2] * rows + 0.5, p[1] + 0.5, p[2] + 0.5 }')
   mkdir -p "$(dirname "$1")"
   convert "$SHOT" -crop "${w}x${h}+${x}+${y}" +repage -strip -define png:exclude-chunks=date,time "$1"
 }
@@ -79,7 +99,9 @@ case $TERMINAL in
   xfce4-terminal) term_require xfce4-terminal dbus-run-session ;;
   konsole) term_require konsole dbus-run-session ;;
   foot) term_require foot ;;
+  rxvt-unicode) term_require urxvt ;;
   tmux) term_require xterm tmux ;;
+  tmux-kitty) term_require kitty tmux ;;
   *) echo "no such terminal: $TERMINAL" && exit 1 ;;
 esac
 if [ "$TERMINAL" = foot ]; then term_start wayland; else term_start; fi
@@ -88,6 +110,8 @@ if [ "$TERMINAL" = foot ]; then term_start wayland; else term_start; fi
 # tmux runs inside xterm -ti vt340, with its passthrough on unless a case turns it off.
 if [ "$TERMINAL" = tmux ]; then
   outer=(xterm-vt340 --tmux on)
+elif [ "$TERMINAL" = tmux-kitty ]; then
+  outer=(kitty --tmux on)
 else
   outer=("$TERMINAL")
 fi
@@ -102,6 +126,7 @@ case $TERMINAL in
   mlterm) control=iterm2 ;;
   konsole) control=kitty ;;
   tmux) control=sixel ;;
+  tmux-kitty) control=kitty ;;
   *) control= ;;
 esac
 if [ -n "$control" ]; then
@@ -121,6 +146,21 @@ case $TERMINAL in
     on_terminal "$TERMINAL" --usepng --distro=arch
     expect_screen "$TERMINAL, picture mode" picture 15 14 "$protocol"
     KEEP_SHOT=
+    expect_proportion "$TERMINAL, picture mode"
+    ;;
+  rxvt-unicode)
+    # It knows no APC and prints the kitty query as text: the program erases it, so the screen is exactly
+    # that of --picture=none, also when the run starts in the middle of a line.
+    on_terminal rxvt-unicode --art --usepng --distro=arch
+    expect_screen "rxvt-unicode (prints the kitty query), picture mode: the art" art 17 9 none
+    KEEP_SHOT=
+    cp "$SHOT" "$T/auto.ppm"
+    on_terminal rxvt-unicode --art --usepng --picture=none --distro=arch
+    expect_same_shot "rxvt-unicode: picture mode's screen is that of --picture=none" "$T/auto.ppm"
+    on_terminal rxvt-unicode --before "printf 'started mid-line: '" --usepng --distro=arch
+    cp "$SHOT" "$T/auto.ppm"
+    on_terminal rxvt-unicode --before "printf 'started mid-line: '" --usepng --picture=none --distro=arch
+    expect_same_shot "rxvt-unicode, the run started mid-line: the screen is that of --picture=none" "$T/auto.ppm"
     ;;
   xterm | xfce4-terminal)
     on_terminal "$TERMINAL" --art --usepng --distro=arch
@@ -132,6 +172,19 @@ case $TERMINAL in
     KEEP_SHOT=
     on_terminal xterm-vt340 --tmux off --art --usepng --distro=arch
     expect_screen "tmux without passthrough, in xterm -ti vt340: picture mode falls back to the art" art 17 9 none
+    ;;
+  tmux-kitty)
+    # kitty's picture in one passthrough lands where the display is, also when earlier output has scrolled
+    # the screen: 20 lines, then the display, which scrolls it by ten.
+    KEEP_ROWS=$ROWS
+    on_terminal kitty --tmux on --before 'seq 20' --usepng --distro=arch
+    expect_screen "tmux in kitty, 20 lines before the run: the picture where the display is" picture 15 24 tmux:kitty
+    KEEP_SHOT= KEEP_ROWS=
+    expect_proportion "tmux in kitty, 20 lines before the run"
+    on_terminal kitty --tmux on --usepng --distro=arch
+    expect_screen "tmux in kitty: the picture" picture 15 14 tmux:kitty
+    on_terminal kitty --tmux off --art --usepng --distro=arch
+    expect_screen "tmux without passthrough, in kitty: the art" art 17 9 none
     ;;
 esac
 case $TERMINAL in
@@ -146,6 +199,9 @@ case $TERMINAL in
     expect_screen "kitty, picture mode for an id without a picture: the art" art 17 9 none
     on_terminal kitty --art --usepng --picture=none --distro=arch
     expect_screen "kitty, --picture=none: the art" art 17 9 none
+    # Standard input elsewhere: the terminal is asked through /dev/tty; no Base64 floods the screen.
+    on_terminal kitty --stdin-null --usepng --distro=arch
+    expect_screen "kitty, standard input from /dev/null: the picture" picture 15 14 kitty
     ;;
 esac
 fs_end

@@ -3,10 +3,12 @@
 #
 #   term_require TERMINAL        skips (77) or, with FLUFFYSCAN_TERMINALS_REQUIRED=1, fails when it is missing
 #   term_start [wayland]         a private Xvfb (DISPLAY set) or headless sway (WAYLAND_DISPLAY) for this script
-#   on_terminal TERMINAL [--tmux on|off] [--control PROTOCOL] [--art] ARGS...
+#   on_terminal TERMINAL [--tmux on|off] [--control PROTOCOL] [--art] [--before COMMAND] [--stdin-null] ARGS...
 #                                runs the program with ARGS in a fresh TERMINAL window (with --control, shows
 #                                its display with a known-good picture in PROTOCOL instead: control.py;
-#                                with --art, the screen must be the display without picture mode);
+#                                with --art, the screen must be the display without picture mode; with
+#                                --before, COMMAND's output comes first, on the same terminal; with
+#                                --stdin-null, the program's standard input is /dev/null);
 #                                $SHOT (PPM), $CPR ("row;col" the terminal reports), $RUN_OUT (the program's
 #                                own output for the same environment, written to a file) and $PANE_ERR (its
 #                                standard error in the terminal; empty for a control)
@@ -21,7 +23,7 @@ MARK_R1=19 MARK_C1=44 MARK_R2=22 MARK_C2=77
 TERM_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Variables a terminal sets that the program may use to recognise it: handed through to the run.
 TERM_VARS=(TERM COLORTERM TERM_PROGRAM TERM_PROGRAM_VERSION MLTERM KITTY_WINDOW_ID VTE_VERSION KONSOLE_VERSION
-  TMUX XTERM_VERSION WEZTERM_EXECUTABLE)
+  TMUX TMUX_PANE XTERM_VERSION WEZTERM_EXECUTABLE)
 
 term_missing() {
   if [ "${FLUFFYSCAN_TERMINALS_REQUIRED:-0}" = 1 ]; then
@@ -118,6 +120,9 @@ term_argv() {
       TERM_ARGV=(env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 kitty --config=NONE -o "font_family=DejaVu Sans Mono" -o font_size=11
         -o remember_window_size=no -o "initial_window_width=${COLS}c" -o "initial_window_height=${ROWS}c"
         -o cursor_blink_interval=0 -o background=#000000 -o foreground=#ffffff bash "$2") ;;
+    rxvt-unicode)
+      TERM_ARGV=(urxvt -geometry "${COLS}x${ROWS}+0+0" -fn 'xft:DejaVu Sans Mono:size=11' -bg black -fg white +sb
+        -b 0 -w 0 -e bash "$2") ;;
     mlterm)
       TERM_ARGV=(mlterm "--geometry=${COLS}x${ROWS}+0+0" '--deffont=DejaVu Sans Mono' --fontsize=14 --bg=black
         --fg=white --sb=false -e bash "$2") ;;
@@ -153,12 +158,15 @@ pane_script() {
       printf 'python3 %q %q %q %q %q\n' "$TERM_DIR/control.py" "$CONTROL" "$T/display-out" \
         "$HERE/../../src/images/arch.png" "$T/control-out"
     else
+      [ -n "$BEFORE" ] && printf '%s\n' "$BEFORE"
       printf 'mapfile -t termenv <%q\n' "$T/termenv"
       printf '%q ' "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}"
       printf '"${termenv[@]}" '
       # strace keeps the start of each write, to tell which protocol the picture went out in.
       printf '%q ' /usr/bin/strace -qq -e trace=write -s 40 -o "$T/writes" "$BIN" "$@"
-      printf '2>%q\n' "$T/pane-err"
+      printf '2>%q' "$T/pane-err"
+      [ -n "$STDIN_NULL" ] && printf ' </dev/null'
+      printf '\n'
     fi
     # The cursor position, asked once the program has ended, as a shell's prompt would find it.
     printf 'stty raw -echo; printf "\\033[6n"; IFS= read -r -t 5 -d R answer; stty sane\n'
@@ -175,12 +183,14 @@ pane_script() {
 on_terminal() {
   local name=$1 tmux='' art='' i pid
   shift
-  CONTROL=
+  CONTROL= BEFORE= STDIN_NULL=
   while :; do
     case ${1-} in
       --tmux) tmux=$2 && shift 2 ;;
       --control) CONTROL=$2 && shift 2 ;;
       --art) art=1 && shift ;;
+      --before) BEFORE=$2 && shift 2 ;;
+      --stdin-null) STDIN_NULL=1 && shift ;;
       *) break ;;
     esac
   done
@@ -240,7 +250,9 @@ on_terminal() {
       args=()
       for a in "$@"; do [[ $a == --usepng || $a == --picture=* ]] || args+=("$a"); done
     fi
-    fs_exec "${args[@]}" </dev/null >"$RUN_OUT" 2>/dev/null
+    : >"$RUN_OUT"
+    [ -n "$BEFORE" ] && bash -c "$BEFORE" >"$RUN_OUT"
+    fs_exec "${args[@]}" </dev/null >>"$RUN_OUT" 2>/dev/null
     FS_ENV=("${saved[@]}")
   fi
   if [ -z "$SHOT" ]; then
