@@ -1,5 +1,6 @@
 #!/bin/bash
-# Picture mode's costs: the terminal probe on a pty that answers like kitty, like xterm, or never; the picture
+# Picture mode's costs: the terminal probe on a pty that answers like kitty, like xterm, like tmux with its
+# passthrough off, or never; the picture
 # step of each protocol; and picture mode to /dev/null against another build of the program.
 #
 #   bench/picture.sh [--rounds N] [--bin PATH] [--against PATH]
@@ -74,3 +75,9 @@ row xterm "${pic[@]}"
 row kitty "${pic[@]}" --picture=iterm2
 row never "${pic[@]}" --picture=none
 row never "${pic[@]}"
+# Inside tmux with passthrough off, which tmux show-options tells: a stub that says so, as tmux 3.3a does.
+mkdir -p "$work/stubs"
+printf '#!/bin/sh\necho off\n' >"$work/stubs/tmux"
+chmod +x "$work/stubs/tmux"
+PATH=$work/stubs:$PATH row tmux "${pic[@]}" --picture=none
+PATH=$work/stubs:$PATH row tmux "${pic[@]}"

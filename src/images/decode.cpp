@@ -29,6 +29,8 @@ std::vector<unsigned char> encodePng(const Pixels& pixels) {
   image.width = pixels.width;
   image.height = pixels.height;
   image.format = PNG_FORMAT_RGBA;
+  // Made for one run's terminal, not to be kept: speed over size.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   // The first call tells the size, the second writes.
   png_alloc_size_t size = 0;
   if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.rgba.data(), 0, nullptr) == 0) return out;

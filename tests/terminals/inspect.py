@@ -248,10 +248,12 @@ def main():
     for y in range(max(0, y0), min(height, y1)):
         for x in range(max(0, x0), min(width, x1)):
             p = pixel(x, y)
-            if max(abs(p[k] - bg[k]) for k in range(3)) > INK:
+            # The box takes every pixel off the flat background, the picture's dark parts too.
+            off = max(abs(p[k] - bg[k]) for k in range(3))
+            if off > 12:
                 drawn.append((x, y))
-                if max(p) - min(p) > 30:
-                    sat += 1
+            if off > INK and max(p) - min(p) > 30:
+                sat += 1
     print(f"picture={sat} area={(x1 - x0) * (y1 - y0)}")
     if drawn:
         bw = max(x for x, _ in drawn) - min(x for x, _ in drawn) + 1
