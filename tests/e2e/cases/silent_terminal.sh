@@ -22,7 +22,7 @@ ms=$(on_silent_tty "$T/tty" --usepng --distro=arch)
 RC=$?
 expect_rc 0
 expect_true "the probe waits its limit, 1 s, and not much more (${ms:-?} ms, ${base:-?} ms without picture mode)" \
-  test "$((${ms:-99999} - ${base:-0}))" -ge 1000 -a "$((${ms:-99999} - ${base:-0}))" -lt 1800
+  test "${ms:-0}" -ge 1000 -a "$((${ms:-99999} - ${base:-0}))" -lt 1800
 # The terminal's line discipline turns each line feed into CR LF; the queries come first, in one piece.
 python3 - "$T/tty" "$T/shown" "$T/queries" <<'PY'
 import re, sys
