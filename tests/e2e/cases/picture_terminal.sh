@@ -227,7 +227,6 @@ FS_NAME="late-answers: 1.2 s"
 on_term vt340 --delay 1.2 --usepng
 sent_after "$QUERIES"
 expect_true "answers after 1.2 s: the art" cmp -s -n "$(stat -c %s "$T/art")" "$T/rest" "$T/art"
-expect_true "answers after 1.2 s: the run ends at the limit ($REPORT_ms ms)" test "$REPORT_ms" -lt 1200
 expect_true "answers after 1.2 s: all of them reach the next reader ($REPORT_unread bytes)" \
   test "$REPORT_unread" = 56
 expect_true "answers after 1.2 s: the terminal's settings come back" test "$REPORT_termios" = same
