@@ -70,7 +70,8 @@ std::vector<const char*> commandLine(Program program) {
 
 // whoami and uname -n answer in one line: their line feeds go.
 std::string answer(Program program, std::string output) {
-  return program == Program::lspci ? output : sys::withoutLineFeeds(output);
+  if (program == Program::lspci) return output;
+  return sys::withoutLineFeeds(output);
 }
 
 }  // namespace

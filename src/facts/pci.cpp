@@ -92,6 +92,7 @@ std::vector<PciDisplay> findDisplays(Context& context) {
 /// The names pci.ids has for the adapters.
 std::vector<PciNames> lookUpNames(const std::vector<PciDisplay>& gpus) {
   std::vector<std::pair<uint16_t, uint16_t>> wanted;
+  wanted.reserve(gpus.size());
   for (const PciDisplay& g : gpus) wanted.emplace_back(g.vendor, g.device);
   PciIdsScan scan(std::move(wanted));
   for (const char* path : {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"}) {
