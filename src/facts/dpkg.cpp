@@ -1,6 +1,5 @@
 #include "facts/dpkg.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "facts/common.h"
@@ -83,14 +82,13 @@ std::optional<std::map<std::string, bool>> readDpkgJournal(const std::string& up
   // Bytewise name order is dpkg's order: it writes names of digits, all of one length.
   for (const sys::DirEntry& e : entries) {
     if (e.isDir || !isDigits(e.name)) continue;
-    std::optional<size_t> read =
-        sys::forEachLines(updatesDir + "/" + e.name, kPackageFile, [&](std::string_view lines) {
-          forEachLineOf(lines, [&](std::string_view l) { stanzas.line(l); });
-          return true;
-        });
+    const sys::LinesRead read = sys::forEachLines(updatesDir + "/" + e.name, kPackageFile, [&](std::string_view lines) {
+      forEachLineOf(lines, [&](std::string_view l) { stanzas.line(l); });
+      return true;
+    });
     stanzas.end();
-    if (!read && errno == EFBIG) return std::nullopt;
-    bytes += read.value_or(0);
+    if (read.failure == sys::Failure::tooLarge) return std::nullopt;
+    bytes += read.bytes.value_or(0);
     if (bytes > kPackageFileLimit) return std::nullopt;
   }
   return records;
@@ -100,14 +98,14 @@ std::optional<uint64_t> countDpkg(const std::string& statusFile) {
   std::optional<std::map<std::string, bool>> journal = readDpkgJournal(sys::parentDir(statusFile) + "/updates");
   if (!journal) return std::nullopt;
   uint64_t n = 0;
-  std::optional<size_t> read;
+  sys::LinesRead read;
   // The journal's record of a package replaces the status file's.
   auto byStanzas = [&] {
     n = 0;
     DpkgStanzas stanzas([&](const DpkgRecord& r) {
       if (!journal->contains(r.key)) n += r.installed ? 1 : 0;
     });
-    std::optional<size_t> bytes = sys::forEachLines(statusFile, kPackageFile, [&](std::string_view lines) {
+    sys::LinesRead bytes = sys::forEachLines(statusFile, kPackageFile, [&](std::string_view lines) {
       forEachLineOf(lines, [&](std::string_view l) { stanzas.line(l); });
       return true;
     });
@@ -129,7 +127,7 @@ std::optional<uint64_t> countDpkg(const std::string& statusFile) {
     read = byStanzas();
   }
   // A status file that is too large counts nothing; one that is absent or unreadable, what the journal holds.
-  if (!read && errno == EFBIG) return std::nullopt;
+  if (read.failure == sys::Failure::tooLarge) return std::nullopt;
   return n;
 }
 

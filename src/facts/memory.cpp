@@ -147,7 +147,7 @@ Meminfo readMeminfo() {
 
 MemoryReading memoryReading(const Meminfo& m) {
   // A directory opens but gives no data: zeros, as an empty file would.
-  if (m.failure && std::string_view(m.failure.op) == "open") return {{}, m.failure.describe()};
+  if (m.failure.unopened()) return {{}, m.failure.describe()};
   return {m.fields.keywords, {}};
 }
 

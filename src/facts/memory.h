@@ -54,7 +54,7 @@ std::string formatSwapUsage(const MemoryFields& fields);
 /// What one read of /proc/meminfo gave: its figures, or why there are none.
 struct Meminfo {
   MemoryFields fields;  ///< all empty or 0 when it could not be read
-  sys::Error failure;   ///< "open" when it cannot be opened, "read" when it opened but could not be read
+  sys::Error failure;   ///< why it could not be opened, or read once it was
 };
 
 /// The one reader of /proc/meminfo: anything that opens, a directory too (that read fails); without waiting, so a

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -254,11 +253,11 @@ std::optional<uint64_t> countPacman(const std::string& localDir) {
 
 std::optional<uint64_t> countApk(const std::string& installedFile) {
   uint64_t n = 0;
-  const std::optional<size_t> read = sys::forEachLines(installedFile, kPackageFile, [&](std::string_view lines) {
+  const sys::LinesRead read = sys::forEachLines(installedFile, kPackageFile, [&](std::string_view lines) {
     n += countApkPackages(lines);
     return true;
   });
-  if (!read && errno == EFBIG) return std::nullopt;
+  if (read.failure == sys::Failure::tooLarge) return std::nullopt;
   return n;
 }
 

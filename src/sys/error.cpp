@@ -1,10 +1,33 @@
 #include "sys/error.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "sys/text.h"
 
 namespace sys {
+
+Failure failureOf(const char* op, int error) {
+  if (op == nullptr) return Failure::none;
+  const std::string_view call = op;
+  if (error == EFBIG) return Failure::tooLarge;
+  if (call == "read") return Failure::notRead;
+  if (call != "open") return Failure::other;
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return Failure::missing;
+    case EACCES:
+    case EPERM:
+      return Failure::denied;
+    case EISDIR:
+    case EINVAL:  // openForReading's answer for a file of another kind
+      return Failure::notOfKind;
+    default:
+      return Failure::notOpened;
+  }
+}
 
 std::string Error::describe() const {
   std::string s;

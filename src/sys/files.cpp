@@ -116,16 +116,15 @@ ReadResult readKernelFileOf(const std::string& path, FileKind kind, size_t limit
   return r;
 }
 
-std::optional<size_t> forEachLines(const std::string& path, const LineReading& how,
-                                   const std::function<bool(std::string_view lines)>& onLines) {
+LinesRead forEachLines(const std::string& path, const LineReading& how,
+                       const std::function<bool(std::string_view lines)>& onLines) {
   struct stat st {};
   int fd = openForReading(path, how.kind, &st);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return {std::nullopt, failureOf("open", errno)};
   // A regular file's size tells at once that it is too large: a sparse file of 4 GiB is not read at all.
   if (how.wholeOrNothing && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > how.limit) {
     ::close(fd);
-    errno = EFBIG;
-    return std::nullopt;
+    return {std::nullopt, Failure::tooLarge};
   }
   // One byte past the limit tells a file that grew beyond it from one that ends there.
   const size_t limit = how.wholeOrNothing && how.limit < SIZE_MAX ? how.limit + 1 : how.limit;
@@ -166,24 +165,23 @@ std::optional<size_t> forEachLines(const std::string& path, const LineReading& h
   }
   if (more && !failed && held != 0) onLines(std::string_view(buf.data(), held));
   ::close(fd);
-  if (failed) return std::nullopt;
-  if (how.wholeOrNothing && total > how.limit) {
-    errno = EFBIG;
-    return std::nullopt;
-  }
-  return total;
+  if (failed) return {std::nullopt, Failure::notRead};
+  if (how.wholeOrNothing && total > how.limit) return {std::nullopt, Failure::tooLarge};
+  return {total, Failure::none};
 }
 
 std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,
                                       size_t limit, size_t chunk) {
-  return forEachLines(path, {chunk, limit, FileKind::notFolder}, [&](std::string_view lines) {
-    while (!lines.empty()) {
-      size_t nl = lines.find('\n');
-      if (!fn(lines.substr(0, nl))) return false;
-      lines.remove_prefix(nl == std::string_view::npos ? lines.size() : nl + 1);
-    }
-    return true;
-  });
+  return forEachLines(path, {chunk, limit, FileKind::notFolder},
+                      [&](std::string_view lines) {
+                        while (!lines.empty()) {
+                          size_t nl = lines.find('\n');
+                          if (!fn(lines.substr(0, nl))) return false;
+                          lines.remove_prefix(nl == std::string_view::npos ? lines.size() : nl + 1);
+                        }
+                        return true;
+                      })
+      .bytes;
 }
 
 std::optional<PagedFile> PagedFile::open(const std::string& path) {

@@ -32,7 +32,7 @@ int openForReading(const std::string& path, FileKind kind, struct stat* st = nul
 /// Files larger than this are not read at all: an endless device or a huge file would only exhaust memory.
 inline constexpr size_t kFileLimit = size_t{64} << 20;
 
-/// Result of reading a whole file: the bytes, or the failing operation ("open" or "read").
+/// Result of reading a whole file: the bytes, or why there are none (the call, "open" or "read", and its kind).
 struct ReadResult {
   std::string data;
   Error failure;
@@ -49,8 +49,8 @@ std::string readFileOrEmpty(const std::string& path);
 /// Up to limit bytes of a kernel or system file (/proc, /sys); nothing when it cannot be opened or read, or is
 /// a directory. Reads never wait: a FIFO or a device in its place gives what it holds now.
 std::optional<std::string> readKernelFile(const std::string& path, size_t limit = size_t{64} * 1024);
-/// readKernelFile of a path of kind, saying why it failed: "open" when it cannot be opened or is not of kind,
-/// "read" when a read fails (a directory opened as FileKind::any).
+/// readKernelFile of a path of kind, saying why it failed: it cannot be opened or is not of kind, or a read fails
+/// (a directory opened as FileKind::any).
 ReadResult readKernelFileOf(const std::string& path, FileKind kind, size_t limit = size_t{64} * 1024);
 
 /// How forEachLines reads a file.
@@ -67,10 +67,14 @@ struct LineReading {
 /// Each piece ends in a line feed, but the last one when the file (or the limit) ends inside a line. A line
 /// longer than a chunk is passed as its first chunk bytes, the rest of it skipped. Returns the number of bytes
 /// read; nothing when the file cannot be opened, is not of how.kind, or a read fails, and with
-/// how.wholeOrNothing when it is larger than how.limit (errno EFBIG; what onLines was given then counts for
-/// nothing).
-std::optional<size_t> forEachLines(const std::string& path, const LineReading& how,
-                                   const std::function<bool(std::string_view lines)>& onLines);
+/// how.wholeOrNothing when it is larger than how.limit (what onLines was given then counts for nothing), with
+/// why in failure.
+struct LinesRead {
+  std::optional<size_t> bytes;
+  Failure failure = Failure::none;
+};
+LinesRead forEachLines(const std::string& path, const LineReading& how,
+                       const std::function<bool(std::string_view lines)>& onLines);
 
 /// Lines longer than this are cut to it; the rest of such a line is skipped.
 inline constexpr size_t kMaxLineLength = 4096;

@@ -169,19 +169,20 @@ TEST_F(ReadFileTest, LinesComeInPiecesOfWholeLines) {
   for (const Case& c : cases) {
     write("f", c.text);
     std::vector<std::string> pieces;
-    std::optional<size_t> read = forEachLines(dir_ + "/f", {.chunk = 8, .limit = c.limit}, [&](std::string_view p) {
+    LinesRead read = forEachLines(dir_ + "/f", {.chunk = 8, .limit = c.limit}, [&](std::string_view p) {
       pieces.emplace_back(p);
       return true;
     });
     EXPECT_EQ(pieces, c.want) << c.text;
-    EXPECT_EQ(read, std::min(c.text.size(), c.limit)) << c.text;
+    EXPECT_EQ(read.bytes, std::min(c.text.size(), c.limit)) << c.text;
+    EXPECT_EQ(read.failure, Failure::none) << c.text;
   }
   // Stopping early leaves the rest unread.
   std::string many;
   for (int i = 0; i < 100; ++i) many += "abc\n";
   write("f", many);
   size_t calls = 0;
-  EXPECT_EQ(forEachLines(dir_ + "/f", {.chunk = 8}, [&](std::string_view) { return ++calls < 2; }), 16u);
+  EXPECT_EQ(forEachLines(dir_ + "/f", {.chunk = 8}, [&](std::string_view) { return ++calls < 2; }).bytes, 16u);
   EXPECT_EQ(calls, 2u);
 }
 
@@ -212,7 +213,9 @@ TEST_F(ReadFileTest, OnlyTheAskedKindIsOpened) {
     if (fd >= 0) ::close(fd);
   }
   // A FIFO is no regular file: no pieces from it, nor pages.
-  EXPECT_EQ(forEachLines(dir_ + "/fifo", {.chunk = 8}, [](std::string_view) { return true; }), std::nullopt);
+  const LinesRead fifo = forEachLines(dir_ + "/fifo", {.chunk = 8}, [](std::string_view) { return true; });
+  EXPECT_EQ(fifo.bytes, std::nullopt);
+  EXPECT_EQ(fifo.failure, Failure::notOfKind);
   EXPECT_FALSE(PagedFile::open(dir_ + "/fifo").has_value());
 }
 
@@ -250,6 +253,26 @@ TEST_F(ReadFileTest, PagesAtOffsets) {
   PagedFile moved = std::move(*file);
   EXPECT_TRUE(moved.readAt(0, 10, out));
   EXPECT_EQ(out, "0123456789");
+}
+
+// Why a read failed, as a kind the caller decides on: never errno after the call.
+TEST_F(ReadFileTest, FailuresHaveAKind) {
+  write("big", std::string(100, 'x'));
+  const LinesRead big = forEachLines(dir_ + "/big", {.chunk = 8, .limit = 10, .wholeOrNothing = true},
+                                     [](std::string_view) { return true; });
+  EXPECT_EQ(big.bytes, std::nullopt);
+  EXPECT_EQ(big.failure, Failure::tooLarge);
+  EXPECT_EQ(forEachLines(dir_ + "/none", {.chunk = 8}, [](std::string_view) { return true; }).failure,
+            Failure::missing);
+  EXPECT_EQ(readFile(dir_ + "/none").failure.kind, Failure::missing);
+  EXPECT_TRUE(readFile(dir_ + "/none").failure.unopened());
+  EXPECT_EQ(readFile(dir_ + "/big", 10).failure.kind, Failure::tooLarge);
+  // A folder opens as any file, and its read fails.
+  const ReadResult folder = readKernelFileOf(dir_, FileKind::any);
+  EXPECT_EQ(folder.failure.kind, Failure::notRead);
+  EXPECT_FALSE(folder.failure.unopened());
+  EXPECT_EQ(readKernelFileOf(dir_, FileKind::notFolder).failure.kind, Failure::notOfKind);
+  EXPECT_EQ(readFile(dir_ + "/big").failure.kind, Failure::none);
 }
 
 }  // namespace
