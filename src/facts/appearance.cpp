@@ -82,12 +82,9 @@ std::string taggedValues(const std::vector<ToolkitValue>& values) {
       it->second += "/" + v.toolkit;
     }
   }
-  std::string out;
-  for (const auto& [value, toolkits] : groups) {
-    if (!out.empty()) out += ", ";
-    out.append(value).append(" [").append(toolkits).append("]");
-  }
-  return out;
+  std::vector<std::string> shown;
+  for (const auto& [value, toolkits] : groups) shown.push_back(value + " [" + toolkits + "]");
+  return sys::join(shown, ", ");
 }
 
 std::string firstValue(const std::vector<ToolkitValue>& values) { return values.empty() ? "" : values.front().value; }

@@ -9,9 +9,6 @@ namespace facts {
 namespace {
 
 constexpr char kFolder[] = "/sys/class/backlight";
-// A laptop has one or two; the bounds only keep a hostile tree from costing much.
-constexpr size_t kMaxListed = size_t{1} << 18;
-constexpr size_t kMaxExamined = 64;
 
 std::optional<uint64_t> number(const std::optional<std::string>& text) {
   return text ? sys::parseUnsigned(*text) : std::nullopt;
@@ -31,19 +28,14 @@ std::vector<Usage> brightnessLevels(const std::vector<Backlight>& lights) {
 }
 
 std::string formatBrightness(const std::vector<Usage>& levels) {
-  std::string value;
-  for (const Usage& level : levels) {
-    if (!value.empty()) value += ", ";
-    value += percent(level.used, level.total);
-  }
-  return value;
+  std::vector<std::string> shown;
+  for (const Usage& level : levels) shown.push_back(percent(level.used, level.total));
+  return sys::join(shown, ", ");
 }
 
 std::vector<Usage> readBrightness() {
   std::vector<Backlight> lights;
-  for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
-    if (lights.size() == kMaxExamined) break;
-    const std::string dir = std::string(kFolder) + "/" + entry.name + "/";
+  for (const std::string& dir : classDevices(kFolder, sys::listFolder(kFolder, kMaxClassListed))) {
     lights.push_back({readFirstLine(dir + "brightness"), readFirstLine(dir + "max_brightness")});
   }
   return brightnessLevels(lights);

@@ -4,16 +4,11 @@
 
 #include "facts/fact.h"
 #include "sys/files.h"
+#include "sys/text.h"
 
 namespace facts {
 
-std::string_view firstLine(std::string_view text) { return trimBlanks(text.substr(0, text.find('\n'))); }
-
-std::string_view trimBlanks(std::string_view text) {
-  size_t b = text.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  return text.substr(b, text.find_last_not_of(" \t") - b + 1);
-}
+std::string_view firstLine(std::string_view text) { return sys::trimBlanks(text.substr(0, text.find('\n'))); }
 
 size_t splitBlankFields(std::string_view text, std::span<std::string_view> fields) {
   size_t count = 0;
@@ -71,6 +66,17 @@ std::string percent(uint64_t used, uint64_t total) {
 
 std::string usage(uint64_t used, uint64_t total) {
   return size(used) + " / " + size(total) + " (" + percent(used, total) + ")";
+}
+
+std::vector<std::string> classDevices(std::string_view folder, const std::vector<sys::DirEntry>& listing,
+                                      const std::function<bool(std::string_view name)>& accept) {
+  std::vector<std::string> devices;
+  for (const sys::DirEntry& entry : listing) {
+    if (accept && !accept(entry.name)) continue;
+    if (devices.size() == kMaxClassDevices) break;
+    devices.push_back(std::string(folder) + "/" + entry.name + "/");
+  }
+  return devices;
 }
 
 std::optional<std::string> readFirstLine(const std::string& path) {

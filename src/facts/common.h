@@ -2,19 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "facts/fact.h"
+#include "sys/dir.h"
 
 namespace facts {
 
 /// text up to its first line feed (all of it if none), without leading and trailing blanks and tabs.
 std::string_view firstLine(std::string_view text);
-/// text without leading and trailing blanks and tabs.
-std::string_view trimBlanks(std::string_view text);
 /// Fills fields with the first blank- or tab-separated fields of text (runs of blanks count as one); returns
 /// how many there were, at most fields.size().
 size_t splitBlankFields(std::string_view text, std::span<std::string_view> fields);
@@ -38,6 +39,14 @@ std::string usage(uint64_t used, uint64_t total);
 void jsonUsageMembers(sys::JsonWriter& w, const Usage& u);
 /// A usage in the JSON report: an object of its members; null when it is not known.
 void jsonUsage(sys::JsonWriter& w, const std::optional<Usage>& u);
+
+/// A /sys/class folder lists a handful of devices; the bounds only keep a hostile tree from costing much.
+inline constexpr size_t kMaxClassListed = size_t{1} << 18;  ///< entries of the folder listed at most
+inline constexpr size_t kMaxClassDevices = 64;              ///< devices looked at, the first by name
+/// The device folders (path, "/", name, "/") of a /sys/class folder's listing whose names accept takes (every
+/// one when it is empty), the first kMaxClassDevices in the listing's name order.
+std::vector<std::string> classDevices(std::string_view folder, const std::vector<sys::DirEntry>& listing,
+                                      const std::function<bool(std::string_view name)>& accept = {});
 
 /// The first line of the file at path; nothing when it cannot be read.
 std::optional<std::string> readFirstLine(const std::string& path);

@@ -63,7 +63,7 @@ std::string cleanCpuName(std::string_view name) {
   // "CPU" says nothing only at the end: inside a name ("QEMU Virtual CPU version 2.5+") it is part of it.
   if (out == "CPU") return {};
   if (std::string_view(out).ends_with(" CPU")) out.resize(out.size() - 4);
-  return std::string(trimBlanks(out));
+  return std::string(sys::trimBlanks(out));
 }
 
 std::optional<uint64_t> countCpuList(std::string_view list) {
@@ -98,13 +98,13 @@ std::optional<uint64_t> countCpuList(std::string_view list) {
 bool scanCpuinfoLine(CpuinfoScan& scan, std::string_view line) {
   size_t colon = line.find(':');
   if (colon == std::string_view::npos) return true;
-  std::string_view key = trimBlanks(line.substr(0, colon));
+  std::string_view key = sys::trimBlanks(line.substr(0, colon));
   if (key == "processor") {
     ++scan.processors;
   } else if (key == "model name" && !scan.modelName) {
-    scan.modelName = std::string(trimBlanks(line.substr(colon + 1)));
+    scan.modelName = std::string(sys::trimBlanks(line.substr(colon + 1)));
   } else if (key == "Hardware" && !scan.hardware) {
-    scan.hardware = std::string(trimBlanks(line.substr(colon + 1)));
+    scan.hardware = std::string(sys::trimBlanks(line.substr(colon + 1)));
   }
   return scan.countProcessors || !scan.modelName;
 }

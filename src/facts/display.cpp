@@ -10,9 +10,6 @@ namespace facts {
 namespace {
 
 constexpr char kFolder[] = "/sys/class/drm";
-// A few cards with a few connectors each; the bounds only keep a hostile tree from costing much.
-constexpr size_t kMaxListed = size_t{1} << 18;
-constexpr size_t kMaxExamined = 64;
 
 }  // namespace
 
@@ -28,21 +25,12 @@ std::vector<std::string> connectedModes(const std::vector<Connector>& connectors
 }
 
 std::string resolutionValue(const std::vector<Connector>& connectors) {
-  std::string value;
-  for (const std::string& mode : connectedModes(connectors)) {
-    if (!value.empty()) value += ", ";
-    value += mode;
-  }
-  return value;
+  return sys::join(connectedModes(connectors), ", ");
 }
 
 std::vector<Connector> readConnectors(Context& context) {
   std::vector<Connector> connectors;
-  for (const sys::DirEntry& entry : context.folder(kFolder, kMaxListed)) {
-    if (!isConnectorName(entry.name)) continue;
-    if (connectors.size() == kMaxExamined) break;
-    std::string dir = kFolder;
-    dir.append("/").append(entry.name).append("/");
+  for (const std::string& dir : classDevices(kFolder, context.folder(kFolder, kMaxClassListed), isConnectorName)) {
     Connector c;
     c.status = readFirstLine(dir + "status");
     if (c.status == "connected") c.mode = readFirstLine(dir + "modes");
@@ -71,12 +59,9 @@ std::vector<Mode> Resolution::read(Context& context) {
 }
 
 std::string Resolution::display(const Value& modes) {
-  std::string value;
-  for (const Mode& m : modes) {
-    if (!value.empty()) value += ", ";
-    value += m.text;
-  }
-  return value;
+  std::vector<std::string> texts;
+  for (const Mode& m : modes) texts.push_back(m.text);
+  return sys::join(texts, ", ");
 }
 
 void Resolution::json(const Value& modes, sys::JsonWriter& w) {

@@ -34,7 +34,7 @@ void forEachLineOf(std::string_view lines, Fn&& fn) {
 }  // namespace
 
 void DpkgStanzas::line(std::string_view text) {
-  if (trimBlanks(text).empty()) {
+  if (sys::trimBlanks(text).empty()) {
     end();
     return;
   }
@@ -46,7 +46,7 @@ void DpkgStanzas::line(std::string_view text) {
   inStatus_ = false;
   auto value = [&](std::string_view field) -> std::optional<std::string_view> {
     if (!startsWithCaseless(text, field)) return std::nullopt;
-    return trimBlanks(text.substr(field.size()));
+    return sys::trimBlanks(text.substr(field.size()));
   };
   if (auto v = value("Package:")) {
     package_ = *v;

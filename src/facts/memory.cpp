@@ -16,11 +16,11 @@ namespace {
 
 // "16303488 kB" as bytes; nothing for any other text or a figure past 64 bits.
 std::optional<uint64_t> kilobytes(std::string_view value) {
-  value = trimBlanks(value);
+  value = sys::trimBlanks(value);
   uint64_t kB = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), kB);
   if (ec != std::errc() || end == value.data()) return std::nullopt;
-  std::string_view unit = trimBlanks(value.substr(static_cast<size_t>(end - value.data())));
+  std::string_view unit = sys::trimBlanks(value.substr(static_cast<size_t>(end - value.data())));
   if ((!unit.empty() && unit != "kB") || kB > UINT64_MAX / 1024) return std::nullopt;
   return kB * 1024;
 }
@@ -95,7 +95,7 @@ MemoryFields parseMemoryFields(std::string_view meminfo) {
   sys::forEachSplit(meminfo, '\n', [&](std::string_view line) {
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    const std::string_view key = trimBlanks(line.substr(0, colon));
+    const std::string_view key = sys::trimBlanks(line.substr(0, colon));
     if (std::optional<uint64_t>* field = fieldFor(fields, key)) {
       *field = kilobytes(line.substr(colon + 1));
       if (key == "SwapTotal") fields.swapTotalUnreadable = !*field;

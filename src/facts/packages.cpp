@@ -222,13 +222,11 @@ uint64_t countApkPackages(std::string_view lines) {
 }
 
 std::string formatPackages(std::span<const PackageCount> counts) {
-  std::string text;
+  std::vector<std::string> shown;
   for (const PackageCount& c : counts) {
-    if (c.count.value_or(0) == 0) continue;
-    if (!text.empty()) text += ", ";
-    text.append(std::to_string(*c.count)).append(" (").append(c.manager).append(")");
+    if (c.count.value_or(0) != 0) shown.push_back(std::to_string(*c.count) + " (" + std::string(c.manager) + ")");
   }
-  return text;
+  return sys::join(shown, ", ");
 }
 
 std::optional<uint64_t> countSqliteRows(const std::string& databaseFile, std::string_view table) {

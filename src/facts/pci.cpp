@@ -184,13 +184,6 @@ std::vector<std::string> gpuNames(Context& context) {
   return shown;
 }
 
-std::string Gpus::display(const Value& names) {
-  std::string value;
-  for (const std::string& name : names) {
-    if (!value.empty()) value += ", ";
-    value += name;
-  }
-  return value;
-}
+std::string Gpus::display(const Value& names) { return sys::join(names, ", "); }
 
 }  // namespace facts

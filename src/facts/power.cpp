@@ -9,9 +9,6 @@ namespace facts {
 namespace {
 
 constexpr char kFolder[] = "/sys/class/power_supply";
-// A machine has a handful of supplies; a tree with thousands is not worth reading further than this.
-constexpr size_t kMaxListed = size_t{1} << 18;
-constexpr size_t kMaxExamined = 64;
 
 }  // namespace
 
@@ -25,21 +22,17 @@ std::vector<PowerSupply> batteries(const std::vector<PowerSupply>& supplies) {
 }
 
 std::string batteryValue(const std::vector<PowerSupply>& supplies) {
-  std::string value;
+  std::vector<std::string> shown;
   for (const PowerSupply& s : batteries(supplies)) {
-    if (!value.empty()) value += ", ";
-    value += *s.capacity + "%";
-    if (s.status && !s.status->empty()) value += " [" + *s.status + "]";
+    shown.push_back(*s.capacity + "%");
+    if (s.status && !s.status->empty()) shown.back() += " [" + *s.status + "]";
   }
-  return value;
+  return sys::join(shown, ", ");
 }
 
 std::vector<PowerSupply> readPowerSupplies() {
   std::vector<PowerSupply> supplies;
-  for (const sys::DirEntry& entry : sys::listFolder(kFolder, kMaxListed)) {
-    if (supplies.size() == kMaxExamined) break;
-    std::string dir = kFolder;
-    dir.append("/").append(entry.name).append("/");
+  for (const std::string& dir : classDevices(kFolder, sys::listFolder(kFolder, kMaxClassListed))) {
     PowerSupply s;
     s.type = readFirstLine(dir + "type");
     if (s.type == "Battery") {

@@ -1,7 +1,7 @@
 #include "facts/sensors.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "facts/common.h"
@@ -20,11 +20,8 @@ constexpr size_t kMaxChannelFiles = 4096;
 /// The channel number of a "tempN_label" or "tempN_input" name with that suffix; 0 when it is none.
 unsigned channelNumber(std::string_view name, std::string_view suffix) {
   if (!name.starts_with("temp") || !name.ends_with(suffix)) return 0;
-  std::string_view digits = name.substr(4, name.size() - 4 - suffix.size());
-  unsigned n = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return 0;
-  return n;
+  const std::optional<uint64_t> n = sys::parseUnsigned(name.substr(4, name.size() - 4 - suffix.size()));
+  return n && *n <= UINT_MAX ? static_cast<unsigned>(*n) : 0;
 }
 
 HwmonChip readChip(const std::string& dir, std::string name) {

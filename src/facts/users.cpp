@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "sys/files.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -60,14 +61,7 @@ std::vector<std::string> loggedInUsers(std::vector<Login> logins, const std::fun
   return names;
 }
 
-std::string formatUsers(const std::vector<std::string>& names) {
-  std::string value;
-  for (const std::string& name : names) {
-    if (!value.empty()) value += ", ";
-    value += name;
-  }
-  return value;
-}
+std::string formatUsers(const std::vector<std::string>& names) { return sys::join(names, ", "); }
 
 std::vector<std::string> readUsers() {
   std::optional<sys::PagedFile> file = sys::PagedFile::open(kUtmp);

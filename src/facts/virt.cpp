@@ -54,7 +54,7 @@ std::optional<std::string_view> statusField(std::string_view status, std::string
   std::optional<std::string_view> found;
   sys::forEachSplit(status, '\n', [&](std::string_view l) {
     if (!found && l.starts_with(name) && l.substr(name.size()).starts_with(":")) {
-      found = trimBlanks(l.substr(name.size() + 1));
+      found = sys::trimBlanks(l.substr(name.size() + 1));
     }
   });
   return found;
@@ -75,9 +75,8 @@ bool inCgroupNamespace(const FileLookup& files) {
 /// Xen's control domain (dom0), which is the host rather than a guest.
 bool isXenDom0(const FileLookup& files) {
   if (std::optional<std::string> features = line(files, "/sys/hypervisor/properties/features")) {
-    char* end = nullptr;
-    unsigned long bits = std::strtoul(features->c_str(), &end, 16);
-    if (end != features->c_str()) return (bits & (1UL << 11)) != 0;  // XENFEAT_dom0
+    if (std::optional<uint64_t> bits = sys::parseUnsigned(*features, 16))
+      return (*bits & (1U << 11)) != 0;  // XENFEAT_dom0
   }
   std::optional<std::string> caps = line(files, "/proc/xen/capabilities");
   if (!caps) return false;

@@ -6,23 +6,26 @@
 
 namespace sys {
 
-namespace {
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-}  // namespace
-
-std::string_view trimSpace(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && isSpace(text[b])) ++b;
-  while (e > b && isSpace(text[e - 1])) --e;
-  return text.substr(b, e - b);
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i != 0) out += sep;
+    out += parts[i];
+  }
+  return out;
 }
 
-std::string_view trimChar(std::string_view text, char c) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == c) ++b;
-  while (e > b && text[e - 1] == c) --e;
-  return text.substr(b, e - b);
+std::string_view trim(std::string_view text, std::string_view chars) {
+  const size_t b = text.find_first_not_of(chars);
+  if (b == std::string_view::npos) return {};
+  return text.substr(b, text.find_last_not_of(chars) - b + 1);
 }
+
+std::string_view trimSpace(std::string_view text) { return trim(text, " \t\n\v\f\r"); }
+
+std::string_view trimBlanks(std::string_view text) { return trim(text, " \t"); }
+
+std::string_view trimChar(std::string_view text, char c) { return trim(text, std::string_view(&c, 1)); }
 
 int64_t parseDecimal(std::string_view text) {
   // from_chars takes no "+", and must not be handed a second sign after one we strip.

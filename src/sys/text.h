@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sys {
 
@@ -23,8 +24,15 @@ void forEachSplit(std::string_view text, char sep, Fn&& fn) {
   }
 }
 
+/// parts joined with sep between each two: "a, b, c".
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+
+/// text without leading and trailing characters of chars; the one trimming that the others name.
+std::string_view trim(std::string_view text, std::string_view chars);
 /// text without leading and trailing ASCII white space.
 std::string_view trimSpace(std::string_view text);
+/// text without leading and trailing blanks and tabs (a line feed stays).
+std::string_view trimBlanks(std::string_view text);
 
 /// text with leading and trailing characters c removed.
 std::string_view trimChar(std::string_view text, char c);

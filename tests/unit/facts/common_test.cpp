@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "sys/text.h"
+
 namespace facts {
 namespace {
 
@@ -30,7 +32,7 @@ TEST(FactsFirstLine, CutsAtTheFirstLineFeedAndTrimsBlanksAndTabs) {
       {std::string_view("x\0y\n", 4), std::string_view("x\0y", 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(firstLine(c.text), c.want) << '"' << c.text << '"';
-  EXPECT_EQ(trimBlanks(" \ta\nb\t "), "a\nb");  // trimming alone keeps line feeds inside
+  EXPECT_EQ(sys::trimBlanks(" \ta\nb\t "), "a\nb");  // trimming alone keeps line feeds inside
 }
 
 TEST(FactsSize, UnitsAndRoundingAtTheBoundaries) {
