@@ -83,7 +83,9 @@ std::string taggedValues(const std::vector<ToolkitValue>& values) {
     }
   }
   std::vector<std::string> shown;
-  for (const auto& [value, toolkits] : groups) shown.push_back(value + " [" + toolkits + "]");
+  shown.reserve(groups.size());
+  for (const auto& [value, toolkits] : groups)
+    shown.push_back(std::string(value).append(" [").append(toolkits).append("]"));
   return sys::join(shown, ", ");
 }
 

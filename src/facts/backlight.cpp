@@ -29,6 +29,7 @@ std::vector<Usage> brightnessLevels(const std::vector<Backlight>& lights) {
 
 std::string formatBrightness(const std::vector<Usage>& levels) {
   std::vector<std::string> shown;
+  shown.reserve(levels.size());
   for (const Usage& level : levels) shown.push_back(percent(level.used, level.total));
   return sys::join(shown, ", ");
 }
