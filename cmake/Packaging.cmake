@@ -59,8 +59,8 @@ endif()
 # is installed; the schema it names lives with the program's data and is linked from there.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md ${CMAKE_BINARY_DIR}/doc/copyright
   ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/facts.md ${PROJECT_SOURCE_DIR}/docs/package-counts.md
-  ${PROJECT_SOURCE_DIR}/docs/picture-mode.md ${PROJECT_SOURCE_DIR}/docs/screenshot.png
+file(GLOB FLUFFYSCAN_DOC_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${FLUFFYSCAN_DOC_PAGES} ${PROJECT_SOURCE_DIR}/docs/screenshot.png
   ${PROJECT_SOURCE_DIR}/docs/picture-xtermjs.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/terminals/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/terminals
   FILES_MATCHING PATTERN "*.png")
