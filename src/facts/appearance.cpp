@@ -1,6 +1,7 @@
 #include "facts/appearance.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "facts/common.h"
 #include "facts/context.h"
@@ -15,9 +16,56 @@ namespace {
 // Settings files are a few hundred bytes; one that is far larger is not read further.
 constexpr size_t kSettingsLimit = size_t{1} << 20;
 
-std::string readSettings(const std::string& path) {
-  if (path.empty()) return {};
-  return sys::readKernelFile(path, kSettingsLimit).value_or("");
+// A settings file whole; nothing when it is absent, not a regular file, or past the limit, which GTK and KDE
+// would read whole: a file cut short could name a value that is not its last.
+std::optional<std::string> readSettings(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  sys::ReadResult r = sys::readKernelFileOf(path, sys::FileKind::regular, kSettingsLimit + 1);
+  if (!r.ok() || r.data.size() > kSettingsLimit) return std::nullopt;
+  return std::move(r.data);
+}
+
+// GKeyFile's blanks (g_ascii_isspace).
+bool isKeyFileSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// A value's escapes decoded as GKeyFile decodes a string; nothing for an escape it does not know.
+std::optional<std::string> keyFileUnescape(std::string_view value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\') {
+      out += value[i];
+      continue;
+    }
+    if (++i == value.size()) return std::nullopt;
+    switch (value[i]) {
+      case 's':
+        out += ' ';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> settingOf(const std::vector<std::pair<std::string, std::string>>& settings,
+                                     std::string_view key) {
+  for (auto it = settings.rbegin(); it != settings.rend(); ++it) {
+    if (it->first == key) return it->second;
+  }
+  return std::nullopt;
 }
 
 std::string_view unquoted(std::string_view v) {
@@ -62,14 +110,57 @@ std::optional<std::string> gtkrcValue(std::string_view text, std::string_view ke
   return found;
 }
 
+std::optional<std::vector<std::pair<std::string, std::string>>> gtkSettings(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> settings;
+  bool inGroup = false, inSettings = false, ok = true;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    if (!ok) return;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && isKeyFileSpace(line.front())) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') return;
+    if (line.front() == '[') {
+      const size_t close = line.find(']');
+      const std::string_view after = close == std::string_view::npos ? "" : line.substr(close + 1);
+      if (close == std::string_view::npos || after.find_first_not_of(" \t") != std::string_view::npos) {
+        ok = false;
+        return;
+      }
+      inGroup = true;
+      inSettings = line.substr(1, close - 1) == "Settings";
+      return;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0 || !inGroup) {
+      ok = false;
+      return;
+    }
+    std::string_view key = line.substr(0, eq);
+    while (!key.empty() && isKeyFileSpace(key.back())) key.remove_suffix(1);
+    std::string_view value = line.substr(eq + 1);
+    while (!value.empty() && isKeyFileSpace(value.front())) value.remove_prefix(1);
+    if (!inSettings || key.find('[') != std::string_view::npos) return;
+    if (std::optional<std::string> decoded = keyFileUnescape(value)) settings.emplace_back(key, std::move(*decoded));
+  });
+  if (!ok) return std::nullopt;
+  return settings;
+}
+
 std::string qtFont(std::string_view description) {
   size_t comma = description.find(',');
   if (comma == std::string_view::npos) return std::string(description);
   std::string_view family = sys::trimSpace(description.substr(0, comma));
   std::string_view rest = description.substr(comma + 1);
   std::string_view size = sys::trimSpace(rest.substr(0, rest.find(',')));
-  if (size.empty() || size.find_first_not_of("0123456789.") != std::string_view::npos) return std::string(family);
-  return std::string(family) + " " + std::string(size);
+  auto isSize = [](std::string_view s) {
+    return !s.empty() && s != "-1" && s.find_first_not_of("0123456789.") == std::string_view::npos;
+  };
+  if (isSize(size)) return std::string(family) + " " + std::string(size);
+  // -1 points: the size is in pixels, the next field.
+  const size_t next = rest.find(',');
+  std::string_view pixels = next == std::string_view::npos ? "" : rest.substr(next + 1);
+  pixels = sys::trimSpace(pixels.substr(0, pixels.find(',')));
+  if (size == "-1" && isSize(pixels)) return std::string(family) + " " + std::string(pixels) + "px";
+  return std::string(family);
 }
 
 std::string taggedValues(const std::vector<ToolkitValue>& values) {
@@ -91,52 +182,103 @@ std::string taggedValues(const std::vector<ToolkitValue>& values) {
 
 std::string firstValue(const std::vector<ToolkitValue>& values) { return values.empty() ? "" : values.front().value; }
 
-Appearance parseAppearance(std::string_view gtk3, std::string_view gtk4, std::string_view gtk2,
-                           std::string_view kdeglobals, std::string_view kcminputrc, std::string_view xcursor,
-                           bool kdeFirst) {
+Appearance parseAppearance(const AppearanceSources& sources) {
   Appearance kde;
-  add(kde.theme, "KDE", iniValue(kdeglobals, "General", "widgetStyle"));
-  add(kde.icons, "KDE", iniValue(kdeglobals, "Icons", "Theme"));
-  if (std::optional<std::string> f = iniValue(kdeglobals, "General", "font")) add(kde.font, "KDE", qtFont(*f));
-  add(kde.cursor, "KDE", iniValue(kcminputrc, "Mouse", "cursorTheme"));
+  KConfig globals, input;
+  for (const std::string& text : sources.kdeglobals) globals.apply(text, sources.environment);
+  for (const std::string& text : sources.kcminputrc) input.apply(text, sources.environment);
+  add(kde.theme, "KDE", globals.value("General", "widgetStyle"));
+  add(kde.icons, "KDE", globals.value("Icons", "Theme"));
+  if (std::optional<std::string> f = globals.value("General", "font")) add(kde.font, "KDE", qtFont(*f));
+  add(kde.cursor, "KDE", input.value("Mouse", "cursorTheme"));
 
+  // Each setting: its XSETTINGS name, GNOME's, and GTK's own.
+  struct Setting {
+    std::vector<ToolkitValue> Appearance::*list;
+    const char* xsetting;
+    const std::optional<std::string> GnomeInterface::*gnome;
+    const char* gtk;
+  };
+  const Setting settings[] = {
+      {&Appearance::theme, "Net/ThemeName", &GnomeInterface::gtkTheme, "gtk-theme-name"},
+      {&Appearance::icons, "Net/IconThemeName", &GnomeInterface::iconTheme, "gtk-icon-theme-name"},
+      {&Appearance::font, "Gtk/FontName", &GnomeInterface::fontName, "gtk-font-name"},
+      {&Appearance::cursor, "Gtk/CursorThemeName", &GnomeInterface::cursorTheme, "gtk-cursor-theme-name"},
+  };
   Appearance gtk;
-  const std::pair<const char*, std::string_view> ini[] = {{"GTK3", gtk3}, {"GTK4", gtk4}};
-  for (const auto& [toolkit, text] : ini) {
-    add(gtk.theme, toolkit, iniValue(text, "Settings", "gtk-theme-name"));
-    add(gtk.icons, toolkit, iniValue(text, "Settings", "gtk-icon-theme-name"));
-    add(gtk.font, toolkit, iniValue(text, "Settings", "gtk-font-name"));
-    add(gtk.cursor, toolkit, iniValue(text, "Settings", "gtk-cursor-theme-name"));
+  const std::pair<const char*, const std::vector<std::string>*> ini[] = {{"GTK3", &sources.gtk3},
+                                                                         {"GTK4", &sources.gtk4}};
+  for (const Setting& s : settings) {
+    std::optional<std::string> managed = xsetting(sources.xsettings, s.xsetting);
+    if (managed && managed->empty()) managed.reset();
+    for (const auto& [toolkit, files] : ini) {
+      std::optional<std::string> value = managed ? managed : sources.gnome.*s.gnome;
+      // GTK reads every file, a later one's key over an earlier one's.
+      for (size_t i = files->size(); i-- > 0 && !value;) {
+        if (auto parsed = gtkSettings((*files)[i])) value = settingOf(*parsed, s.gtk);
+      }
+      add(gtk.*s.list, toolkit, value);
+    }
+    add(gtk.*s.list, "GTK2", managed ? managed : gtkrcValue(sources.gtk2, s.gtk));
   }
-  add(gtk.theme, "GTK2", gtkrcValue(gtk2, "gtk-theme-name"));
-  add(gtk.icons, "GTK2", gtkrcValue(gtk2, "gtk-icon-theme-name"));
-  add(gtk.font, "GTK2", gtkrcValue(gtk2, "gtk-font-name"));
-  add(gtk.cursor, "GTK2", gtkrcValue(gtk2, "gtk-cursor-theme-name"));
 
-  Appearance all = kdeFirst ? kde : gtk;
-  const Appearance& second = kdeFirst ? gtk : kde;
+  Appearance all = sources.kdeFirst ? kde : gtk;
+  const Appearance& second = sources.kdeFirst ? gtk : kde;
   for (auto [to, from] : {std::pair{&all.theme, &second.theme},
                           {&all.icons, &second.icons},
                           {&all.font, &second.font},
                           {&all.cursor, &second.cursor}}) {
     to->insert(to->end(), from->begin(), from->end());
   }
-  add(all.cursor, "X11", iniValue(xcursor, "Icon Theme", "Inherits"));
+  add(all.cursor, "X11", iniValue(sources.xcursor, "Icon Theme", "Inherits"));
   return all;
 }
 
-Appearance readAppearance() {
+Appearance readAppearance(Context& context) {
   const std::string home = sys::getHome();
   std::string config(sys::envOrEmpty("XDG_CONFIG_HOME"));
   if (config.empty() && !home.empty()) config = home + "/.config";
-  auto inConfig = [&](const char* name) { return config.empty() ? std::string() : readSettings(config + name); };
-  auto inHome = [&](const char* name) { return home.empty() ? std::string() : readSettings(home + name); };
-  std::string desktop(sys::envOrEmpty("XDG_CURRENT_DESKTOP"));
-  bool kdeFirst = false;
-  sys::forEachSplit(desktop, ':', [&](std::string_view d) { kdeFirst = kdeFirst || d == "KDE"; });
-  return parseAppearance(inConfig("/gtk-3.0/settings.ini"), inConfig("/gtk-4.0/settings.ini"), inHome("/.gtkrc-2.0"),
-                         inConfig("/kdeglobals"), inConfig("/kcminputrc"), inHome("/.icons/default/index.theme"),
-                         kdeFirst);
+  std::vector<std::string> configDirs;
+  sys::forEachSplit(
+      sys::envOrEmpty("XDG_CONFIG_DIRS").empty() ? std::string_view("/etc/xdg") : sys::envOrEmpty("XDG_CONFIG_DIRS"),
+      ':', [&](std::string_view d) {
+        if (!d.empty()) configDirs.emplace_back(d);
+      });
+  AppearanceSources sources;
+  auto addFile = [](std::vector<std::string>& to, const std::string& path) {
+    if (std::optional<std::string> text = readSettings(path)) to.push_back(std::move(*text));
+  };
+  // GTK's order, each file over the ones before it: its data and configuration folders, every
+  // $XDG_CONFIG_DIRS folder as listed, then the user's.
+  for (const auto& [version, to] : {std::pair{"gtk-3.0", &sources.gtk3}, {"gtk-4.0", &sources.gtk4}}) {
+    addFile(*to, std::string("/usr/share/") + version + "/settings.ini");
+    addFile(*to, std::string("/etc/") + version + "/settings.ini");
+    for (const std::string& dir : configDirs) addFile(*to, dir + "/" + version + "/settings.ini");
+    if (!config.empty()) addFile(*to, config + "/" + version + "/settings.ini");
+  }
+  // KConfig's cascade: the last of $XDG_CONFIG_DIRS lowest, the user's file highest.
+  for (const auto& [name, to] : {std::pair{"/kdeglobals", &sources.kdeglobals}, {"/kcminputrc", &sources.kcminputrc}}) {
+    for (auto dir = configDirs.rbegin(); dir != configDirs.rend(); ++dir) addFile(*to, *dir + name);
+    if (!config.empty()) addFile(*to, config + name);
+  }
+  if (!home.empty()) {
+    sources.gtk2 = readSettings(home + "/.gtkrc-2.0").value_or("");
+    sources.xcursor = readSettings(home + "/.icons/default/index.theme").value_or("");
+  }
+  sources.xsettings = context.x11().settings;
+  bool gnome = false;
+  sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':', [&](std::string_view d) {
+    sources.kdeFirst = sources.kdeFirst || d == "KDE";
+    gnome = gnome || d == "GNOME";
+  });
+  // Outside a GNOME session its schemas' defaults are not what the desktop shows.
+  sources.gnome = readGnomeInterface(gnome);
+  sources.environment = [](std::string_view name) -> std::optional<std::string> {
+    const char* v = std::getenv(std::string(name).c_str());
+    if (v == nullptr) return std::nullopt;
+    return std::string(v);
+  };
+  return parseAppearance(sources);
 }
 
 std::string theme(Context& context) { return taggedValues(context.appearance().theme); }

@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/dconf.h"
 #include "facts/fact.h"
+#include "facts/kconfig.h"
+#include "facts/x11.h"
 
 namespace facts {
 
@@ -15,8 +18,13 @@ namespace facts {
 std::optional<std::string> iniValue(std::string_view text, std::string_view section, std::string_view key);
 /// The last value of key in a GTK 2 rc text (key = "value", or unquoted); nothing when it is not there.
 std::optional<std::string> gtkrcValue(std::string_view text, std::string_view key);
-/// "Noto Sans 10" from a Qt font description "Noto Sans,10,-1,5,50,0,0,0,0,0"; the text itself when it has
-/// no size field.
+/// The [Settings] group of a GTK settings.ini as GKeyFile reads it, each value's escapes (\s, \t, \n, \r, \\)
+/// decoded and blanks after the '=' dropped: the last value of each key; a value with another escape is left
+/// out. Nothing when the text does not parse whole (a line that is no group, key or comment; a key before any
+/// group), as GTK then takes nothing from the file.
+std::optional<std::vector<std::pair<std::string, std::string>>> gtkSettings(std::string_view text);
+/// "Noto Sans 10" from a Qt font description "Noto Sans,10,-1,5,50,0,0,0,0,0", "Noto Sans 14px" from one in
+/// pixels "Noto Sans,-1,14,..."; the text itself when it has no size field.
 std::string qtFont(std::string_view description);
 
 /// One toolkit's setting: the toolkit ("GTK3", "KDE") and the value it names.
@@ -37,14 +45,27 @@ struct Appearance {
   std::vector<ToolkitValue> theme, icons, font, cursor;
 };
 
-/// The four settings from the texts of the files (empty text for a file that is absent).
-Appearance parseAppearance(std::string_view gtk3, std::string_view gtk4, std::string_view gtk2,
-                           std::string_view kdeglobals, std::string_view kcminputrc, std::string_view xcursor,
-                           bool kdeFirst);
+/// Where the four settings come from, each file's text as read (a file that is absent, or past the 1 MiB
+/// limit, is not there at all).
+struct AppearanceSources {
+  std::vector<std::string> gtk3, gtk4;  ///< the settings.ini files GTK reads, in its order (the last counts)
+  std::string gtk2;                     ///< ~/.gtkrc-2.0
+  std::vector<std::string> kdeglobals, kcminputrc;  ///< the KConfig cascades, lowest first
+  std::string xcursor;                              ///< ~/.icons/default/index.theme
+  std::vector<XSetting> xsettings;                  ///< the XSETTINGS manager's, on X
+  GnomeInterface gnome;                             ///< dconf's
+  bool kdeFirst = false;
+  KConfig::Environment environment;  ///< for [$e] values
+};
+/// The four settings: for GTK 3 and 4 an XSETTINGS manager's value first, then GNOME's (dconf), then the
+/// settings.ini files; GTK 2 the manager's, then its rc file; KDE the cascades.
+Appearance parseAppearance(const AppearanceSources& sources);
 
-/// Reads the files: $XDG_CONFIG_HOME (else ~/.config) /gtk-3.0/settings.ini, /gtk-4.0/settings.ini,
-/// /kdeglobals, /kcminputrc; ~/.gtkrc-2.0; ~/.icons/default/index.theme.
-Appearance readAppearance();
+/// Reads the sources: settings.ini of gtk-3.0 and gtk-4.0 under /usr/share, /etc, each of $XDG_CONFIG_DIRS
+/// (else /etc/xdg) and $XDG_CONFIG_HOME (else ~/.config); ~/.gtkrc-2.0; kdeglobals and kcminputrc under each of
+/// $XDG_CONFIG_DIRS and then $XDG_CONFIG_HOME; ~/.icons/default/index.theme; the X server's XSETTINGS;
+/// GNOME's dconf settings, with the schemas' defaults in a GNOME session ($XDG_CURRENT_DESKTOP).
+Appearance readAppearance(Context& context);
 
 /// The theme keyword: every toolkit's widget theme, tagged with the toolkits; icons, font and cursor: the first
 /// value. The settings files are read once in a run.

@@ -99,7 +99,7 @@ const X11Session& Context::x11() {
 }
 
 const Appearance& Context::appearance() {
-  if (!appearance_) appearance_ = readAppearance();
+  if (!appearance_) appearance_ = readAppearance(*this);
   return *appearance_;
 }
 

@@ -1,6 +1,7 @@
 # theme, icons, font and cursor through the real binary, from settings files in the test's HOME: GTK 3 and 4,
 # GTK 2, KDE, the X cursor default, $XDG_CONFIG_HOME, the order on a KDE desktop, every file missing, and
-# files that are FIFOs, folders or huge.
+# files that are FIFOs, folders or huge; then against the real tools (Gtk.Settings, xsettingsd, kreadconfig5,
+# gsettings over dconf compile's databases).
 . "$(dirname "$0")/../harness.sh"
 
 rows() { local v s=; for v in "$@"; do s+="  $v${RST}"$'\n'; done; printf '%s' "$s"; }
@@ -43,10 +44,144 @@ expect_stderr ''
 FS_WRAP=(/usr/bin/timeout 20)
 mkdir -p "$HOMEDIR/.config/gtk-3.0" "$HOMEDIR/.config/gtk-4.0/settings.ini" "$HOMEDIR/.config/kdeglobals"
 mkfifo "$HOMEDIR/.config/gtk-3.0/settings.ini"
-# 20 MB of settings, the value at the end: only the first 1 MiB is read.
+# 20 MB of settings, the value at the end: a file past the 1 MiB limit is not read at all.
 { printf '[Settings]\n'; head -c 20000000 /dev/zero | tr '\0' '#'; printf '\ngtk-theme-name=Late\n'; } >"$HOMEDIR/.gtkrc-2.0"
 fs_run --noascii --nouwu
 expect_rows '' '' '' ''
 expect_rc 0
 FS_WRAP=()
+fs_end
+
+# The same facts against the real tools, in the run's own root: GTK 3's Gtk.Settings on a virtual X server
+# (with no XSETTINGS manager, then with xsettingsd), kreadconfig5, gsettings over databases dconf compile made.
+for tool in Xvfb xsettingsd kreadconfig5 gsettings dconf; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
+done
+/usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' ||
+  { echo "FAILED: python3-gi and gir1.2-gtk-3.0 are needed (see .ci/packages/facts.txt)" >&2; exit 1; }
+PIDS=()
+trap 'rc=$?; for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; fs_verdict $rc' EXIT
+# ours_json: the four values of one --json run, as a JSON object.
+ours_json() {
+  fs_run_once --json
+  /usr/bin/python3 -c 'import json, sys
+r = json.load(open(sys.argv[1]))
+print(json.dumps({k: r.get(k) for k in ("theme", "icons", "font", "cursor")}))' "$OUT"
+}
+# same KEY OURS REFERENCE: one fact equal to the real tool's.
+same() {
+  FS_CHECKS=$((FS_CHECKS + 1))
+  [ "$2" = "$3" ] || fs_fail "$1: ours '$2', the real tool '$3'"
+}
+field() { /usr/bin/python3 -c 'import json, sys; v = json.loads(sys.argv[1]).get(sys.argv[2]); print("" if v is None else v)' "$1" "$2"; }
+
+fs_begin appearance-gtk-files
+fs_colors "$DEFAULT_COLORS"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do [ -s "$T/display" ] && break; sleep 0.1; done
+DISPLAY_NAME=:$(cat "$T/display")
+# gtk REF: what Gtk.Settings says in the run's own root, with the run's environment.
+# (The script is copied into the test's folder, which the root holds.)
+cp "$HERE/gtksettings.py" "$T/gtksettings.py"
+gtk() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" DISPLAY="$DISPLAY_NAME" /usr/bin/python3 "$T/gtksettings.py" 2>"$T/gtk.err"; }
+# $XDG_CONFIG_DIRS read as GTK 3 reads it, each folder over the ones before it, and the user's over all;
+# GKeyFile's escapes; a value with an unknown escape left out; a file that does not parse left out whole.
+fs_rootfile /etc/xdg-a/gtk-3.0/settings.ini $'[Settings]\ngtk-theme-name=FromA\ngtk-cursor-theme-name=CursorA\n'
+fs_rootfile /etc/xdg-b/gtk-3.0/settings.ini $'[Settings]\ngtk-theme-name = FromB\ngtk-font-name=Tab\\tName 10\ngtk-icon-theme-name=\\sSp\\\\ace  \n'
+home_file .config/gtk-3.0/settings.ini $'[Settings]\ngtk-theme-name=Us\\qer\n'
+fs_env XDG_CONFIG_DIRS=/etc/xdg-a:/etc/xdg-b
+for user in 'escape' 'broken'; do
+  [ $user = broken ] && home_file .config/gtk-3.0/settings.ini $'[Settings]\ngtk-cursor-theme-name=User\nbroken line\n'
+  ref=$(gtk)
+  got=$(ours_json)
+  [ -s "$T/gtk.err" ] && cat "$T/gtk.err" >&2
+  same "$user: theme" "$(field "$got" theme)" "$(field "$ref" gtk-theme-name) [GTK3]"
+  same "$user: icons" "$(field "$got" icons)" "$(field "$ref" gtk-icon-theme-name)"
+  same "$user: font" "$(field "$got" font)" "$(field "$ref" gtk-font-name)"
+  same "$user: cursor" "$(field "$got" cursor)" "$(field "$ref" gtk-cursor-theme-name)"
+done
+same "the values themselves" "$(field "$got" icons)|$(field "$got" font)" $' Sp\\ace  |Tab\tName 10'
+# A settings.ini past the 1 MiB limit is not used at all, not cut off; GTK reads a file of any size.
+{ printf '[Settings]\ngtk-theme-name=Early\n'; for _ in $(seq 200000); do printf '# a comment line\n'; done; } \
+  >"$HOMEDIR/.config/gtk-3.0/settings.ini"
+fs_unenv XDG_CONFIG_DIRS
+ref=$(gtk)
+got=$(ours_json)
+same "past 1 MiB: theme" "$(field "$got" theme)" ""
+same "past 1 MiB: GTK reads it" "$(field "$ref" gtk-theme-name)" Early
+# An XSETTINGS manager's values come first, as GTK takes them: over the files and over dconf.
+rm "$HOMEDIR/.config/gtk-3.0/settings.ini"
+home_file .config/gtk-3.0/settings.ini $'[Settings]\ngtk-theme-name=FromFile\ngtk-icon-theme-name=IconsFromFile\n'
+printf 'Net/ThemeName "Managed"\nGtk/FontName "Managed Sans 12"\nGtk/CursorThemeName "ManagedCursor"\nNet/DoubleClickTime 400\n' >"$T/xsettingsd.conf"
+DISPLAY="$DISPLAY_NAME" xsettingsd -c "$T/xsettingsd.conf" >"$T/xsettingsd.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do
+  DISPLAY="$DISPLAY_NAME" xprop -root _XSETTINGS_S0 >/dev/null 2>&1 && break
+  [ "$(gtk | sed -n 's/.*"gtk-theme-name": "\([^"]*\)".*/\1/p')" = Managed ] && break
+  sleep 0.1
+done
+fs_env DISPLAY="$DISPLAY_NAME"
+ref=$(gtk)
+got=$(ours_json)
+same "xsettings: theme" "$(field "$got" theme)" "$(field "$ref" gtk-theme-name) [GTK3/GTK4/GTK2]"
+same "xsettings: icons" "$(field "$got" icons)" "$(field "$ref" gtk-icon-theme-name)"
+same "xsettings: font" "$(field "$got" font)" "$(field "$ref" gtk-font-name)"
+same "xsettings: cursor" "$(field "$got" cursor)" "$(field "$ref" gtk-cursor-theme-name)"
+same "xsettings: the manager's name" "$(field "$got" theme)" "Managed [GTK3/GTK4/GTK2]"
+fs_end
+
+fs_begin appearance-kde
+fs_colors "$DEFAULT_COLORS"
+layout theme icons font cursor
+# kde GROUP KEY [FILE]: kreadconfig5 in the run's own root, with the run's environment.
+kde() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/kreadconfig5 --file "${3:-kdeglobals}" --group "$1" --key "$2" 2>/dev/null; }
+# A system file under the user's: a locked entry stays, [$e] expands $HOME, escapes are decoded.
+fs_rootfile /etc/xdg/kdeglobals $'[General]\nfont=Noto Sans,-1,14,5,50,0,0,0,0,0\n[Icons]\nTheme[$i]=Locked\n'
+fs_rootfile /etc/xdg/kcminputrc $'[Mouse]\ncursorTheme=system_cursors\n'
+home_file .config/kdeglobals $'[General]\nwidgetStyle[$e]=$HOME/Style\\sOne\n[Icons]\nTheme=Mine\n'
+got=$(ours_json)
+same "kde: theme" "$(field "$got" theme)" "$(kde General widgetStyle) [KDE]"
+same "kde: icons" "$(field "$got" icons)" "$(kde Icons Theme)"
+same "kde: cursor" "$(field "$got" cursor)" "$(kde Mouse cursorTheme kcminputrc)"
+ref=$(kde General font)
+same "kde: font in pixels" "$(field "$got" font)" "$(echo "$ref" | cut -d, -f1) $(echo "$ref" | cut -d, -f3)px"
+same "kde: the values themselves" "$(field "$got" theme)|$(field "$got" icons)|$(field "$got" font)" \
+  "$HOMEDIR/Style One [KDE]|Locked|Noto Sans 14px"
+fs_end
+
+fs_begin appearance-gnome
+fs_colors "$DEFAULT_COLORS"
+# gs KEY: gsettings get in the run's own root, with the run's environment, its quotes taken off.
+gs() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" GSETTINGS_BACKEND=dconf /usr/bin/gsettings get org.gnome.desktop.interface "$1" 2>/dev/null | sed "s/^'\\(.*\\)'\$/\\1/"; }
+compare_gnome() {
+  local got
+  got=$(ours_json)
+  same "$1: theme" "$(field "$got" theme)" "$(gs gtk-theme) [GTK3/GTK4]"
+  same "$1: icons" "$(field "$got" icons)" "$(gs icon-theme)"
+  same "$1: font" "$(field "$got" font)" "$(gs font-name)"
+  same "$1: cursor" "$(field "$got" cursor)" "$(gs cursor-theme)"
+}
+mkdir -p "$T/keys/user" "$T/keys/site/locks" "$HOMEDIR/.config/dconf"
+printf "[org/gnome/desktop/interface]\ngtk-theme='Yaru-dark'\nicon-theme='Yaru'\nfont-name='Ubuntu 11'\ncursor-theme='DMZ-Black'\n" >"$T/keys/user/00"
+dconf compile "$HOMEDIR/.config/dconf/user" "$T/keys/user"
+fs_env XDG_CURRENT_DESKTOP=GNOME
+compare_gnome "the user's database"
+same "the user's theme" "$(field "$(ours_json)" theme)" "Yaru-dark [GTK3/GTK4]"
+# A system database of the profile under it, locking one key: its value holds, the rest stay the user's.
+printf "[org/gnome/desktop/interface]\ngtk-theme='SiteTheme'\nicon-theme='SiteIcons'\n" >"$T/keys/site/00"
+printf '/org/gnome/desktop/interface/gtk-theme\n' >"$T/keys/site/locks/theme"
+mkdir -p "$(fs_fixture /etc/dconf/db)"
+dconf compile "$(fs_fixture /etc/dconf/db)/site" "$T/keys/site"
+fs_rootfile /etc/dconf/profile/user $'user-db:user\nsystem-db:site\n'
+compare_gnome "a locked system key"
+same "the locked theme" "$(field "$(ours_json)" theme)" "SiteTheme [GTK3/GTK4]"
+# Only the system database: what it holds, and the schema's default for the rest in a GNOME session.
+rm "$HOMEDIR/.config/dconf/user"
+compare_gnome "the system database and the defaults"
+# Outside a GNOME session the schema's defaults are not shown (gsettings would still print them).
+fs_env XDG_CURRENT_DESKTOP=KDE
+got=$(ours_json)
+same "a KDE session: theme" "$(field "$got" theme)" "SiteTheme [GTK3/GTK4]"
+same "a KDE session: font" "$(field "$got" font)" ""
 fs_end

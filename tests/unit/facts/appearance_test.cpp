@@ -30,6 +30,8 @@ TEST(QtFont, FamilyAndSize) {
   EXPECT_EQ(qtFont("Hack,10.5,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"), "Hack 10.5");
   EXPECT_EQ(qtFont("Noto Sans"), "Noto Sans");
   EXPECT_EQ(qtFont("Noto Sans,big"), "Noto Sans");
+  EXPECT_EQ(qtFont("Noto Sans,-1,14,5,50,0,0,0,0,0"), "Noto Sans 14px");
+  EXPECT_EQ(qtFont("Noto Sans,-1,-1,5,50,0,0,0,0,0"), "Noto Sans");
 }
 
 TEST(TaggedValues, EachValueOnceWithItsToolkits) {
@@ -39,27 +41,78 @@ TEST(TaggedValues, EachValueOnceWithItsToolkits) {
   EXPECT_EQ(taggedValues({}), "");
 }
 
+TEST(GtkSettings, AsGKeyFileReadsThem) {
+  using Settings = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(gtkSettings("[Settings]\ngtk-font-name = Tab\\tName 10\r\ngtk-icon-theme-name=\\sSp\\\\ace  \n"),
+            (Settings{{"gtk-font-name", "Tab\tName 10"}, {"gtk-icon-theme-name", " Sp\\ace  "}}));
+  // An unknown escape leaves the key out; other groups, comments and localised keys are skipped.
+  EXPECT_EQ(gtkSettings("# c\n[Other]\ngtk-theme-name=No\n[Settings]\ngtk-theme-name=Us\\qer\nk[de]=x\n"), Settings{});
+  // A line that is none of group, key or comment, or a key before any group: nothing from the file.
+  EXPECT_EQ(gtkSettings("[Settings]\ngtk-theme-name=A\nbroken line\n"), std::nullopt);
+  EXPECT_EQ(gtkSettings("gtk-theme-name=A\n[Settings]\n"), std::nullopt);
+  EXPECT_EQ(gtkSettings("[Settings] x\n"), std::nullopt);
+}
+
+TEST(KConfig, CascadeFlagsAndEscapes) {
+  auto env = [](std::string_view name) -> std::optional<std::string> {
+    if (name == "HOME") return std::string("/home/ann");
+    return std::nullopt;
+  };
+  KConfig c;
+  c.apply(
+      "[General]\nwidgetStyle[$e]=$HOME/x${HOME}y$$z$NOPE.\na=\\sLead\\tTab\\x41\\;\\qQ\\\\\n"
+      "[Icons]\nTheme[$i]=Locked\n[Locked][$i]\nk=v\n",
+      env);
+  c.apply("[General]\nwidgetStyle=User\n[Icons]\nTheme=Other\nName[de]=Lokal\n[Locked]\nk=w\n", env);
+  EXPECT_EQ(c.value("General", "widgetStyle"), "User");
+  EXPECT_EQ(c.value("General", "a"), " Lead\tTabA\\;\\qQ\\");
+  EXPECT_EQ(c.value("Icons", "Theme"), "Locked");
+  EXPECT_EQ(c.value("Icons", "Name"), std::nullopt);
+  EXPECT_EQ(c.value("Locked", "k"), "v");
+  KConfig expanded;
+  expanded.apply("[General]\nwidgetStyle[$e]=$HOME/x${HOME}y$$z$NOPE.\ncmd[$e]=$(id)\n", env);
+  EXPECT_EQ(expanded.value("General", "widgetStyle"), "/home/ann/x/home/anny$z.");
+  EXPECT_EQ(expanded.value("General", "cmd"), std::nullopt);
+  // A file locked whole is the last that counts.
+  KConfig closed;
+  closed.apply("[$i]\n[General]\nwidgetStyle=Kiosk\n", env);
+  closed.apply("[General]\nwidgetStyle=User\nfont=X\n", env);
+  EXPECT_EQ(closed.value("General", "widgetStyle"), "Kiosk");
+  EXPECT_EQ(closed.value("General", "font"), std::nullopt);
+}
+
 TEST(ParseAppearance, Precedence) {
-  const char* gtk3 =
-      "[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-icon-theme-name=Papirus\ngtk-font-name=Cantarell 11\n"
-      "gtk-cursor-theme-name=Bibata\n";
-  const char* gtk2 = "gtk-theme-name=\"Adwaita\"\ngtk-icon-theme-name=\"Adwaita\"\n";
-  const char* kde = "[General]\nwidgetStyle=Breeze\nfont=Noto Sans,10,-1,5,50,0,0,0,0,0\n[Icons]\nTheme=breeze-dark\n";
-  const char* mouse = "[Mouse]\ncursorTheme=breeze_cursors\n";
-  const char* xcursor = "[Icon Theme]\nInherits=DMZ-White\n";
-  Appearance gtkFirst = parseAppearance(gtk3, "", gtk2, kde, mouse, xcursor, false);
+  AppearanceSources s;
+  s.gtk3 = {"[Settings]\ngtk-theme-name=System\ngtk-font-name=Sans 9\n",
+            "[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-icon-theme-name=Papirus\ngtk-cursor-theme-name=Bibata\n"};
+  s.gtk2 = "gtk-theme-name=\"Adwaita\"\ngtk-icon-theme-name=\"Adwaita\"\n";
+  s.kdeglobals = {"[General]\nwidgetStyle=Breeze\nfont=Noto Sans,10,-1,5,50,0,0,0,0,0\n[Icons]\nTheme=breeze-dark\n"};
+  s.kcminputrc = {"[Mouse]\ncursorTheme=breeze_cursors\n"};
+  s.xcursor = "[Icon Theme]\nInherits=DMZ-White\n";
+  Appearance gtkFirst = parseAppearance(s);
   EXPECT_EQ(taggedValues(gtkFirst.theme), "Adwaita-dark [GTK3], Adwaita [GTK2], Breeze [KDE]");
   EXPECT_EQ(firstValue(gtkFirst.icons), "Papirus");
-  EXPECT_EQ(firstValue(gtkFirst.font), "Cantarell 11");
+  EXPECT_EQ(firstValue(gtkFirst.font), "Sans 9");
   EXPECT_EQ(firstValue(gtkFirst.cursor), "Bibata");
-  Appearance kdeFirst = parseAppearance(gtk3, "", gtk2, kde, mouse, xcursor, true);
+  s.kdeFirst = true;
+  Appearance kdeFirst = parseAppearance(s);
   EXPECT_EQ(taggedValues(kdeFirst.theme), "Breeze [KDE], Adwaita-dark [GTK3], Adwaita [GTK2]");
   EXPECT_EQ(firstValue(kdeFirst.icons), "breeze-dark");
   EXPECT_EQ(firstValue(kdeFirst.font), "Noto Sans 10");
   EXPECT_EQ(firstValue(kdeFirst.cursor), "breeze_cursors");
-  Appearance onlyX = parseAppearance("", "", "", "", "", xcursor, false);
-  EXPECT_EQ(firstValue(onlyX.cursor), "DMZ-White");
-  EXPECT_EQ(taggedValues(onlyX.theme), "");
+  // GNOME's settings over the files, an XSETTINGS manager's over both (GTK 2 too).
+  s.kdeFirst = false;
+  s.gnome.gtkTheme = "Yaru-dark";
+  s.gnome.fontName = "Ubuntu 11";
+  EXPECT_EQ(taggedValues(parseAppearance(s).theme), "Yaru-dark [GTK3/GTK4], Adwaita [GTK2], Breeze [KDE]");
+  EXPECT_EQ(firstValue(parseAppearance(s).font), "Ubuntu 11");
+  s.xsettings = {{"Net/ThemeName", "Managed"}, {"Gtk/FontName", ""}};
+  EXPECT_EQ(taggedValues(parseAppearance(s).theme), "Managed [GTK3/GTK4/GTK2], Breeze [KDE]");
+  EXPECT_EQ(firstValue(parseAppearance(s).font), "Ubuntu 11");
+  AppearanceSources onlyX;
+  onlyX.xcursor = s.xcursor;
+  EXPECT_EQ(firstValue(parseAppearance(onlyX).cursor), "DMZ-White");
+  EXPECT_EQ(taggedValues(parseAppearance(onlyX).theme), "");
 }
 
 }  // namespace

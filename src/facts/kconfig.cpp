@@ -1,0 +1,185 @@
+#include "facts/kconfig.h"
+
+#include "sys/text.h"
+
+namespace facts {
+
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string entryName(std::string_view group, std::string_view key) {
+  std::string name(group);
+  name += '\x1d';
+  name.append(key);
+  return name;
+}
+
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+}  // namespace
+
+std::string kconfigUnescape(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\') {
+      out += value[i];
+      continue;
+    }
+    if (++i == value.size()) break;
+    switch (value[i]) {
+      case 's':
+        out += ' ';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case 'x':
+        if (i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 && hexDigit(value[i + 2]) >= 0) {
+          out += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+          i += 2;
+          break;
+        }
+        [[fallthrough]];
+      default:
+        out += '\\';
+        out += value[i];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> kconfigExpand(std::string_view value, const KConfig::Environment& environment) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '$' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    const char next = value[i + 1];
+    if (next == '$') {
+      out += '$';
+      ++i;
+    } else if (next == '(') {
+      return std::nullopt;
+    } else {
+      std::string_view name;
+      size_t end = i + 1;
+      if (next == '{') {
+        const size_t close = value.find('}', i + 2);
+        end = close == std::string_view::npos ? value.size() : close + 1;
+        name = value.substr(i + 2, (close == std::string_view::npos ? value.size() : close) - (i + 2));
+      } else {
+        while (end < value.size() && isNameChar(value[end])) ++end;
+        name = value.substr(i + 1, end - (i + 1));
+      }
+      if (!name.empty()) out += environment(name).value_or("");
+      i = end - 1;
+    }
+  }
+  return out;
+}
+
+void KConfig::apply(std::string_view text, const Environment& environment) {
+  if (closed_) return;
+  std::string group;
+  bool groupLocked = false, fileLocked = false, skipGroup = false;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    line = sys::trimSpace(line);
+    if (line.empty() || line.front() == '#') return;
+    if (line.front() == '[') {
+      // [Group], [Group][Sub], and [$i] after a group (or alone, before any) to lock it.
+      std::string name;
+      bool locked = false, valid = true;
+      size_t at = 0;
+      while (at < line.size() && line[at] == '[') {
+        const size_t close = line.find(']', at);
+        if (close == std::string_view::npos) {
+          valid = false;
+          break;
+        }
+        const std::string_view part = line.substr(at + 1, close - at - 1);
+        if (part == "$i" && close + 1 == line.size()) {
+          locked = true;
+        } else {
+          if (!name.empty()) name += '/';
+          name += kconfigUnescape(part);
+        }
+        at = close + 1;
+      }
+      if (!valid) return;
+      if (name.empty()) {
+        if (locked && group.empty()) fileLocked = true;
+        return;
+      }
+      group = name;
+      groupLocked = locked;
+      skipGroup = lockedGroups_.contains(group);
+      if (groupLocked && !skipGroup) lockedGroups_.insert(group);
+      return;
+    }
+    if (skipGroup) return;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return;
+    std::string_view key = sys::trimSpace(line.substr(0, eq));
+    bool locked = groupLocked || fileLocked, expand = false, deleted = false, localised = false;
+    // Flags and a locale come in brackets after the key: Theme[$i], Name[de], Name[de][$e].
+    while (!key.empty() && key.back() == ']') {
+      const size_t open = key.rfind('[');
+      if (open == std::string_view::npos) return;
+      const std::string_view inside = key.substr(open + 1, key.size() - open - 2);
+      if (!inside.empty() && inside.front() == '$') {
+        for (char flag : inside.substr(1)) {
+          locked = locked || flag == 'i';
+          expand = expand || flag == 'e';
+          deleted = deleted || flag == 'd';
+        }
+      } else {
+        localised = true;
+      }
+      key = sys::trimSpace(key.substr(0, open));
+    }
+    if (key.empty() || localised) return;
+    const std::string name = entryName(group, key);
+    auto found = entries_.find(name);
+    if (found != entries_.end() && found->second.locked) return;
+    if (deleted) {
+      if (found != entries_.end()) entries_.erase(found);
+      return;
+    }
+    std::string value = kconfigUnescape(sys::trimSpace(line.substr(eq + 1)));
+    if (expand) {
+      std::optional<std::string> expanded = kconfigExpand(value, environment);
+      if (!expanded) return;
+      value = std::move(*expanded);
+    }
+    entries_[name] = Entry{std::move(value), locked};
+  });
+  if (fileLocked) closed_ = true;
+}
+
+std::optional<std::string> KConfig::value(std::string_view group, std::string_view key) const {
+  auto found = entries_.find(entryName(group, key));
+  if (found == entries_.end()) return std::nullopt;
+  return found->second.value;
+}
+
+}  // namespace facts

@@ -1,0 +1,13 @@
+#!/usr/bin/python3
+"""Prints, as one JSON object, what GTK 3's own Gtk.Settings holds for the four settings the appearance
+keywords show (gtk-theme-name, gtk-icon-theme-name, gtk-font-name, gtk-cursor-theme-name), on $DISPLAY."""
+import json
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk  # noqa: E402
+
+settings = Gtk.Settings.get_default()
+print(json.dumps({key: settings.get_property(key) for key in
+                  ("gtk-theme-name", "gtk-icon-theme-name", "gtk-font-name", "gtk-cursor-theme-name")}))
