@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test install uninstall asan dev bench fuzz clean
+.PHONY: all build run test install uninstall asan dev bench fuzz clean schema
 
 all: build
 
@@ -21,6 +21,11 @@ run:
 
 test: build
 	ctest --preset default -j $(JOBS)
+
+# The JSON schema's parts that the keyword and package-manager tables decide, written from them.
+schema:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target schema
 
 # The program, its manual page, bash completion and documents under $(DESTDIR)$(PREFIX); no tests are built.
 install:
