@@ -134,7 +134,7 @@ echo "== Peak memory, a layout without user or host keywords (no child processes
 HOME=$work/nokeywords time_runs "$work/memory.tsv" -n "$((rounds / 10 + 1))" -w 1 fluffyscan "$bin"
 echo
 
-echo "== Facts beyond the original nine: every one once, against an empty layout (no child processes)"
+echo "== Facts outside the default layout: every one once, against an empty layout (no child processes)"
 facts=(kernel arch hostModel cpu memoryUsage swapUsage diskUsage localIp battery locale desktop resolution
   processes loadavg init uptimePretty palette paletteBright packages)
 printf 'info * %s\n' "${facts[@]}" >"$work/facts.conf"

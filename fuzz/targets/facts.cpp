@@ -1,4 +1,4 @@
-// The parsers of the facts beyond the original nine, each over the same text: cpuinfo lines and CPU lists,
+// The parsers of the facts outside the default layout, each over the same text: cpuinfo lines and CPU lists,
 // meminfo, the route table, mount lines, loadavg, uptime, dpkg status (and its stanzas) and apk's database. None
 // may crash, and the memory figure never exceeds its total.
 #include <string>

@@ -1,4 +1,4 @@
-// Formats and file reading shared by the facts beyond the original nine.
+// Formats, file reading and JSON writing shared by the facts.
 #pragma once
 
 #include <cstdint>

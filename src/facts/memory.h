@@ -38,7 +38,7 @@ struct MemoryFields {
 };
 
 /// Every figure of meminfo text. The memory keywords read it as one read of 1024 bytes into a zeroed buffer
-/// once did: only the first 1024 bytes, the zero bytes after shorter text included.
+/// would: only the first 1024 bytes, the zero bytes after shorter text included.
 MemoryFields parseMemoryFields(std::string_view meminfo);
 
 /// Memory not available to new programs; nothing without a total.

@@ -42,7 +42,7 @@ WHITE=$(sgr 255 255 255)
 MAGENTA=$(sgr 255 0 255)
 
 DEFAULT_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255\nmagenta 255 0 255\n'
-# The default table of earlier versions, without the magenta of the default layout: such a file stays as it is.
+# A colour table without the magenta of the default layout: such a file stays as it is.
 FOUR_COLORS=$'red 255 0 0\ngreen 0 255 0\nblue 0 0 255\nwhite 255 255 255'
 DEFAULT_LAYOUT='println green fluffyscan 🔥
 info magenta username

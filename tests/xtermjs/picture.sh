@@ -1,7 +1,7 @@
 # Picture mode in a real terminal: xterm.js with its image add-on, in Debian's chromium, draws the program's
 # exact output for the default layout. The rendered pixels must show the picture inside the 12-by-12-cell
 # area, nothing in the three columns after it, and the text starting in column 15 (counted from 0) on every
-# row. The same output with the header of earlier versions (no "size=") must show no picture; the picture
+# row. The same output with a header without "size=" must show no picture; the picture
 # sent as sixel (--picture=sixel), which the add-on draws too, must show like the inline image.
 # usage: picture.sh MODULES [SCREENSHOT.png]   MODULES: where the npm packages are installed (build tree)
 # Fails with the reason when the packages cannot be installed or chromium cannot start. On a machine that

@@ -1,6 +1,5 @@
 # The whole default display, byte for byte: the default colour table and layout on the default fixtures,
-# with the uwu transform and colours on and off, and, with a colour table of earlier versions that lacks
-# magenta, where its diagnostic lands inside the display.
+# with the uwu transform and colours on and off, and, with a colour table that lacks magenta, where its diagnostic lands inside the display.
 . "$(dirname "$0")/../harness.sh"
 
 # default_rows UWU COLOUR: the eight display rows of the default layout beside the cat, as separate words
