@@ -59,11 +59,11 @@ void takeCsi(std::string_view params, char final, Answers& a) {
 
 }  // namespace
 
-std::string queries(bool positions) {
+std::string queries(QuerySet set) {
   std::string q;
-  if (positions) {
+  if (set == QuerySet::kittyWithPositions) {
     q.append(kPositionQuery).append(kKittyQuery).append(kPositionQuery);
-  } else {
+  } else if (set == QuerySet::kitty) {
     q.append(kKittyQuery);
   }
   q.append(kVersionQuery).append(kCellSizeQuery).append(kAttributesQuery);

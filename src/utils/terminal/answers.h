@@ -19,8 +19,14 @@ inline constexpr std::string_view kCellSizeQuery = "\x1b[16t";
 /// Primary device attributes (DA1): every terminal answers it, so it goes last and its answer ends the probe.
 inline constexpr std::string_view kAttributesQuery = "\x1b[c";
 
-/// Every query, DA1 last, as one text; with positions, the kitty query between two cursor position queries.
-std::string queries(bool positions);
+/// Which queries one exchange sends: XTVERSION, the cell size and DA1 always, DA1 last.
+enum class QuerySet {
+  withoutKitty,        ///< inside tmux, which takes an APC it does not know for the pane's title
+  kitty,               ///< the kitty query first
+  kittyWithPositions,  ///< the kitty query between two cursor position queries
+};
+/// The queries of set, as one text.
+std::string queries(QuerySet set);
 
 /// A cursor position as the terminal reports it, from 1.
 struct Position {

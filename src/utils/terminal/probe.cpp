@@ -12,6 +12,15 @@ namespace {
 
 bool attributesSeen(std::string_view bytes) { return parseAnswers(bytes).attributesSeen; }
 
+// One exchange of set's queries, up to DA1's answer or the limit; what a terminal printed of the kitty query is
+// erased before the display begins.
+Answers ask(int fd, QuerySet set) {
+  Answers answers = parseAnswers(sys::exchangeWithTerminal(fd, queries(set), kAnswerLimit, attributesSeen));
+  const std::string erase = eraseQueryText(answers.positions);
+  if (!erase.empty()) sys::writeAll(fd, erase);
+  return answers;
+}
+
 }  // namespace
 
 std::optional<bool> passthroughAllowed(std::string_view optionValue) {
@@ -23,15 +32,21 @@ std::optional<bool> passthroughAllowed(std::string_view optionValue) {
 
 Report probeTerminal(int fd) {
   Report report;
-  report.answers = parseAnswers(sys::exchangeWithTerminal(fd, queries(true), kAnswerLimit, attributesSeen));
-  // A terminal that knows no APC prints the kitty query; what it printed goes before the display begins.
-  const std::string erase = eraseQueryText(report.answers.positions);
-  if (!erase.empty()) sys::writeAll(fd, erase);
+  // With TMUX set the kitty query waits until the terminal is known not to be tmux, which would show it as the
+  // pane's title.
+  const bool tmuxSet = !sys::envOrEmpty("TMUX").empty();
+  report.answers = ask(fd, tmuxSet ? QuerySet::withoutKitty : QuerySet::kittyWithPositions);
   report.timedOut = !report.answers.attributesSeen;
   if (report.timedOut) return report;
-  const bool tmux = report.answers.version.starts_with("tmux ") ||
-                    (report.answers.version.empty() && !sys::envOrEmpty("TMUX").empty());
-  if (!tmux) return report;
+  const bool tmux = report.answers.version.starts_with("tmux ") || (report.answers.version.empty() && tmuxSet);
+  if (!tmux) {
+    // A terminal started from inside tmux keeps TMUX but answers for itself: now it is asked everything.
+    if (tmuxSet) {
+      report.answers = ask(fd, QuerySet::kittyWithPositions);
+      report.timedOut = !report.answers.attributesSeen;
+    }
+    return report;
+  }
   // tmux answers DA1 and XTVERSION itself and drops the rest; the terminal outside answers through
   // passthrough when that is on, and not at all when it is off, which tmux tells without a wait.
   report.tmux = true;
@@ -39,8 +54,8 @@ Report probeTerminal(int fd) {
     report.answers = Answers{};
     return report;
   }
-  report.answers =
-      parseAnswers(sys::exchangeWithTerminal(fd, tmuxPassthrough(queries(false)), kAnswerLimit, attributesSeen));
+  report.answers = parseAnswers(
+      sys::exchangeWithTerminal(fd, tmuxPassthrough(queries(QuerySet::kitty)), kAnswerLimit, attributesSeen));
   report.timedOut = !report.answers.attributesSeen;
   return report;
 }

@@ -29,7 +29,9 @@ std::optional<bool> passthroughAllowed(std::string_view optionValue);
 /// Asks the terminal on fd: its kitty graphics support (between two cursor position queries, and what it
 /// printed of the query is erased), XTVERSION, its cell size and DA1. Inside tmux (XTVERSION names it, or TMUX
 /// is set and XTVERSION goes unanswered) asks tmux whether passthrough is on, and when it may be, asks again
-/// through passthrough for the terminal outside. The terminal must be quiet (sys::QuietTerminal) meanwhile.
+/// through passthrough for the terminal outside. With TMUX set the first exchange leaves out the kitty query,
+/// and a terminal that then answers for itself is asked a second time with it. The terminal must be quiet
+/// (sys::QuietTerminal) meanwhile.
 Report probeTerminal(int fd);
 
 }  // namespace utils::terminal

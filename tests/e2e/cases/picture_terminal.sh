@@ -295,19 +295,22 @@ tmux_stub() {
   chmod +x "$STUBS/tmux"
   rm -f "$T/tmux-args"
 }
-# tmux answers itself; tmux says passthrough is on, the terminal outside is asked again through it, and the
-# whole picture follows in one passthrough.
+# Inside tmux (TMUX set, as tmux sets it) the first queries leave out the kitty query, which tmux would show as
+# the pane's title. tmux answers itself; tmux says passthrough is on, the terminal outside is asked again
+# through it, and the whole picture follows in one passthrough.
+TMUX_QUERIES=$'\e[>q\e[16t\e[c'
+fs_env TMUX=/tmp/tmux-0/default,1,0
 tmux_stub $'on\n'
 on_term tmux-on --usepng
 settled
-sent_after "$QUERIES$PASSED_QUERIES"
+sent_after "$TMUX_QUERIES$PASSED_QUERIES"
 expect_true "tmux, passthrough on: kitty's pieces in one passthrough" kitty_payload 108 115 passed
 expect_file "tmux is asked for the pane's passthrough setting" "$T/tmux-args" $'show-options -pqvA allow-passthrough\n'
 # Passthrough off: nothing more is asked, the art at once.
 tmux_stub $'off\n'
 on_term tmux-off --usepng
 settled
-sent_after "$QUERIES"
+sent_after "$TMUX_QUERIES"
 expect_true "tmux, passthrough off: the art" cmp -s "$T/rest" "$T/art"
 expect_true "tmux, passthrough off: asked once" test "$REPORT_asked" = 1+0
 expect_true "tmux, passthrough off: no wait ($REPORT_ms ms)" test "$REPORT_ms" -lt 700
@@ -315,14 +318,25 @@ expect_true "tmux, passthrough off: no wait ($REPORT_ms ms)" test "$REPORT_ms" -
 tmux_stub ''
 on_term tmux-off --usepng
 settled
-sent_after "$QUERIES$PASSED_QUERIES"
+sent_after "$TMUX_QUERIES$PASSED_QUERIES"
 expect_true "tmux that does not say, no answer from outside: the art" cmp -s "$T/rest" "$T/art"
-# TMUX set in a terminal that answers XTVERSION itself (one started from inside tmux): not tmux.
+# TMUX unset inside tmux (sudo, env -i): known from XTVERSION, the kitty query asked first as anywhere.
+fs_unenv TMUX
+tmux_stub $'off\n'
+on_term tmux-off --usepng
+sent_after "$QUERIES"
+expect_true "tmux without TMUX, passthrough off: the art" cmp -s "$T/rest" "$T/art"
+# TMUX set in a terminal that answers XTVERSION itself (one started from inside tmux): not tmux, so it is asked
+# again, the kitty query too, and draws kitty's picture.
 fs_env TMUX=/tmp/tmux-0/default,1,0
 rm -f "$T/tmux-args"
 on_term kitty --usepng
-expect_true "TMUX set, kitty answers: asked once" test "$REPORT_asked" = 1+0
-expect_true "TMUX set, kitty answers: tmux not asked" test ! -e "$T/tmux-args"
+settled
+sent_after "$TMUX_QUERIES$QUERIES"
+expect_true "TMUX set, kitty answers for itself: asked twice, the second time the kitty query too" \
+  test "$REPORT_asked" = 2+0
+expect_true "TMUX set, kitty answers for itself: kitty's pieces" kitty_payload 108 115
+expect_true "TMUX set, kitty answers for itself: tmux not asked" test ! -e "$T/tmux-args"
 fs_end
 
 fs_verdict $?

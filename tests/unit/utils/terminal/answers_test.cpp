@@ -6,8 +6,10 @@ namespace utils::terminal {
 namespace {
 
 TEST(Queries, KittyThenVersionThenCellSizeWithDeviceAttributesLast) {
-  EXPECT_EQ(queries(false), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c");
-  EXPECT_EQ(queries(true), "\x1b[6n\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[6n\x1b[>q\x1b[16t\x1b[c");
+  EXPECT_EQ(queries(QuerySet::kitty), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c");
+  EXPECT_EQ(queries(QuerySet::kittyWithPositions),
+            "\x1b[6n\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[6n\x1b[>q\x1b[16t\x1b[c");
+  EXPECT_EQ(queries(QuerySet::withoutKitty), "\x1b[>q\x1b[16t\x1b[c");
 }
 
 // What real terminals sent back to queries() (see the terminal table of docs/picture-mode.md), and damaged answers.
