@@ -279,7 +279,7 @@ expect_true "kitty, an answer of 800 x 800 and a pty of 600 x 600 cells: the def
 on_term vt340 --cell '512;512' --usepng
 sent_after "$QUERIES"
 expect_true "cells of 512 x 512: a raster of at most 1024 a side, 960 x 1024" sixel_sent 960 1024
-expect_true "cells of 512 x 512: within two seconds ($REPORT_ms ms)" test "$REPORT_ms" -lt 2000
+expect_true "cells of 512 x 512: in bounded time, a sanitizer build too ($REPORT_ms ms)" test "$REPORT_ms" -lt 8000
 fs_end
 
 fs_begin tmux
