@@ -13,7 +13,7 @@ MODE:
             settings are the file SOCKET.xsettings (the property's bytes), when there is one
   lie-check the root's _NET_SUPPORTING_WM_CHECK claims 0x3fffffff items of 32 bits and carries one
   lie-name  the window manager's _NET_WM_NAME claims 16 KiB and carries 4 bytes
-  flood     as wm, with 4 MiB of events in front of every reply, and events without end once set up
+  flood     as wm, with 256 KiB of events in front of every reply, and events without end once set up
   storm     events without end once set up, and no reply
   silent    sets the connection up, then reads requests and never answers
 """
@@ -61,7 +61,7 @@ class Client:
         if self.mode in ("silent", "storm"):
             return
         if self.mode == "flood":
-            self.out += self.events(4 << 20)
+            self.out += self.events(256 << 10)
         length = len(extra) // 4
         self.out += self.pack("BBHI", 1, byte1, self.seq & 0xFFFF, length) + body24 + extra
 

@@ -21,11 +21,13 @@ std::string propertyReply(uint8_t format, uint32_t type, uint32_t items, std::st
 }
 
 TEST(ParsePropertyReply, ValueOnlyWithinWhatTheReplyCarries) {
-  std::optional<Property> name = parsePropertyReply(propertyReply(8, 300, 6, "Openbox"));
+  const std::string nameReply = propertyReply(8, 300, 6, "Openbox");
+  std::optional<Property> name = parsePropertyReply(nameReply);
   ASSERT_TRUE(name);
   EXPECT_EQ(name->value, "Openbo");
   EXPECT_EQ(name->type, 300u);
-  std::optional<Property> window = parsePropertyReply(propertyReply(32, 33, 1, std::string("\x01\x00\x20\x00", 4)));
+  const std::string windowReply = propertyReply(32, 33, 1, std::string("\x01\x00\x20\x00", 4));
+  std::optional<Property> window = parsePropertyReply(windowReply);
   ASSERT_TRUE(window);
   EXPECT_EQ(window->value.size(), 4u);
   struct Case {
