@@ -31,13 +31,7 @@ std::string getcustomizeddistro(RunState& state) {
 
 void choosePicture(RunState& state, sys::Terminal& terminal) {
   // Picture mode with nothing the terminal can draw is the display without it.
-  std::optional<utils::picture::Choice> choice =
-      utils::picture::ChoosePicture(state.options.picture, getcustomizeddistro(state), terminal);
-  if (choice) {
-    state.picture = std::move(*choice);
-  } else {
-    state.options.usepng = false;
-  }
+  state.picture = utils::picture::ChoosePicture(state.options.picture, getcustomizeddistro(state), terminal);
 }
 
 void CutePrintInit(RunState& state) {
@@ -45,7 +39,8 @@ void CutePrintInit(RunState& state) {
   // Read even when an id is forced: an unreadable os-release ends every run here.
   const std::string id = facts::GetDistroVariable(state.context, "ID");
   const std::string custom = o.Customascii ? sys::readFileOrEmpty(o.asciidir) : std::string();
-  state.display.setLogo(utils::printing::splitLogo(utils::printing::chooseLogo(o, id, custom)));
+  state.display.setLogo(
+      utils::printing::splitLogo(utils::printing::chooseLogo(o, state.picture.has_value(), id, custom)));
 }
 
 }  // namespace app

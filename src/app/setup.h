@@ -15,7 +15,7 @@ void Initcolor(utils::printing::RunState& state);
 /// The picture's distribution id: the forced one, else the os-release ID, read the first time it is asked for.
 std::string getcustomizeddistro(utils::printing::RunState& state);
 
-/// Picture mode's choice of protocol for the terminal; picture mode off when nothing can be drawn.
+/// Picture mode's choice of protocol for the terminal; none, and so no picture mode, when nothing can be drawn.
 void choosePicture(utils::printing::RunState& state, sys::Terminal& terminal);
 
 /// Reads the distribution id (ending the run when os-release cannot be read) and the custom logo file, chooses

@@ -27,10 +27,10 @@ std::string pictureArea() {
   return area;
 }
 
-std::string chooseLogo(const args::Options& o, std::string_view id, std::string_view customLogo) {
+std::string chooseLogo(const args::Options& o, bool pictureMode, std::string_view id, std::string_view customLogo) {
   std::string logo = o.asciiforced ? asciiarts::GetAscii(o.forceddistro) : asciiarts::GetAscii(id);
   if (o.noascii) logo.clear();
-  if (o.usepng) logo = pictureArea();
+  if (pictureMode) logo = pictureArea();
   if (o.Customascii) logo = customLogo;
   return logo;
 }

@@ -20,7 +20,8 @@ int64_t measureLogo(const std::vector<std::string>& rows);
 std::string pictureArea();
 
 /// The logo column's text: the art of the forced id or of id, none with "--noascii", the picture area in picture
-/// mode, customLogo (the custom logo file's text) when one was named.
-std::string chooseLogo(const args::Options& options, std::string_view id, std::string_view customLogo);
+/// mode (pictureMode: there is a picture to draw), customLogo (the custom logo file's text) when one was named.
+std::string chooseLogo(const args::Options& options, bool pictureMode, std::string_view id,
+                       std::string_view customLogo);
 
 }  // namespace utils::printing

@@ -73,7 +73,7 @@ void CuteNewLine(Display& display) { display.newLine(); }
 
 void CutePrintEnd(RunState& state) {
   state.display.printRemainingLogo();
-  if (state.options.usepng) printPicture(state);
+  if (state.picture) printPicture(state);
 }
 
 }  // namespace utils::printing

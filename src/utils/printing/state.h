@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "facts/context.h"
 #include "sys/io.h"
@@ -25,7 +26,7 @@ struct RunState {
 
   args::Options options;
   args::ColorTable colors;
-  picture::Choice picture;
+  std::optional<picture::Choice> picture;  ///< how picture mode draws; none without it, or when nothing can be drawn
   facts::Context context;
   Display display;  ///< styled by colors and options above
 };
