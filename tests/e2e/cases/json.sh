@@ -53,9 +53,15 @@ expect_true "the programs' answers in $(cat "$OUT")" /usr/bin/python3 -c '
 import json, sys
 r = json.load(open(sys.argv[1]))
 sys.exit((r["username"], r["hostname"], r["GPU"]) != ("ann", "box", ["Example Graphics 7"]))' "$OUT"
-expect_true "lspci started first: $(tr '\n' ' ' <"$T/started")" [ "$(head -n 1 "$T/started")" = lspci ]
 expect_true "each program ran once: $(tr '\n' ' ' <"$T/started")" [ "$(sort "$T/started" | tr '\n' ' ')" = "lspci uname whoami " ]
 expect_true "the three 0.3 s programs together take under 0.5 s ($SPAN ms)" [ "$SPAN" -lt 500 ]
+# Which stub writes its log line first is up to the scheduler; the order the run starts them in is the
+# order of their process ids, which the kernel hands out as the run clones them.
+fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -f -e trace=execve -o "$T/execs" "$BIN" --json \
+  </dev/null >/dev/null 2>&1
+ORDER=$(grep -E 'execve\("[^"]*/(whoami|uname|lspci)"' "$T/execs" | sort -s -n -k1,1 |
+  sed -E 's|^([0-9]+) +execve\("[^"]*/([a-z]+)".*|\1 \2|' | awk '!seen[$1]++ { print $2 }' | tr '\n' ' ')
+expect_true "lspci started first: $ORDER" [ "${ORDER%% *}" = lspci ]
 fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -e trace=write -o "$T/strace" "$BIN" --json \
   </dev/null >/dev/null 2>&1
 expect_true "the report in one write: $(grep -c '^write(1,' "$T/strace") writes" [ "$(grep -c '^write(1,' "$T/strace")" = 1 ]
