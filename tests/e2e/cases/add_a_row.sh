@@ -1,8 +1,8 @@
 # CONTRIBUTING.md's steps for adding a fact and a package manager, followed in a copy of the tree: a keyword
 # ($EDITOR, a text fact) is its fact, its row and its schema member; a package manager that counts as one already
 # counted does is its row alone. The copy is built (the schema checked against the tables as it builds), make
-# schema writes the generated parts, and the copy's own JSON cases pass with both new keywords in the report
-# and the display.
+# schema writes the generated parts, and the copy's report is valid against the copy's schema, with both new
+# keywords in it and in the display.
 set -u
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 T=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-add-a-row.XXXXXX")
@@ -61,12 +61,13 @@ s = json.load(open("docs/fluffyscan.schema.json"))
 sys.exit(0 if "packagesZzpm" in s["required"] and "editor" in s["required"] and "zzpm" in
          s["properties"]["packages"]["required"] else 1)' || fail "make schema did not add the new keywords"
 
-# The copy's own cases: the report against the copy's schema, each keyword against the display.
-FLUFFYSCAN_BIN=$T/build/src/fluffyscan bash tests/e2e/cases/json.sh >json.log 2>&1 || fail "json cases: $(grep -m5 FAIL json.log)"
+# The report of the copy: valid against the copy's schema, with exactly its members, and the new keywords in it.
 BIN=$T/build/src/fluffyscan
-report=$(env -i HOME="$T" EDITOR=nano PATH=/usr/bin:/bin "$BIN" --json) || fail "--json failed"
-python3 -c 'import json,sys; r = json.loads(sys.argv[1]); sys.exit(0 if r["editor"] == "nano" and "packagesZzpm" in r and "zzpm" in r["packages"] else 1)' \
-  "$report" || fail "the report lacks the new keywords: $report"
+env -i HOME="$T" EDITOR=nano PATH=/usr/bin:/bin "$BIN" --json >report.json || fail "--json failed"
+python3 tests/e2e/json/check.py docs/fluffyscan.schema.json report.json >check.log 2>&1 ||
+  fail "the report against the schema: $(head -5 check.log)"
+python3 -c 'import json,sys; r = json.load(open(sys.argv[1])); sys.exit(0 if r["editor"] == "nano" and "packagesZzpm" in r and "zzpm" in r["packages"] else 1)' \
+  report.json || fail "the report lacks the new keywords: $(cat report.json)"
 mkdir -p "$T/.config/fluffyscan"
 printf 'red 255 0 0\n' >"$T/.config/fluffyscan/colors"
 printf 'infoln red editor\ninfoln red packagesZzpm\n' >"$T/.config/fluffyscan/conf"

@@ -11,7 +11,8 @@ traced() {
   fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -e trace=openat -o "$T/trace" "$BIN" "$@" \
     </dev/null >"$T/stdout" 2>"$T/stderr"
   RC=$?
-  /bin/sed -n 's/^openat([^"]*"\([^"]*\)".*/\1/p' "$T/trace" >"$T/opens"
+  # The dynamic loader's search for a sanitizer build's libraries is not the program's.
+  /bin/sed -n 's/^openat([^"]*"\([^"]*\)".*/\1/p' "$T/trace" | /bin/grep -vE '\.so(\.[0-9]+)*$|^/etc/ld\.so' >"$T/opens"
 }
 opens() { /bin/grep -cxF "$1" "$T/opens"; }
 expect_opens() { expect_true "$1 opened $(opens "$1") times, expected $2" [ "$(opens "$1")" -eq "$2" ]; }
