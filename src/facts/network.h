@@ -1,8 +1,10 @@
-// The local address: the IPv4 address of the interface the default route leaves by.
+// The local address: the address the kernel would send from to a public address, as netlink tells it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +13,42 @@
 
 namespace facts {
 
-/// One IPv4 address of an interface, as getifaddrs(3) lists it; address and netmask in host byte order.
+/// One address of an interface, as getifaddrs(3) lists it: IPv4 address and netmask in host byte order, or an
+/// IPv6 address (network byte order) and its prefix length.
 struct InterfaceAddress {
   std::string name;
   bool up = false;
   bool loopback = false;
   uint32_t address = 0;
   uint32_t netmask = 0;
+  bool ipv6 = false;
+  std::array<uint8_t, 16> address6{};
+  int prefix6 = 0;
 };
+
+/// The route lookup's destinations: public addresses of the documentation ranges, 203.0.113.9 and
+/// 2001:db8::9, for which the kernel picks the route a packet to the internet would take.
+inline constexpr std::array<uint8_t, 4> kProbeAddress4 = {203, 0, 113, 9};
+inline constexpr std::array<uint8_t, 16> kProbeAddress6 = {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9};
+
+/// A netlink RTM_GETROUTE request (a lookup, as "ip route get" makes) for the route to address, 4 or 16 bytes.
+std::string routeRequest(std::span<const uint8_t> address, uint32_t sequence);
+/// What the kernel answered: whether there is a route, and its outgoing interface and preferred source.
+struct RouteAnswer {
+  bool found = false;
+  int interfaceIndex = 0;
+  std::string source;  ///< the address bytes; empty when the answer names none
+};
+/// The answer to request sequence among netlink reply bytes; nothing when they hold none.
+std::optional<RouteAnswer> parseRouteReply(std::string_view bytes, uint32_t sequence);
+/// Of addresses, the one of the answer's interface (named interfaceName) and family with its source address,
+/// else the interface's first of that family; nothing when it has none.
+std::optional<InterfaceAddress> answerAddress(const RouteAnswer& answer, std::string_view interfaceName, bool ipv6,
+                                              const std::vector<InterfaceAddress>& addresses);
+/// "192.168.1.23" or "2001:db8:1::5".
+std::string addressText(const InterfaceAddress& address);
+/// 24 for 255.255.255.0; an IPv6 address's own prefix length.
+int addressPrefix(const InterfaceAddress& address);
 
 /// The interface of the default route (to 0.0.0.0 with mask 0, up, not rejecting, through a device) of the lowest
 /// metric in /proc/net/route text, the first listed of equal ones; empty when there is none.
@@ -31,16 +61,19 @@ std::optional<InterfaceAddress> chooseLocalAddress(std::string_view routeInterfa
                                                    const std::vector<InterfaceAddress>& addresses);
 /// "192.168.1.23": an address in host byte order as dotted decimal.
 std::string dotted(uint32_t address);
-/// "192.168.1.23/24".
+/// "192.168.1.23/24", "2001:db8:1::5/64".
 std::string withPrefix(const InterfaceAddress& address);
-/// The local address as the localIp keyword chooses it.
+/// The local address as the localIp keyword chooses it: the kernel's route to 203.0.113.9 (else to 2001:db8::9),
+/// asked over netlink, its interface and source address; with no route for either, the first IPv4 address of an
+/// interface that is up and not loopback. Where netlink is refused, /proc/net/route's default route.
 std::optional<InterfaceAddress> readLocalAddress();
+/// The same from /proc/net/route and ioctls alone, for where netlink is refused.
+std::optional<InterfaceAddress> readLocalAddressFromTable();
 /// "192.168.1.23/24" for the first address of routeInterface, or, when there is no default route, of the
 /// first interface that is up and not loopback; empty when there is no such address.
 std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses);
 
-/// The localIp keyword: /proc/net/route, then the route interface's address by ioctl, or without a default route
-/// the addresses getifaddrs(3) lists.
+/// The localIp keyword: readLocalAddress() as withPrefix shows it.
 std::string localIp();
 
 /// The localIp keyword: "192.168.1.23/24"; the interface, the address and its prefix length in the JSON.

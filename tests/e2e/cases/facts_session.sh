@@ -86,24 +86,82 @@ fs_run --noascii --nouwu
 expect_stdout "$(rows C '')"$'\n'
 fs_end
 
-# localIp: a veth pair in a new network namespace, one end up and neither end ever sending (its peer stays
-# down, so it has no carrier). Interfaces come from the namespace; /proc/net/route is a fixture.
-# As root a plain network namespace, otherwise one inside a user namespace.
+# localIp in network namespaces of its own: as root a plain one, otherwise one inside a user namespace.
 if /usr/bin/unshare -n /bin/true 2>/dev/null; then
   NET_UNSHARE=(/usr/bin/unshare -n)
 else
   NET_UNSHARE=(/usr/bin/unshare -rn)
 fi
-if ! why=$("${NET_UNSHARE[@]}" /usr/sbin/ip link add v0 type veth peer name v1 2>&1); then
+if ! why=$("${NET_UNSHARE[@]}" /bin/bash -c '/usr/sbin/ip link add v0 type veth peer name v1 && /usr/sbin/ip link add d0 type ifb' 2>&1); then
   # Like the harness itself: not being able to run a case fails it, unless a skip is asked for.
   if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
-    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): local-ip, no network namespace with a veth pair here: $why"
+    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): local-ip, no network namespace with veth and ifb links here: $why"
   else
-    echo "FAILED: local-ip cannot run (no network namespace with a veth pair here): $why" >&2
+    echo "FAILED: local-ip cannot run (no network namespace with veth and ifb links here): $why" >&2
     FS_FAILED_SCENARIOS=$((FS_FAILED_SCENARIOS + 1))
   fi
 else
-  fs_begin local-ip
+  # The kernel's own answer: ifb links (which reach nothing, so no packet leaves) carry the routes of each
+  # case, and the value is the interface and source address "ip route get" gives for 203.0.113.9, or for
+  # 2001:db8::9 when IPv4 has no route, in the same namespace, with the prefix length of that address.
+  fs_begin local-ip-routes
+  fs_colors "$DEFAULT_COLORS"
+  keywords localIp
+  cat >"$T/routes.sh" <<'NET'
+set -e
+ip link set lo up
+for d in d0 d1 d2 d3; do ip link add "$d" type ifb && ip link set "$d" up; done
+ip addr add 192.168.1.23/24 dev d0
+ip addr add 10.8.0.2/24 dev d1
+ip addr add 172.16.5.5/16 dev d2
+ip -6 addr add 2001:db8:1::5/64 dev d3 nodad
+case $NET_CASE in
+  vpn)  # a VPN's two halves over the plain default route
+    ip route add default via 192.168.1.1 dev d0
+    ip route add 0.0.0.0/1 dev d1
+    ip route add 128.0.0.0/1 dev d1 ;;
+  policy)  # a rule sends the internet to table 100
+    ip route add default via 192.168.1.1 dev d0
+    ip route add default via 172.16.0.1 dev d2 table 100
+    ip rule add to 203.0.113.0/24 lookup 100 pref 100 ;;
+  ipv6)  # a default route for IPv6 only
+    ip -6 route add default via 2001:db8:1::1 dev d3 ;;
+  metric)  # two defaults: the lower metric wins
+    ip route add default via 172.16.0.1 dev d2 metric 200
+    ip route add default via 192.168.1.1 dev d0 metric 100 ;;
+esac
+# The reference, in this namespace: "dev X ... src Y", then Y's prefix length on X.
+{ ip route get 203.0.113.9 2>/dev/null || ip -6 route get 2001:db8::9; } |
+  awk '{ for (i = 1; i < NF; i++) { if ($i == "dev") d = $(i + 1); if ($i == "src") s = $(i + 1) } } END { print d, s }' >"$NET_REF"
+read -r dev src <"$NET_REF"
+ip -o addr show dev "$dev" | awk -v s="$src" '{ split($4, a, "/"); if (a[1] == s) print $4 }' >>"$NET_REF"
+exec "$@"
+NET
+  for c in vpn policy ipv6 metric; do
+    FS_WRAP=(/usr/bin/env NET_CASE="$c" NET_REF="$T/ref.$c" "${NET_UNSHARE[@]}" /bin/bash "$T/routes.sh")
+    fs_run --noascii --nouwu
+    want=$(sed -n 2p "$T/ref.$c")
+    FS_NAME="local-ip-routes: $c (ip route get: $(head -n 1 "$T/ref.$c"))"
+    expect_stdout "$(rows "$want")"$'\n'
+    expect_stderr ''
+    fs_run_once --json
+    expect_true "$c: the report's localIp in $(cat "$OUT")" /usr/bin/python3 -c '
+import json, sys
+ip = json.load(open(sys.argv[1]))["localIp"]
+sys.exit(ip != {"interface": sys.argv[2], "address": sys.argv[3], "prefixLength": int(sys.argv[4])})' \
+      "$OUT" "$(head -n 1 "$T/ref.$c" | cut -d' ' -f1)" "${want%/*}" "${want#*/}"
+    expect_true "$c: the report passes the schema" /usr/bin/python3 "$HERE/json/check.py" \
+      "$HERE/../../docs/fluffyscan.schema.json" "$OUT"
+  done
+  FS_NAME=local-ip-routes
+  expect_true "the cases' interfaces are d1, d2, d3, d0" \
+    [ "$(for c in vpn policy ipv6 metric; do head -n 1 "$T/ref.$c" | cut -d' ' -f1; done | tr '\n' ' ')" = "d1 d2 d3 d0 " ]
+  FS_WRAP=()
+  fs_end
+
+  # Where netlink is refused (a sandbox's seccomp filter), /proc/net/route is read instead: a veth pair, one end
+  # up and neither end ever sending (its peer stays down, so it has no carrier), and the route table a fixture.
+  fs_begin local-ip-table
   fs_colors "$DEFAULT_COLORS"
   keywords localIp
   cat >"$T/net.sh" <<'NET'
@@ -115,11 +173,13 @@ if [ "$NET_VETH" = 1 ]; then
   ip addr add 10.1.2.3/8 dev v1
   ip link set v0 up
 fi
+[ "$NET_REFUSED" = 1 ] && exec /usr/bin/python3 "$NO_NETLINK" "$@"
 exec "$@"
 NET
   route_header=$'Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\t\t\n'
   route() { printf '%s\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n' "$1"; }
-  FS_WRAP=(/usr/bin/env NET_VETH=1 "${NET_UNSHARE[@]}" /bin/bash "$T/net.sh")
+  net() { FS_WRAP=(/usr/bin/env NET_VETH="$1" NET_REFUSED="$2" NO_NETLINK="$HERE/../tools/no_netlink.py" "${NET_UNSHARE[@]}" /bin/bash "$T/net.sh"); }
+  net 1 1
   fs_rootfile /proc/net/route "$route_header$(route v0)"
   fs_run --noascii --nouwu
   expect_stdout "$(rows 192.168.1.23/24)"$'\n'
@@ -134,17 +194,18 @@ NET
   fs_rootfile /proc/net/route "$route_header$(half 00000000)"$'\n'"$(half 00000080)"$'\n'"$(route v0)"
   fs_run --noascii --nouwu
   expect_stdout "$(rows 192.168.1.23/24)"$'\n'
-  # A blackhole default (no device) and an unreachable one by v1 are no default route: the fallback below.
+  # A blackhole default (no device) and an unreachable one by v1 are no default route; getifaddrs, which asks
+  # netlink too, is refused as well: empty.
   fs_rootfile /proc/net/route "$route_header"$'*\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n'$'v1\t00000000\t00000000\t0201\t0\t0\t0\t00000000\t0\t0\t0\n'
   fs_run --noascii --nouwu
-  expect_stdout "$(rows 192.168.1.23/24)"$'\n'
-  # No default route (no route table at all): the first interface that is up and not loopback, so neither lo
-  # nor v1, listed before v0.
-  rm -rf "$FIX/rootfs/proc/net"
+  expect_stdout "$(rows '')"$'\n'
+  # With netlink the kernel has no route for either family here (the table fixture says nothing to it): the first
+  # interface that is up and not loopback, so neither lo nor v1, listed before v0.
+  net 1 0
   fs_run --noascii --nouwu
   expect_stdout "$(rows 192.168.1.23/24)"$'\n'
   # Only loopback: empty.
-  FS_WRAP=(/usr/bin/env NET_VETH=0 "${NET_UNSHARE[@]}" /bin/bash "$T/net.sh")
+  net 0 0
   fs_run --noascii --nouwu
   expect_stdout "$(rows '')"$'\n'
   expect_rc 0
