@@ -9,6 +9,7 @@ namespace facts {
 Context::Context(Reads reads) : reads_(reads) {
   files_.read = [this](const std::string& path, size_t limit) { return readCached(path, limit); };
   files_.exists = systemFiles().exists;
+  files_.fileSystem = systemFiles().fileSystem;
 }
 
 std::optional<std::string> Context::readCached(const std::string& path, size_t limit) {

@@ -23,8 +23,8 @@ namespace facts {
 
 namespace {
 
-// The statfs magic of a cgroup2 file system.
-constexpr decltype(statfs::f_type) kCgroup2Magic = 0x63677270;
+// The statfs magic numbers of cgroup2, cgroup (v1) and tmpfs file systems.
+constexpr int64_t kCgroup2Magic = 0x63677270, kCgroupMagic = 0x27e0eb, kTmpfsMagic = 0x01021994;
 // The one-line files hold a name or a number.
 constexpr size_t kLineLimit = 4096;
 
@@ -60,16 +60,29 @@ std::optional<std::string_view> statusField(std::string_view status, std::string
   return found;
 }
 
-/// Whether the process has a cgroup namespace of its own: a cgroup2 root with the files only nested
-/// groups have.
+/// The statfs type at path, where the lookup can tell.
+std::optional<int64_t> fileSystemOf(const FileLookup& files, const std::string& path) {
+  return files.fileSystem ? files.fileSystem(path) : std::nullopt;
+}
+
+/// Whether the process has a cgroup namespace of its own, told as systemd tells it: on a cgroup2 root, by the
+/// files only nested groups have; on a tmpfs of v1 hierarchies (hybrid or legacy), by systemd's named hierarchy
+/// lacking release_agent, which only the hierarchy's root has.
 bool inCgroupNamespace(const FileLookup& files) {
   if (!files.exists("/proc/self/ns/cgroup")) return false;
-  struct statfs fs {};
-  if (::statfs("/sys/fs/cgroup/", &fs) != 0 || fs.f_type != kCgroup2Magic) return false;
-  if (!files.exists("/sys/fs/cgroup/cgroup.events")) return false;
-  if (files.exists("/sys/fs/cgroup/cgroup.type")) return true;
-  // Kernels without cgroup.type had cgroup.events in nested groups only.
-  return !files.exists("/sys/kernel/cgroup/features");
+  const std::optional<int64_t> root = fileSystemOf(files, "/sys/fs/cgroup/");
+  if (root == kCgroup2Magic) {
+    if (!files.exists("/sys/fs/cgroup/cgroup.events")) return false;
+    if (files.exists("/sys/fs/cgroup/cgroup.type")) return true;
+    // Kernels without cgroup.type had cgroup.events in nested groups only.
+    return !files.exists("/sys/kernel/cgroup/features");
+  }
+  if (root != kTmpfsMagic) return false;
+  const std::optional<int64_t> named = fileSystemOf(files, "/sys/fs/cgroup/systemd/");
+  const bool layout = fileSystemOf(files, "/sys/fs/cgroup/unified/") == kCgroup2Magic || named == kCgroupMagic ||
+                      named == kCgroup2Magic;
+  if (!layout || !files.exists("/sys/fs/cgroup/systemd")) return false;
+  return !files.exists("/sys/fs/cgroup/systemd/release_agent");
 }
 
 /// Xen's control domain (dom0), which is the host rather than a guest.
@@ -177,7 +190,12 @@ bool hasHypervisorFlag(std::string_view cpuinfo) {
 
 FileLookup systemFiles() {
   return {[](const std::string& path, size_t limit) { return sys::readKernelFile(path, limit); },
-          [](const std::string& path) { return sys::entryExists(path); }};
+          [](const std::string& path) { return sys::entryExists(path); },
+          [](const std::string& path) -> std::optional<int64_t> {
+            struct statfs fs {};
+            if (::statfs(path.c_str(), &fs) != 0) return std::nullopt;
+            return static_cast<int64_t>(fs.f_type);
+          }};
 }
 
 std::optional<std::string_view> environValue(std::string_view environ, std::string_view name) {

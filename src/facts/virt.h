@@ -19,6 +19,8 @@ struct FileLookup {
   std::function<std::optional<std::string>(const std::string& path, size_t limit)> read;
   /// Whether anything exists at a path.
   std::function<bool(const std::string& path)> exists;
+  /// The statfs type of the file system a path lies on; nothing when it cannot be asked (or is not given).
+  std::function<std::optional<int64_t>(const std::string& path)> fileSystem;
 };
 
 /// The files of the running system: FIFOs and devices read as what they hold now.

@@ -92,6 +92,47 @@ fs_rootfile /proc/1/cgroup $'0::/\n'
 same "a cgroup path of the root" container -c none
 fs_end
 
+# A cgroup namespace on a cgroup-v1 (hybrid) layout, as systems booted with legacy cgroups have: in the run's
+# own root and mount namespace, a tmpfs at /sys/fs/cgroup with systemd's named v1 hierarchy and cgroup2 at
+# unified; the run moved into a group of that hierarchy, then given a cgroup namespace of its own, whose root
+# that group becomes (no release_agent in sight). systemd-detect-virt -c runs inside the same.
+fs_begin container-cgroup-v1
+fs_colors "$DEFAULT_COLORS"
+clean
+mkdir -p "$(fs_fixture /sys/fs/cgroup)"
+group=fluffyscan-e2e-${T##*.}
+cat >"$T/cgroup-v1.sh" <<'SH'
+set -e
+group=$1 nested=$2
+shift 2
+mount -t tmpfs cgroup-root /sys/fs/cgroup
+mkdir /sys/fs/cgroup/systemd /sys/fs/cgroup/unified
+mount -t cgroup -o none,name=systemd cgroup /sys/fs/cgroup/systemd
+if [ "$nested" = 1 ]; then
+  mkdir -p "/sys/fs/cgroup/systemd/$group"
+  echo $$ >"/sys/fs/cgroup/systemd/$group/cgroup.procs"
+fi
+umount /sys/fs/cgroup/systemd
+exec /usr/bin/unshare -C /bin/bash -c 'mount -t cgroup -o none,name=systemd cgroup /sys/fs/cgroup/systemd &&
+  mount -t cgroup2 cgroup2 /sys/fs/cgroup/unified && exec "$@"' _ "$@"
+SH
+for nested in 1 0; do
+  fs_conf $'infoln * container\n'
+  fs_in_root /bin/bash "$T/cgroup-v1.sh" "$group" "$nested" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii --nouwu \
+    </dev/null >"$T/stdout" 2>"$T/stderr"
+  GOT=$(sed -e 's/^  //' -e "s/$ESC\\[0m\$//" "$T/stdout")
+  REF=$(fs_in_root /bin/bash "$T/cgroup-v1.sh" "$group" "$nested" "$DETECT" -c 2>/dev/null)
+  want=none
+  [ "$nested" = 1 ] && want=container-other
+  expect_true "nested $nested: container is '$GOT', expected '$want'" [ "$GOT" = "$want" ]
+  expect_true "nested $nested: systemd-detect-virt -c says '$REF', fluffyscan '$GOT'" [ "$REF" = "$GOT" ]
+  expect_true "nested $nested: nothing on standard error" [ ! -s "$T/stderr" ]
+done
+# The group left in the named hierarchy goes, and with it the hierarchy.
+fs_in_root /bin/bash -c 'mkdir -p /mnt/h && mount -t cgroup -o none,name=systemd cgroup /mnt/h &&
+  rmdir "/mnt/h/$1" && umount /mnt/h' _ "$group"
+fs_end
+
 fs_begin vm
 fs_colors "$DEFAULT_COLORS"
 clean

@@ -9,8 +9,9 @@ namespace facts {
 namespace {
 
 using Files = std::map<std::string, std::string>;
+using FileSystems = std::map<std::string, int64_t>;
 
-FileLookup lookup(const Files& files) {
+FileLookup lookup(const Files& files, const FileSystems& fileSystems = {}) {
   return {[&files](const std::string& path, size_t limit) -> std::optional<std::string> {
             auto it = files.find(path);
             if (it == files.end()) return std::nullopt;
@@ -19,7 +20,50 @@ FileLookup lookup(const Files& files) {
           [&files](const std::string& path) {
             auto it = files.lower_bound(path);
             return it != files.end() && (it->first == path || it->first.starts_with(path + "/"));
+          },
+          [&fileSystems](const std::string& path) -> std::optional<int64_t> {
+            auto it = fileSystems.find(path);
+            if (it == fileSystems.end()) return std::nullopt;
+            return it->second;
           }};
+}
+
+// The cgroup layouts systemd tells a cgroup namespace in: a cgroup2 root, or a tmpfs of v1 hierarchies.
+TEST(DetectContainer, CgroupNamespaceOnEachLayout) {
+  constexpr int64_t kCgroup2 = 0x63677270, kCgroup1 = 0x27e0eb, kTmpfs = 0x01021994;
+  const FileSystems unified = {{"/sys/fs/cgroup/", kCgroup2}};
+  const FileSystems hybrid = {
+      {"/sys/fs/cgroup/", kTmpfs}, {"/sys/fs/cgroup/unified/", kCgroup2}, {"/sys/fs/cgroup/systemd/", kCgroup1}};
+  const FileSystems legacy = {{"/sys/fs/cgroup/", kTmpfs}, {"/sys/fs/cgroup/systemd/", kCgroup1}};
+  const FileSystems plainTmpfs = {{"/sys/fs/cgroup/", kTmpfs}};
+  const std::string ns = "/proc/self/ns/cgroup";
+  struct Case {
+    const char* what;
+    Files files;
+    FileSystems fileSystems;
+    const char* kind;
+  } cases[] = {
+      {"unified, nested",
+       {{ns, ""}, {"/sys/fs/cgroup/cgroup.events", ""}, {"/sys/fs/cgroup/cgroup.type", ""}},
+       unified,
+       "container-other"},
+      {"unified, the root",
+       {{ns, ""}, {"/sys/fs/cgroup/cgroup.events", ""}, {"/sys/kernel/cgroup/features", ""}},
+       unified,
+       "none"},
+      {"hybrid, nested", {{ns, ""}, {"/sys/fs/cgroup/systemd/cgroup.procs", ""}}, hybrid, "container-other"},
+      {"hybrid, the root",
+       {{ns, ""}, {"/sys/fs/cgroup/systemd/cgroup.procs", ""}, {"/sys/fs/cgroup/systemd/release_agent", ""}},
+       hybrid,
+       "none"},
+      {"legacy, nested", {{ns, ""}, {"/sys/fs/cgroup/systemd/tasks", ""}}, legacy, "container-other"},
+      {"no systemd hierarchy", {{ns, ""}, {"/sys/fs/cgroup/cpu/tasks", ""}}, hybrid, "none"},
+      {"a tmpfs with no cgroups", {{ns, ""}, {"/sys/fs/cgroup/systemd/x", ""}}, plainTmpfs, "none"},
+      {"no cgroup namespaces", {{"/sys/fs/cgroup/systemd/tasks", ""}}, hybrid, "none"},
+      {"nothing asked", {{ns, ""}, {"/sys/fs/cgroup/systemd/tasks", ""}}, {}, "none"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(detectContainer(lookup(c.files, c.fileSystems), std::nullopt), c.kind) << c.what;
 }
 
 TEST(EnvironValue, NamesMatchWhole) {
