@@ -10,7 +10,6 @@
 # its PID on the way out.
 set -eu
 t=$1 bin=$2 playbook=$3
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mark=${t##*/}
 pids=()
 stop() {
