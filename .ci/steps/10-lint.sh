@@ -12,11 +12,13 @@ mapfile -t sources < <(find src tests -type f \( -name '*.cpp' -o -name '*.h' \)
 clang-format --dry-run --Werror "${sources[@]}"
 
 echo "--- includes point one way, at every folder depth"
-# sys/ at the bottom; asciiarts/, images/, facts/ above it; utils/ above those; app/ above utils/.
+# sys/ at the bottom; data/ (file formats) above it; asciiarts/, images/, facts/ above those; utils/ above
+# them; app/ above utils/.
 up=$(
-  git grep -nE '#include "app/' -- src/utils src/sys src/asciiarts src/images src/facts
-  git grep -nE '#include "utils/' -- src/sys src/asciiarts src/images src/facts
-  git grep -nE '#include "(asciiarts|images|facts)/' -- src/sys
+  git grep -nE '#include "app/' -- src/utils src/sys src/data src/asciiarts src/images src/facts
+  git grep -nE '#include "utils/' -- src/sys src/data src/asciiarts src/images src/facts
+  git grep -nE '#include "(asciiarts|images|facts)/' -- src/sys src/data
+  git grep -nE '#include "data/' -- src/sys
 ) || true
 if [ -n "$up" ]; then
   echo "includes that reach up to a room above their own:"

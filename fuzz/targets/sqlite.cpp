@@ -1,6 +1,6 @@
 // The SQLite reader over any bytes: a 4-byte little-endian length N, N bytes of database file, and the rest
 // as its write-ahead log (and as a wal-index). Whatever the bytes, the walk ends and gives a count or nothing.
-#include "facts/sqlite.h"
+#include "data/sqlite.h"
 
 #include <cstring>
 #include <string>
@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return true;
     };
   };
-  std::optional<uint64_t> rows = facts::sqlite::countRows(reader(main), main.size(), reader(wal), wal.size(), "Sigmd5");
+  std::optional<uint64_t> rows = data::sqlite::countRows(reader(main), main.size(), reader(wal), wal.size(), "Sigmd5");
   // Every row is a cell of at least one byte on some page.
   FUZZ_CHECK(!rows || *rows <= bytes.size());
   // The same log bytes as a wal-index: a read mark chosen is one that may be read up to.
-  if (std::optional<facts::sqlite::WalIndex> index = facts::sqlite::parseWalIndex(wal)) {
-    std::optional<uint32_t> mark = facts::sqlite::chooseReadMark(*index);
+  if (std::optional<data::sqlite::WalIndex> index = data::sqlite::parseWalIndex(wal)) {
+    std::optional<uint32_t> mark = data::sqlite::chooseReadMark(*index);
     FUZZ_CHECK(!mark || *mark < 5);
     FUZZ_CHECK(!mark || *mark == 0 || index->readMarks[*mark] <= index->maxFrame);
     FUZZ_CHECK(!mark || *mark != 0 || index->backfilled == index->maxFrame);

@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "facts/sqlite_file.h"
+#include "data/sqlite_file.h"
 #include "sys/config.h"
 #include "sys/dir.h"
 #include "sys/files.h"
@@ -230,7 +230,7 @@ std::string formatPackages(std::span<const PackageCount> counts) {
 }
 
 std::optional<uint64_t> countSqliteRows(const std::string& databaseFile, std::string_view table) {
-  return sqlite::countFileRows(databaseFile, table);
+  return data::sqlite::countFileRows(databaseFile, table);
 }
 
 std::optional<uint64_t> countRpm(const std::string& databaseFile) { return countSqliteRows(databaseFile, "Sigmd5"); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace facts::sqlite {
+namespace data::sqlite {
 
 /// The fields of the 100-byte database header that a reader needs.
 struct Header {
@@ -65,4 +65,4 @@ std::optional<WalIndex> parseWalIndex(std::string_view shm);
 /// file alone) when there is none and every frame is in the database file; nothing when neither holds.
 std::optional<uint32_t> chooseReadMark(const WalIndex& index);
 
-}  // namespace facts::sqlite
+}  // namespace data::sqlite

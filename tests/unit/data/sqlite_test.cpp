@@ -1,4 +1,4 @@
-#include "facts/sqlite.h"
+#include "data/sqlite.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 #include "facts/packages.h"
 #include "sys/files.h"
 
-namespace facts {
+namespace data {
 namespace {
 
 std::string headerBytes(uint16_t pageSize, uint8_t reserved, std::string_view magic = "SQLite format 3") {
@@ -91,7 +91,7 @@ TEST(SqliteRows, CountsWhatSqlite3Counts) {
   uint64_t expected = 0;
   while (lines >> file >> table >> expected) {
     seen.insert(file);
-    EXPECT_EQ(countSqliteRows(dir + "/" + file, table), expected) << file;
+    EXPECT_EQ(facts::countSqliteRows(dir + "/" + file, table), expected) << file;
     if (corrupt.count(file) != 0) {
       EXPECT_EQ(expected, 0u) << file << ": sqlite3 read a database meant to be corrupt";
     }
@@ -181,7 +181,7 @@ TEST(SqliteRows, HostileSchemaCostsLittle) {
   while (lines >> file >> table >> expected) {
     ++cases;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(countSqliteRows(dir + "/" + file, table), 0u) << file;
+    EXPECT_EQ(facts::countSqliteRows(dir + "/" + file, table), 0u) << file;
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(ms, 100) << file;
   }
@@ -190,4 +190,4 @@ TEST(SqliteRows, HostileSchemaCostsLittle) {
 }
 
 }  // namespace
-}  // namespace facts
+}  // namespace data

@@ -1,4 +1,4 @@
-#include "facts/sqlite.h"
+#include "data/sqlite.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace facts::sqlite {
+namespace data::sqlite {
 
 namespace {
 
@@ -442,4 +442,4 @@ std::optional<uint32_t> chooseReadMark(const WalIndex& index) {
   return best;
 }
 
-}  // namespace facts::sqlite
+}  // namespace data::sqlite

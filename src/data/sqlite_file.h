@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace facts::sqlite {
+namespace data::sqlite {
 
 /// The rows of table in the database file at path and its log (path-wal), read as one state that the database
 /// had at some moment, with the locks SQLite's own readers take: a shared lock on the database file and, while
@@ -15,4 +15,4 @@ namespace facts::sqlite {
 /// when no consistent read could be had within a few tries.
 std::optional<uint64_t> countFileRows(const std::string& path, std::string_view table);
 
-}  // namespace facts::sqlite
+}  // namespace data::sqlite

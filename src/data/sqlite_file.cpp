@@ -1,13 +1,13 @@
-#include "facts/sqlite_file.h"
+#include "data/sqlite_file.h"
 
 #include <time.h>
 
 #include <algorithm>
 
-#include "facts/sqlite.h"
+#include "data/sqlite.h"
 #include "sys/files.h"
 
-namespace facts::sqlite {
+namespace data::sqlite {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::optional<uint64_t> countFileRows(const std::string& path, std::string_view 
   return std::nullopt;
 }
 
-}  // namespace facts::sqlite
+}  // namespace data::sqlite
