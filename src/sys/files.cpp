@@ -16,13 +16,12 @@ namespace sys {
 namespace {
 
 // Reads fd until its end or until data holds most bytes, at most chunk bytes a read; returns 0 or the errno of the
-// read that failed. Each read goes to a small buffer first, so a small file touches no more memory than it fills
-// (a zero-filled 64 KiB piece for every file had tripled the page faults of a run).
+// read that failed. Each read goes to a small buffer first and data grows from what the first read brought, so a
+// small file touches no more memory than it fills (a 16 KiB reservation for every file kept alive cost a child-free
+// run 6 of its 51 page faults).
 int readUpTo(int fd, std::string& data, size_t most, size_t chunk) {
   char buf[16384];
   chunk = std::min(chunk, sizeof buf);
-  // Capacities stay powers of two, so the doubling below meets a power-of-two limit exactly.
-  data.reserve(chunk);
   while (data.size() < most) {
     ssize_t n = ::read(fd, buf, std::min(chunk, most - data.size()));
     if (n < 0 && errno == EINTR) continue;
