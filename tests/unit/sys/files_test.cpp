@@ -51,6 +51,16 @@ TEST_F(ReadFileTest, ReadFileStopsPastItsLimit) {
   }
 }
 
+// The contents of the small files a run keeps stay about their own size: a reservation per file costs a fresh
+// page of the heap each.
+TEST_F(ReadFileTest, HoldsAboutWhatTheFileFills) {
+  write("small", std::string(300, 'x'));
+  EXPECT_LT(readFile(dir_ + "/small").data.capacity(), size_t{1024});
+  auto kernel = readKernelFile(dir_ + "/small");
+  ASSERT_TRUE(kernel.has_value());
+  EXPECT_LT(kernel->capacity(), size_t{1024});
+}
+
 TEST_F(ReadFileTest, FifoWithoutWriterReadsEmptyAtOnce) {
   ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
   ReadResult r = readFile(dir_ + "/fifo");
