@@ -20,7 +20,7 @@ stop() {
   done
 }
 trap 'rc=$?; stop "${PIDS[@]}"; fs_verdict $rc' EXIT
-# until_ok TRIES COMMAND...: COMMAND until it succeeds, 0.1 s apart.
+# until_ok TRIES COMMAND...: COMMAND until it succeeds, 0.1 s apart (servers may take seconds to start on a busy machine).
 until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
 ours() {
   fs_conf $'infoln * wm\n'
@@ -32,7 +32,7 @@ fs_begin wm-x11
 fs_colors "$DEFAULT_COLORS"
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
 PIDS+=($!)
-until_ok 100 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
+until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
 DISPLAY_NAME=:$(cat "$T/display")
 fs_env DISPLAY="$DISPLAY_NAME"
 # Before any window manager: wmctrl finds none, the program none either (and no process of the list).
@@ -47,7 +47,7 @@ for manager in openbox xfwm4; do
   fi
   wm_pid=$!
   PIDS+=($wm_pid)
-  until_ok 100 env DISPLAY="$DISPLAY_NAME" wmctrl -m || { echo "FAILED: $manager did not start" >&2; cat "$T/$manager.log" >&2; }
+  until_ok 300 env DISPLAY="$DISPLAY_NAME" wmctrl -m || { echo "FAILED: $manager did not start" >&2; cat "$T/$manager.log" >&2; }
   ref=$(DISPLAY=$DISPLAY_NAME wmctrl -m | sed -n 's/^Name: //p')
   ours
   expect_true "$manager: wm '$GOT', wmctrl -m '$ref'" [ -n "$GOT" -a "$GOT" = "$ref" ]
@@ -72,7 +72,7 @@ open(sys.argv[2], "w").close()
 c = s.accept(); time.sleep(60)' 9998 "$T/mute.ready" &
 mute_pid=$!
 PIDS+=($mute_pid)
-until_ok 100 test -e "$T/mute.ready"
+until_ok 300 test -e "$T/mute.ready"
 fs_env DISPLAY=:9998
 t0=$(date +%s%N)
 ours
@@ -105,7 +105,7 @@ chmod 644 "$T/sway.conf"
   sway -c "$T/sway.conf" >"$T/sway.log" 2>&1) &
 sway_pid=$!
 PIDS+=($sway_pid)
-until_ok 100 test -S "$T/run/wayland-1" || { echo "FAILED: sway did not start: $(tail -5 "$T/sway.log")" >&2; }
+until_ok 300 test -S "$T/run/wayland-1" || { echo "FAILED: sway did not start: $(tail -5 "$T/sway.log")" >&2; }
 ref=$(SWAYSOCK=$(echo "$T"/run/sway-ipc.*.sock) swaymsg -p -t get_version 2>/dev/null | sed -n 's/^sway version .*/sway/p')
 # The program's root has a /proc of fixtures: the compositor's comm, as the real /proc has it.
 fs_rootfile "/proc/$sway_pid/comm" "$(cat "/proc/$sway_pid/comm")"$'\n'
@@ -141,7 +141,7 @@ fake() {
   rm -f "$T/fake.ready"
   python3 "$HERE/fakex.py" "$SOCK" "$1" "$T/fake.ready" &
   PIDS+=($!)
-  until_ok 100 test -e "$T/fake.ready" || echo "FAILED: fakex.py $1 did not start" >&2
+  until_ok 300 test -e "$T/fake.ready" || echo "FAILED: fakex.py $1 did not start" >&2
   fs_env DISPLAY=:$n
 }
 # timed ARGS: one run of five wm rows and the host name, its time in ms and its peak memory in KiB.
