@@ -19,7 +19,7 @@ expect_true "ESC in the NO_COLOR display" no_esc "$OUT"
 expect_true "ESC in the NO_COLOR display and diagnostics" no_esc "$BOTH"
 # The same rows, the same uwu text: only the styling is gone.
 expect_file "the display without its resets" "$OUT" "$(cat "$T/nocolor-without-resets")"$'\n'
-expect_true "uwu no longer applies" /bin/grep -q 'UwUptime:' "$OUT"
+expect_true "uwu still applies" /bin/grep -q 'UwUptime:' "$OUT"
 fs_end
 
 fs_begin no-color-styles-tokens-and-palettes
