@@ -45,7 +45,7 @@ echo
 echo "== The picture step to /dev/null (nothing is asked): each protocol against none (the art)"
 "$work/runner" -n "$rounds" -w 5 \
   "none" "$bin" "${pic[@]}" --picture=none :: \
-  "iterm2 (auto on a pipe)" "$bin" "${pic[@]}" :: \
+  "iterm2 (auto, nothing asked)" "$bin" "${pic[@]}" :: \
   "kitty" "$bin" "${pic[@]}" --picture=kitty :: \
   "sixel" "$bin" "${pic[@]}" --picture=sixel
 if [ -n "$against" ]; then
