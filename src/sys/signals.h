@@ -7,7 +7,6 @@ namespace sys {
 // child between clone and exec, which shares the run's memory) must reach it without arguments; everything else
 // a run holds is in its run state. The list is checked against the program's symbols (tests/e2e/cases/globals.sh):
 //   spawn.cpp    running, adoptsOrphans          the programs to end with the run, and the subreaper flag
-//   spawn.cpp    startProgram()::self, ::stack   the run's id for the child's parent check, the child's stack
 //   tty.cpp      savedSettings, settingsFd       the terminal settings to restore, and its descriptor
 //   signals.cpp  cleanups, cleanupCount          the steps to undo before an ending signal ends the run
 //   signals.cpp  runPid                          the run's own id, for a handler to tell it from a child

@@ -216,8 +216,6 @@ __attribute__((no_sanitize("address", "undefined"))) int startChild(void* arg) {
 // CLONE_VFORK, as posix_spawn itself does, with the steps above.
 pid_t startProgram(char* const* argv, int out, Running& slot) {
   atEndingSignal(endRunning);
-  // The run's id does not change; the child compares its parent's with it.
-  static const pid_t self = ::getpid();
   if (adoptsOrphans == 0) {
     // What a program leaves behind (a daemon in a session of its own) comes to the run, to be ended with it.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -226,9 +224,11 @@ pid_t startProgram(char* const* argv, int out, Running& slot) {
   sigset_t all, old;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &old);
-  ChildSetup setup{argv, out, self, &old, 0};
+  // The child compares its parent's id with the run's.
+  ChildSetup setup{argv, out, ::getpid(), &old, 0};
+  // The child runs on this frame's stack until exec: CLONE_VFORK holds the run here until then.
   static constexpr size_t kStackSize = size_t{64} * 1024;
-  alignas(16) static char stack[kStackSize];
+  alignas(16) char stack[kStackSize];
   pid_t pid = ::clone(startChild, stack + kStackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
   if (pid > 0 && setup.error != 0) {
     // It ended at once (exec failed); it is reaped now.

@@ -13,7 +13,7 @@ allowed=$(sed -n 's|^//   [a-z_]*\.cpp  *\(.*\)|\1|p' "$SRC/src/sys/signals.h" |
 
 found=$(objdump -t -C "$BIN" |
   awk '$4 == ".data" || $4 == ".bss" || $4 == ".tdata" || $4 == ".tbss" { $1 = $2 = $3 = $4 = $5 = ""; print }' |
-  sed 's/^ *//' | grep -E '^(guard variable for )?(app|asciiarts|facts|images|sys|utils)::' |
+  sed 's/^ *//' | grep -E '^(guard variable for )?(app|asciiarts|data|facts|images|sys|utils)::' |
   grep -vE '^(typeinfo|vtable)' | sort -u)
 [ -n "$found" ] || { echo "FAILED: no symbols of the program's own found in $BIN (stripped?)"; exit 1; }
 
