@@ -18,7 +18,7 @@ namespace {
 // Reads fd until its end or until data holds most bytes, at most chunk bytes a read; returns 0 or the errno of the
 // read that failed. Each read goes to a small buffer first and data grows from what the first read brought, so a
 // small file touches no more memory than it fills (a 16 KiB reservation for every file a run keeps cost a
-// child-free run 5 page faults and two heap growths, a fifth of its time).
+// child-free run 4 page faults and two heap growths, 3 to 4 per cent of its time).
 int readUpTo(int fd, std::string& data, size_t most, size_t chunk) {
   char buf[16384];
   chunk = std::min(chunk, sizeof buf);
