@@ -66,6 +66,8 @@ class Context {
   /// What the X server of $DISPLAY says, asked once: the window manager and the toolkit settings come from
   /// one conversation.
   const X11Session& x11();
+  /// The window manager among the user's own processes, looked for once (beside the fact, in facts/wm.cpp).
+  const std::optional<std::string>& processWindowManager();
   /// One package manager's count, counted once.
   std::optional<uint64_t> packageCount(const PackageManager& manager);
   /// Every manager's count.
@@ -92,6 +94,7 @@ class Context {
   std::optional<std::string> outputs_[3];
   std::optional<Appearance> appearance_;
   std::optional<X11Session> x11_;
+  std::optional<std::optional<std::string>> processWindowManager_;
   std::map<std::string_view, std::optional<uint64_t>> packageCounts_;
   std::optional<std::string> pictureDistro_;
 };

@@ -40,6 +40,12 @@ std::optional<std::string> wmFromProcesses(Context& context) {
 
 }  // namespace
 
+// Every process of the user is looked at: a run with many wm rows pays for the scan once.
+const std::optional<std::string>& Context::processWindowManager() {
+  if (!processWindowManager_) processWindowManager_ = wmFromProcesses(*this);
+  return *processWindowManager_;
+}
+
 std::optional<std::string_view> wmFromProcessName(std::string_view comm) {
   // The names the window managers give themselves in _NET_WM_NAME, where they set one.
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
@@ -127,7 +133,7 @@ std::string wm(Context& context) {
   if (!x11.empty()) return context.x11().wm.value_or("");
   // A display that is named but does not say is not guessed at from the processes.
   if (!wayland.empty()) return {};
-  return wmFromProcesses(context).value_or("");
+  return context.processWindowManager().value_or("");
 }
 
 }  // namespace facts
