@@ -76,14 +76,16 @@ fs_timed() {
   fs_run_once "$@"
   MS=$(($(now_ms) - start))
 }
-# gone PIDFILE: the process whose id PIDFILE holds has ended (waiting a moment for its zombie to be reaped).
+# gone PIDFILE: the process whose id PIDFILE holds has ended (waiting a moment for its zombie to be reaped); one
+# still there is killed, not to be left to the next case.
 gone() {
   local i pid
   pid=$(cat "$1") || return 1
+  [ -n "$pid" ] || return 1
   for ((i = 0; i < 200; i++)); do
-    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = '' ] && return 0
-    [ "$(ps -o stat= -p "$pid" | cut -c1)" = Z ] && return 0
+    case $(ps -o stat= -p "$pid" 2>/dev/null | cut -c1) in '' | Z) return 0 ;; esac
     sleep 0.05
   done
+  kill -KILL "$pid" 2>/dev/null
   return 1
 }

@@ -5,19 +5,15 @@
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../hostile.sh"
 
-# gone PIDFILE: the process whose id PIDFILE holds has ended (waiting a moment for its zombie to be reaped).
-gone() {
-  local i pid
-  pid=$(cat "$1") || return 1
-  [ -n "$pid" ] || return 1
-  for ((i = 0; i < 200; i++)); do
-    case $(ps -o stat= -p "$pid" 2>/dev/null | cut -c1) in '' | Z) return 0 ;; esac
-    sleep 0.05
-  done
-  kill -KILL "$pid" 2>/dev/null  # not to leave it to the next case
-  return 1
+# start_stuck_run ARGS...: the run in the background (its id in $run, which becomes the program's: ns.sh,
+# unshare, ns-exec.sh, chroot and env each exec the next), once the whoami stub it starts is running. A loaded
+# machine can take seconds to start the stub; a signal sent next lands while it runs.
+start_stuck_run() {
+  "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
+    "$BIN" "$@" </dev/null >"$T/stdout" 2>"$T/stderr" &
+  run=$!
+  for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
 }
-now_ms() { date +%s%3N; }
 
 fs_begin program-leaves-its-group
 # whoami starts a child that makes a group of its own, then joins that group: the kill of its original group
@@ -103,12 +99,7 @@ for how in TERM:ignoring USR1 ALRM XCPU RTMIN KILL HUP:ignoring; do
     printf '#!/bin/sh\necho $$ >"%s"\nexec /bin/sleep 1000\n' "$T/stuck.pid" >"$STUBS/whoami"
   fi
   chmod +x "$STUBS/whoami"
-  # ns.sh, unshare, ns-exec.sh, chroot and env each exec the next: this pid becomes the program's.
-  "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
-    "$BIN" --nouwu </dev/null >"$T/stdout" 2>"$T/stderr" &
-  run=$!
-  # A loaded machine can take seconds to start the stub; the signal must land while it runs.
-  for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
+  start_stuck_run --nouwu
   start=$(now_ms)
   kill -"$sig" "$run"
   wait "$run"
@@ -144,10 +135,7 @@ EOF2
     fs_conf $'infoln * GPU\ninfoln * username'
     printf '#!/bin/sh\necho $$ >"%s"\nexec /bin/sleep 1000\n' "$T/stuck.pid" >"$STUBS/whoami"
     chmod +x "$STUBS/whoami"
-    "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" \
-      "$BIN" --nouwu </dev/null >"$T/stdout" 2>"$T/stderr" &
-    run=$!
-    for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
+    start_stuck_run --nouwu
     kill -TERM "$run"
     wait "$run"
     RC=$?

@@ -5,19 +5,12 @@
 #include <array>
 #include <functional>
 
+#include "pixels.h"
+
 namespace utils::picture {
 namespace {
 
-images::Pixels image(uint32_t w, uint32_t h,
-                     const std::function<std::array<unsigned char, 4>(uint32_t, uint32_t)>& at) {
-  images::Pixels p{w, h, std::vector<unsigned char>(size_t{w} * h * 4)};
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x) {
-      auto c = at(x, y);
-      std::copy(c.begin(), c.end(), &p.rgba[(size_t{y} * w + x) * 4]);
-    }
-  return p;
-}
+using fixtures::image;
 
 TEST(PlausibleCell, TwoTo512PixelsASide) {
   struct Case {
