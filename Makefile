@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test install uninstall asan dev bench fuzz clean schema
+.PHONY: all build run test install uninstall asan dev bench fuzz clean schema startup-path
 
 all: build
 
@@ -26,6 +26,12 @@ test: build
 schema:
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target schema
+
+# The code the default display runs, profiled again and laid out first (src/startup-path.ld), then relinked.
+startup-path:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target startup-path
+	cmake --build --preset default -j $(JOBS) --target fluffyscan
 
 # The program, its manual page, bash completion and documents under $(DESTDIR)$(PREFIX); no tests are built.
 install:

@@ -277,6 +277,7 @@ if [ "$levers" = 1 ]; then
   variant "dynamic" -DFLUFFYSCAN_STATIC=OFF
   variant "dynamic, -fno-plt" -DFLUFFYSCAN_STATIC=OFF -DCMAKE_CXX_FLAGS=-fno-plt
   variant "no --gc-sections" -DFLUFFYSCAN_GC_SECTIONS=OFF
+  variant "start-up path not laid out first" -DFLUFFYSCAN_STARTUP_PATH=OFF
   variant "LTO" -DFLUFFYSCAN_LTO=ON
   variant "-O2 and LTO" -DFLUFFYSCAN_LTO=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
   variant "-O2" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
