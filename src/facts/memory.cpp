@@ -87,11 +87,15 @@ std::optional<int64_t> memoryBytes(const MemoryInfo& info, bool used) {
   return static_cast<int64_t>(bytes);
 }
 
-MemoryFields parseMemoryFields(std::string_view meminfo) {
-  MemoryFields fields;
+MemoryInfo parseMeminfoHead(std::string_view meminfo) {
   char head[1024] = {};
   meminfo.copy(head, sizeof head);
-  fields.keywords = parseMeminfo(std::string_view(head, sizeof head));
+  return parseMeminfo(std::string_view(head, sizeof head));
+}
+
+MemoryFields parseMemoryFields(std::string_view meminfo) {
+  MemoryFields fields;
+  fields.keywords = parseMeminfoHead(meminfo);
   sys::forEachSplit(meminfo, '\n', [&](std::string_view line) {
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
@@ -142,13 +146,15 @@ std::string formatSwapUsage(const MemoryFields& f) {
 
 Meminfo readMeminfo() {
   sys::ReadResult r = sys::readKernelFileOf(kMeminfo, sys::FileKind::any);
-  return {r.ok() ? parseMemoryFields(r.data) : MemoryFields{}, std::move(r.failure)};
+  if (!r.ok()) return {{}, {}, std::move(r.failure)};
+  const MemoryInfo keywords = parseMeminfoHead(r.data);
+  return {keywords, std::move(r.data), std::move(r.failure)};
 }
 
 MemoryReading memoryReading(const Meminfo& m) {
   // A directory opens but gives no data: zeros, as an empty file would.
   if (m.failure.unopened()) return {{}, m.failure.describe()};
-  return {m.fields.keywords, {}};
+  return {m.keywords, {}};
 }
 
 template <bool used>
@@ -178,14 +184,14 @@ template struct MemoryFigure<false>;
 
 std::optional<Usage> MemoryUsage::read(Context& context) {
   const Meminfo& m = context.meminfo();
-  return m.failure ? std::nullopt : memoryUsage(m.fields);
+  return m.failure ? std::nullopt : memoryUsage(parseMemoryFields(m.text));
 }
 
 std::string MemoryUsage::display(const Value& value) { return value ? usage(value->used, value->total) : ""; }
 
 std::optional<Usage> SwapUsage::read(Context& context) {
   const Meminfo& m = context.meminfo();
-  return m.failure ? std::nullopt : swapUsage(m.fields);
+  return m.failure ? std::nullopt : swapUsage(parseMemoryFields(m.text));
 }
 
 std::string SwapUsage::display(const Value& value) {

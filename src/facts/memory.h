@@ -51,9 +51,14 @@ std::string formatMemoryUsage(const MemoryFields& fields);
 /// that is not a figure.
 std::string formatSwapUsage(const MemoryFields& fields);
 
-/// What one read of /proc/meminfo gave: its figures, or why there are none.
+/// The memory keywords' figures of meminfo text, as parseMemoryFields gives them.
+MemoryInfo parseMeminfoHead(std::string_view meminfo);
+
+/// What one read of /proc/meminfo gave: the memory keywords' figures and the text for the others, or why there
+/// are none. The other figures are parsed where they are asked for: the default display needs only these two.
 struct Meminfo {
-  MemoryFields fields;  ///< all empty or 0 when it could not be read
+  MemoryInfo keywords;  ///< 0 and 0 when it could not be read
+  std::string text;     ///< the file; empty when it could not be read
   sys::Error failure;   ///< why it could not be opened, or read once it was
 };
 

@@ -16,9 +16,19 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
 }
 
 std::string_view trim(std::string_view text, std::string_view chars) {
-  const size_t b = text.find_first_not_of(chars);
-  if (b == std::string_view::npos) return {};
-  return text.substr(b, text.find_last_not_of(chars) - b + 1);
+  // A loop over the few characters given: find_first_not_of calls memchr once for every character it passes,
+  // a sixth of a default display's instructions.
+  const auto trimmed = [chars](char c) {
+    for (char t : chars) {
+      if (t == c) return true;
+    }
+    return false;
+  };
+  size_t b = 0;
+  size_t e = text.size();
+  while (b < e && trimmed(text[b])) ++b;
+  while (e > b && trimmed(text[e - 1])) --e;
+  return text.substr(b, e - b);
 }
 
 std::string_view trimSpace(std::string_view text) { return trim(text, " \t\n\v\f\r"); }

@@ -72,6 +72,26 @@ TEST(ParseSigned, MinusThenDigitsWithin64Bits) {
   for (const auto& c : cases) EXPECT_EQ(parseSigned(c.text), c.value) << "\"" << c.text << "\"";
 }
 
+TEST(Trim, OnlyTheGivenCharactersAtEitherEnd) {
+  struct Case {
+    std::string_view text, chars, want;
+  } cases[] = {
+      {"  a b  ", " ", "a b"},
+      {"\t a\t", " \t", "a"},
+      {"a", " ", "a"},
+      {"   ", " ", ""},
+      {"", " ", ""},
+      {"xxaxx", "x", "a"},
+      {"ab", "", "ab"},
+      {" \n\v\f\ra\r\n", " \t\n\v\f\r", "a"},
+      {std::string_view("\0a\0", 3), std::string_view("\0", 1), "a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim(c.text, c.chars), c.want) << "\"" << c.text << "\"";
+  EXPECT_EQ(trimBlanks(" \ta \n"), "a \n");
+  EXPECT_EQ(trimSpace(" \ta \n"), "a");
+  EXPECT_EQ(trimChar("\"a\"", '"'), "a");
+}
+
 TEST(ForEachSplit, EverySeparatorMakesAPiece) {
   std::vector<std::string> pieces;
   forEachSplit(" a  b ", ' ', [&](std::string_view p) { pieces.emplace_back(p); });
