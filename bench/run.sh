@@ -66,12 +66,16 @@ time_runs() {
 field() { awk -F'\t' -v r="$2" -v c="$3" 'NR == r { print $c }' "$1"; }
 
 home "$work/default"
-echo "fluffyscan benchmark: $rounds rounds after $warmup warm-up rounds; $(nproc) CPUs; $(uname -sr)"
+# The ratios against the floor are within a few per cent of 1, where 100 rounds of a noisy machine move the
+# median by as much: those tables take three times the rounds (a few seconds each).
+floor_rounds=$((rounds * 3))
+echo "fluffyscan benchmark: $rounds rounds after $warmup warm-up rounds ($floor_rounds for the ratios to the floor);" \
+  "$(nproc) CPUs; $(uname -sr)"
 echo "program: $program (run from a copy)"
 echo
 
 echo "== Default display (default colour table and layout file), against the floor"
-HOME=$work/default time_runs "$work/default.tsv" -n "$rounds" -w "$warmup" \
+HOME=$work/default time_runs "$work/default.tsv" -n "$floor_rounds" -w "$warmup" \
   floor "$floor" :: fluffyscan "$bin"
 if command -v strace >/dev/null; then
   # The floor is only a floor while it makes the same system calls; count the writes of both.
@@ -113,20 +117,20 @@ where() {
   done
 }
 echo "  the same, where a terminal or a reader takes the output (second / first: medians, then the paired ratio):"
-HOME=$work/default where "$work/default-where.tsv" -n "$rounds" -w "$warmup" floor "$floor" :: fluffyscan "$bin"
+HOME=$work/default where "$work/default-where.tsv" -n "$floor_rounds" -w "$warmup" floor "$floor" :: fluffyscan "$bin"
 echo
 
 echo "== Child-free layout (the default without the user and host row), against the floor doing the same"
 grep -v -e ' username$' -e ' hostname$' -e '^print blue @$' "$work/default/.config/fluffyscan/conf" >"$work/nokeywords.conf"
 home "$work/nokeywords" "$work/nokeywords.conf"
-HOME=$work/nokeywords time_runs "$work/childfree.tsv" -n "$rounds" -w "$warmup" \
+HOME=$work/nokeywords time_runs "$work/childfree.tsv" -n "$floor_rounds" -w "$warmup" \
   "floor --no-children" "$floor" --no-children :: fluffyscan "$bin"
-HOME=$work/nokeywords where "$work/childfree-where.tsv" -n "$rounds" -w "$warmup" \
+HOME=$work/nokeywords where "$work/childfree-where.tsv" -n "$floor_rounds" -w "$warmup" \
   "floor --no-children" "$floor" --no-children :: fluffyscan "$bin"
 echo
 
 echo "== Picture mode (--usepng --distro=arch), against the floor writing the same Base64 text"
-HOME=$work/default time_runs "$work/picture.tsv" -n "$rounds" -w "$warmup" \
+HOME=$work/default time_runs "$work/picture.tsv" -n "$floor_rounds" -w "$warmup" \
   "floor --png" "$floor" --png :: "fluffyscan --usepng --distro=arch" "$bin" --usepng --distro=arch
 echo
 
