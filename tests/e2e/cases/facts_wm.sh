@@ -34,20 +34,37 @@ Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -ac 3>"$T/display" >"$T/xvf
 PIDS+=($!)
 until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
 DISPLAY_NAME=:$(cat "$T/display")
+# The server takes clients: wmctrl reaches it, with or without a window manager.
+answers() { ! DISPLAY=$DISPLAY_NAME wmctrl -m 2>&1 | grep -q "Cannot open display"; }
+until_ok 300 answers || { echo "FAILED: Xvfb does not answer: $(cat "$T/xvfb.log")" >&2; exit 1; }
 fs_env DISPLAY="$DISPLAY_NAME"
 # Before any window manager: wmctrl finds none, the program none either (and no process of the list).
 ref=$(DISPLAY=$DISPLAY_NAME wmctrl -m 2>/dev/null | sed -n 's/^Name: //p')
 ours
 expect_true "no window manager: wm '$GOT', wmctrl '$ref'" [ -z "$GOT" -a -z "$ref" ]
-for manager in openbox xfwm4; do
+# start_manager: the window manager of this round, in the background.
+start_manager() {
   if [ $manager = xfwm4 ]; then
-    DISPLAY=$DISPLAY_NAME dbus-run-session -- xfwm4 --compositor=off >"$T/$manager.log" 2>&1 &
+    DISPLAY=$DISPLAY_NAME dbus-run-session -- xfwm4 --compositor=off >>"$T/$manager.log" 2>&1 &
   else
-    DISPLAY=$DISPLAY_NAME openbox >"$T/$manager.log" 2>&1 &
+    DISPLAY=$DISPLAY_NAME openbox >>"$T/$manager.log" 2>&1 &
   fi
   wm_pid=$!
   PIDS+=($wm_pid)
-  until_ok 300 env DISPLAY="$DISPLAY_NAME" wmctrl -m || { echo "FAILED: $manager did not start" >&2; cat "$T/$manager.log" >&2; }
+}
+# manager_up: the manager has named itself to the server. One that ended before that (a server that was slow
+# to take it on a busy machine) is started again.
+manager_up() {
+  DISPLAY=$DISPLAY_NAME wmctrl -m && return 0
+  kill -0 "$wm_pid" 2>/dev/null || start_manager
+  return 1
+}
+for manager in openbox xfwm4; do
+  start_manager
+  until_ok 300 manager_up || {
+    echo "FAILED: $manager did not start" >&2
+    cat "$T/$manager.log" "$T/xvfb.log" >&2
+  }
   ref=$(DISPLAY=$DISPLAY_NAME wmctrl -m | sed -n 's/^Name: //p')
   ours
   expect_true "$manager: wm '$GOT', wmctrl -m '$ref'" [ -n "$GOT" -a "$GOT" = "$ref" ]
