@@ -27,6 +27,6 @@ void check(const facts::MemoryInfo& m) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::asText(data, size);
   check(facts::parseMeminfo(text));
-  check(facts::parseMemoryFields(text).keywords);
+  check(facts::parseMeminfoHead(text));
   return 0;
 }

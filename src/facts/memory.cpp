@@ -95,7 +95,6 @@ MemoryInfo parseMeminfoHead(std::string_view meminfo) {
 
 MemoryFields parseMemoryFields(std::string_view meminfo) {
   MemoryFields fields;
-  fields.keywords = parseMeminfoHead(meminfo);
   sys::forEachSplit(meminfo, '\n', [&](std::string_view line) {
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;

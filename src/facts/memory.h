@@ -34,11 +34,9 @@ struct MemoryFields {
   std::optional<uint64_t> total, available, free, buffers, cached, reclaimable, shmem;
   std::optional<uint64_t> swapTotal, swapFree;
   bool swapTotalUnreadable = false;  ///< SwapTotal is there but not a figure (negative, past 64 bits): unknown
-  MemoryInfo keywords;               ///< the memory keywords' figures, from the first 1024 bytes only
 };
 
-/// Every figure of meminfo text. The memory keywords read it as one read of 1024 bytes into a zeroed buffer
-/// would: only the first 1024 bytes, the zero bytes after shorter text included.
+/// free(1)'s figures of meminfo text, from the whole text.
 MemoryFields parseMemoryFields(std::string_view meminfo);
 
 /// Memory not available to new programs; nothing without a total.
@@ -51,7 +49,8 @@ std::string formatMemoryUsage(const MemoryFields& fields);
 /// that is not a figure.
 std::string formatSwapUsage(const MemoryFields& fields);
 
-/// The memory keywords' figures of meminfo text, as parseMemoryFields gives them.
+/// The memory keywords' figures of meminfo text, read as one read of 1024 bytes into a zeroed buffer would:
+/// only the first 1024 bytes, the zero bytes after shorter text included.
 MemoryInfo parseMeminfoHead(std::string_view meminfo);
 
 /// What one read of /proc/meminfo gave: the memory keywords' figures and the text for the others, or why there

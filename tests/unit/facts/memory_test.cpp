@@ -121,14 +121,16 @@ TEST(Meminfo, DivisionTruncatesTowardZero) {
 // see the whole text.
 TEST(Meminfo, KeywordsReadTheFirst1024Bytes) {
   const std::string beyond = "MemFree: 1024 kB\nJunk: " + std::string(1100, 'x') + "\nMemTotal: 4096 kB\n";
+  MemoryInfo keywords = parseMeminfoHead(beyond);
+  EXPECT_EQ(keywords.totalKiB, 0);
+  EXPECT_EQ(keywords.freeKiB, 1024);
   MemoryFields f = parseMemoryFields(beyond);
-  EXPECT_EQ(f.keywords.totalKiB, 0);
-  EXPECT_EQ(f.keywords.freeKiB, 1024);
   EXPECT_EQ(f.total, uint64_t{4096} * 1024);
   // No final line feed: the zero bytes join the last value, which is then no number.
+  keywords = parseMeminfoHead("MemTotal: 2048 kB\nMemFree: 1024 kB");
+  EXPECT_EQ(keywords.totalKiB, 2048);
+  EXPECT_EQ(keywords.freeKiB, 0);
   f = parseMemoryFields("MemTotal: 2048 kB\nMemFree: 1024 kB");
-  EXPECT_EQ(f.keywords.totalKiB, 2048);
-  EXPECT_EQ(f.keywords.freeKiB, 0);
   EXPECT_EQ(f.free, uint64_t{1024} * 1024);
 }
 
