@@ -57,10 +57,13 @@ fi
 # A name that an installed package provides counts as present (npm comes inside some builds of nodejs).
 mapfile -t provided < <(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' | sed -n 's/^ii *|//p' |
   tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//' | sed '/^$/d' | sort -u)
+# One text to search, not a printf piped into grep -q: grep leaving at its match would end the printf with
+# SIGPIPE, which pipefail takes for no match.
+provided_lines=$(printf '%s\n' "${provided[@]}")
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
-  printf '%s\n' "${provided[@]}" | grep -qxF -- "$p" || missing+=("$p")
+  grep -qxF -- "$p" <<<"$provided_lines" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"

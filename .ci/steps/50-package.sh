@@ -60,16 +60,19 @@ sed -n 's/^ //p' "$DOC/copyright" | sed 's/^\.$//' | cmp -s - <(sed -n '/^Permis
   fail "the licence text in copyright is not that of LICENSE"
 bash -c 'source "$1" && complete -p fluffyscan' _ "$ROOT/usr/share/bash-completion/completions/fluffyscan" \
   >/dev/null || fail "packaged completion does not register for fluffyscan"
-# zsh and fish: the folders Debian's shells search, and each packaged completion answering in its shell.
-zsh -fc 'print -l $fpath' | grep -qx /usr/share/zsh/vendor-completions || fail "zsh does not search vendor-completions"
-env -u XDG_DATA_DIRS HOME="$T" fish -c 'string join \n $fish_complete_path' |
-  grep -qx /usr/share/fish/vendor_completions.d ||
+# zsh and fish: the folders Debian's shells search, and each packaged completion answering in its shell. Each
+# list is read whole before grep looks: grep -q leaving at the first match would make a shell still writing
+# fail with EPIPE, and pipefail would take that for the folder missing.
+zsh_fpath=$(zsh -fc 'print -l $fpath')
+fish_path=$(env -u XDG_DATA_DIRS HOME="$T" fish -c 'string join \n $fish_complete_path')
+grep -qx /usr/share/zsh/vendor-completions <<<"$zsh_fpath" || fail "zsh does not search vendor-completions"
+grep -qx /usr/share/fish/vendor_completions.d <<<"$fish_path" ||
   fail "fish does not search /usr/share/fish/vendor_completions.d"
 (. tests/e2e/complete.sh && COMPLETE_WORK=$T && installed_completions "$ROOT/usr/share" zsh/vendor-completions) ||
   fail "packaged zsh, fish or bash completion"
 # make install's layout under /usr/local: zsh's site-functions there is in Debian's fpath, and the completions
 # answer from it.
-zsh -fc 'print -l $fpath' | grep -qx /usr/local/share/zsh/site-functions ||
+grep -qx /usr/local/share/zsh/site-functions <<<"$zsh_fpath" ||
   fail "zsh does not search /usr/local/share/zsh/site-functions"
 DESTDIR=$T/stage cmake --install "$BUILD" --prefix /usr/local >/dev/null
 (. tests/e2e/complete.sh && COMPLETE_WORK=$T && installed_completions "$T/stage/usr/local/share" zsh/site-functions) ||
