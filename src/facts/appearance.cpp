@@ -13,17 +13,10 @@ namespace facts {
 
 namespace {
 
-// Settings files are a few hundred bytes; one that is far larger is not read further.
+// Settings files are a few hundred bytes; one that is far larger is not used.
 constexpr size_t kSettingsLimit = size_t{1} << 20;
 
-// A settings file whole; nothing when it is absent, not a regular file, or past the limit, which GTK and KDE
-// would read whole: a file cut short could name a value that is not its last.
-std::optional<std::string> readSettings(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  sys::ReadResult r = sys::readKernelFileOf(path, sys::FileKind::regular, kSettingsLimit + 1);
-  if (!r.ok() || r.data.size() > kSettingsLimit) return std::nullopt;
-  return std::move(r.data);
-}
+std::optional<std::string> readSettings(const std::string& path) { return readWholeFile(path, kSettingsLimit); }
 
 // GKeyFile's blanks (g_ascii_isspace).
 bool isKeyFileSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -37,25 +30,9 @@ std::optional<std::string> keyFileUnescape(std::string_view value) {
       continue;
     }
     if (++i == value.size()) return std::nullopt;
-    switch (value[i]) {
-      case 's':
-        out += ' ';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      default:
-        return std::nullopt;
-    }
+    const std::optional<char> decoded = settingsEscape(value[i]);
+    if (!decoded) return std::nullopt;
+    out += *decoded;
   }
   return out;
 }
@@ -205,18 +182,25 @@ Appearance parseAppearance(const AppearanceSources& sources) {
       {&Appearance::font, "Gtk/FontName", &GnomeInterface::fontName, "gtk-font-name"},
       {&Appearance::cursor, "Gtk/CursorThemeName", &GnomeInterface::cursorTheme, "gtk-cursor-theme-name"},
   };
+  // Each settings.ini parsed once; one that does not parse whole gives GTK nothing.
+  using Settings = std::vector<std::pair<std::string, std::string>>;
+  auto parsedFiles = [](const std::vector<std::string>& files) {
+    std::vector<Settings> parsed;
+    for (const std::string& text : files) {
+      if (std::optional<Settings> settings = gtkSettings(text)) parsed.push_back(std::move(*settings));
+    }
+    return parsed;
+  };
+  const std::vector<Settings> gtk3 = parsedFiles(sources.gtk3), gtk4 = parsedFiles(sources.gtk4);
+  const std::pair<const char*, const std::vector<Settings>*> ini[] = {{"GTK3", &gtk3}, {"GTK4", &gtk4}};
   Appearance gtk;
-  const std::pair<const char*, const std::vector<std::string>*> ini[] = {{"GTK3", &sources.gtk3},
-                                                                         {"GTK4", &sources.gtk4}};
   for (const Setting& s : settings) {
     std::optional<std::string> managed = xsetting(sources.xsettings, s.xsetting);
     if (managed && managed->empty()) managed.reset();
     for (const auto& [toolkit, files] : ini) {
       std::optional<std::string> value = managed ? managed : sources.gnome.*s.gnome;
       // GTK reads every file, a later one's key over an earlier one's.
-      for (size_t i = files->size(); i-- > 0 && !value;) {
-        if (auto parsed = gtkSettings((*files)[i])) value = settingOf(*parsed, s.gtk);
-      }
+      for (size_t i = files->size(); i-- > 0 && !value;) value = settingOf((*files)[i], s.gtk);
       add(gtk.*s.list, toolkit, value);
     }
     add(gtk.*s.list, "GTK2", managed ? managed : gtkrcValue(sources.gtk2, s.gtk));
@@ -236,14 +220,8 @@ Appearance parseAppearance(const AppearanceSources& sources) {
 
 Appearance readAppearance(Context& context) {
   const std::string home = sys::getHome();
-  std::string config(sys::envOrEmpty("XDG_CONFIG_HOME"));
-  if (config.empty() && !home.empty()) config = home + "/.config";
-  std::vector<std::string> configDirs;
-  sys::forEachSplit(
-      sys::envOrEmpty("XDG_CONFIG_DIRS").empty() ? std::string_view("/etc/xdg") : sys::envOrEmpty("XDG_CONFIG_DIRS"),
-      ':', [&](std::string_view d) {
-        if (!d.empty()) configDirs.emplace_back(d);
-      });
+  const std::string config = configHome();
+  const std::vector<std::string> configDirs = pathList(sys::envOrEmpty("XDG_CONFIG_DIRS"), "/etc/xdg");
   AppearanceSources sources;
   auto addFile = [](std::vector<std::string>& to, const std::string& path) {
     if (std::optional<std::string> text = readSettings(path)) to.push_back(std::move(*text));

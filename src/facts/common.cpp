@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "facts/fact.h"
+#include "sys/config.h"
 #include "sys/files.h"
 #include "sys/text.h"
 
@@ -129,6 +130,46 @@ void jsonUsage(sys::JsonWriter& w, const std::optional<Usage>& u) {
   w.beginObject();
   jsonUsageMembers(w, *u);
   w.endObject();
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, size_t limit) {
+  sys::ReadResult r = sys::readKernelFileOf(path, sys::FileKind::regular, limit + 1);
+  if (!r.ok() || r.data.size() > limit) return std::nullopt;
+  return std::move(r.data);
+}
+
+std::vector<std::string> pathList(std::string_view value, std::string_view fallback) {
+  std::vector<std::string> dirs;
+  sys::forEachSplit(value.empty() ? fallback : value, ':', [&](std::string_view d) {
+    if (!d.empty()) dirs.emplace_back(d);
+  });
+  return dirs;
+}
+
+std::string configHome() {
+  std::string config(sys::envOrEmpty("XDG_CONFIG_HOME"));
+  if (config.empty()) {
+    const std::string home = sys::getHome();
+    if (!home.empty()) config = home + "/.config";
+  }
+  return config;
+}
+
+std::optional<char> settingsEscape(char c) {
+  switch (c) {
+    case 's':
+      return ' ';
+    case 't':
+      return '\t';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case '\\':
+      return '\\';
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace facts

@@ -51,4 +51,17 @@ std::vector<std::string> classDevices(std::string_view folder, const std::vector
 /// The first line of the file at path; nothing when it cannot be read.
 std::optional<std::string> readFirstLine(const std::string& path);
 
+/// A settings file or database whole: nothing when it is absent, not a regular file, or past limit bytes. The
+/// programs that own such files read them whole, and a file cut short could name a value that is not its last.
+std::optional<std::string> readWholeFile(const std::string& path, size_t limit);
+/// The folders of a colon-separated list such as $XDG_CONFIG_DIRS, empty ones left out; fallback's when value
+/// is empty.
+std::vector<std::string> pathList(std::string_view value, std::string_view fallback);
+/// $XDG_CONFIG_HOME, else ~/.config; empty when neither can be told.
+std::string configHome();
+
+/// The escapes GKeyFile and KConfig decode alike: \s, \t, \n, \r and \\, by the character after the backslash;
+/// nothing for any other.
+std::optional<char> settingsEscape(char c);
+
 }  // namespace facts

@@ -1,8 +1,8 @@
 #include "facts/dconf.h"
 
+#include "facts/common.h"
 #include "facts/gvdb.h"
 #include "sys/config.h"
-#include "sys/files.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -14,20 +14,7 @@ constexpr size_t kDatabaseLimit = size_t{16} << 20;
 constexpr std::string_view kInterfaceSchema = "org.gnome.desktop.interface";
 constexpr std::string_view kInterfacePath = "/org/gnome/desktop/interface/";
 
-// A whole regular file, or nothing when it is absent or past the limit.
-std::optional<std::string> readDatabase(const std::string& path) {
-  sys::ReadResult r = sys::readKernelFileOf(path, sys::FileKind::regular, kDatabaseLimit + 1);
-  if (!r.ok() || r.data.size() > kDatabaseLimit) return std::nullopt;
-  return std::move(r.data);
-}
-
-std::vector<std::string> pathList(std::string_view value, std::string_view fallback) {
-  std::vector<std::string> dirs;
-  sys::forEachSplit(value.empty() ? fallback : value, ':', [&](std::string_view d) {
-    if (!d.empty()) dirs.emplace_back(d);
-  });
-  return dirs;
-}
+std::optional<std::string> readDatabase(const std::string& path) { return readWholeFile(path, kDatabaseLimit); }
 
 std::vector<std::string> dataDirs() {
   return pathList(sys::envOrEmpty("XDG_DATA_DIRS"), "/usr/local/share:/usr/share");
@@ -102,9 +89,7 @@ std::optional<std::string> schemaDefault(const std::vector<std::string_view>& sc
 }
 
 GnomeInterface readGnomeInterface(bool schemaDefaults) {
-  const std::string home = sys::getHome();
-  std::string config(sys::envOrEmpty("XDG_CONFIG_HOME"));
-  if (config.empty() && !home.empty()) config = home + "/.config";
+  const std::string config = configHome();
   std::vector<std::string> databases;
   for (const DconfSource& s : parseDconfProfile(profileText())) {
     std::string path;
@@ -118,7 +103,7 @@ GnomeInterface readGnomeInterface(bool schemaDefaults) {
   if (schemaDefaults) {
     std::vector<std::string> dirs = pathList(sys::envOrEmpty("GSETTINGS_SCHEMA_DIR"), "");
     std::string dataHome(sys::envOrEmpty("XDG_DATA_HOME"));
-    if (dataHome.empty() && !home.empty()) dataHome = home + "/.local/share";
+    if (const std::string home = sys::getHome(); dataHome.empty() && !home.empty()) dataHome = home + "/.local/share";
     if (!dataHome.empty()) dirs.push_back(dataHome + "/glib-2.0/schemas");
     for (const std::string& dir : dataDirs()) dirs.push_back(dir + "/glib-2.0/schemas");
     for (const std::string& dir : dirs) {

@@ -1,5 +1,6 @@
 #include "facts/kconfig.h"
 
+#include "facts/common.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -36,32 +37,15 @@ std::string kconfigUnescape(std::string_view value) {
       continue;
     }
     if (++i == value.size()) break;
-    switch (value[i]) {
-      case 's':
-        out += ' ';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      case 'x':
-        if (i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 && hexDigit(value[i + 2]) >= 0) {
-          out += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
-          i += 2;
-          break;
-        }
-        [[fallthrough]];
-      default:
-        out += '\\';
-        out += value[i];
+    if (const std::optional<char> decoded = settingsEscape(value[i])) {
+      out += *decoded;
+    } else if (value[i] == 'x' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 && hexDigit(value[i + 2]) >= 0) {
+      out += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+      i += 2;
+    } else {
+      // \; and \, (list separators), and any escape KConfig does not know, stay as written.
+      out += '\\';
+      out += value[i];
     }
   }
   return out;

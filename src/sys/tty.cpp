@@ -42,21 +42,24 @@ std::optional<uint64_t> terminalDevice(int fd) {
 }  // namespace
 
 TerminalAccess TerminalLink::open() {
-  if (ownedFd_ >= 0 || fd_ >= 0) return access_;
+  if (!access_) access_ = find();
+  return *access_;
+}
+
+TerminalAccess TerminalLink::find() {
   const std::optional<uint64_t> out = terminalDevice(STDOUT_FILENO);
-  if (!out) return access_ = TerminalAccess::none;
-  access_ = TerminalAccess::unreachable;
+  if (!out) return TerminalAccess::none;
   int fd = STDIN_FILENO;
   if (terminalDevice(fd) != out) {
     // Standard input is elsewhere (</dev/null, a script's pipe): the controlling terminal, when it is the one
     // the display goes to. Without one (setsid, cron) nothing can be asked.
     fd = ownedFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 || terminalDevice(fd) != out) return access_;
+    if (fd < 0 || terminalDevice(fd) != out) return TerminalAccess::unreachable;
   }
   // A background job that read the terminal would be stopped.
-  if (::tcgetpgrp(fd) != ::getpgrp()) return access_;
+  if (::tcgetpgrp(fd) != ::getpgrp()) return TerminalAccess::unreachable;
   fd_ = fd;
-  return access_ = TerminalAccess::askable;
+  return TerminalAccess::askable;
 }
 
 TerminalLink::~TerminalLink() {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,9 @@ class TerminalLink {
   int fd() const { return fd_; }
 
  private:
-  TerminalAccess access_ = TerminalAccess::none;
+  TerminalAccess find();
+
+  std::optional<TerminalAccess> access_;  ///< once found
   int fd_ = -1;
   int ownedFd_ = -1;  ///< /dev/tty, when it was opened
 };
