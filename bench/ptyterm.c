@@ -6,10 +6,9 @@
  * everything it writes and answers each primary device attributes query (ESC [ c) at once with what that
  * terminal sends for the whole probe: kitty 0.26 (kitty graphics OK, XTVERSION, cell size, DA1 without 4), xterm
  * -ti vt340 (XTVERSION, DA1 with 4), plain xterm (XTVERSION, DA1 without 4), tmux 3.3 (its own XTVERSION and
- * DA1), or nothing. A round's time is from
- * fork to the reaped exit, the pty's output read all along. A terminal that answers also reports the cursor
- * (ESC [ 6n) at once, where it stays. Prints the median and the smallest time in ms, and
- * the bytes CMD wrote in the last round. */
+ * DA1), or nothing. A round's time is from fork to the reaped exit, the pty's output read all along. A terminal
+ * that answers also reports the cursor (ESC [ 6n) at once, where it stays. Prints the median and the smallest
+ * time in ms, and the bytes CMD wrote in the last round. */
 #define _GNU_SOURCE
 #include <poll.h>
 #include <pty.h>
