@@ -274,7 +274,14 @@ std::vector<Problem> checkLines(std::string_view text, Check check) {
       line.remove_suffix(1);
     }
     if (line.find_first_not_of(' ') != std::string_view::npos) check(line, found);
-    for (std::string& f : found) problems.push_back({number, std::move(f)});
+    for (std::string& f : found) {
+      if (problems.size() == kMaxProblems) {
+        // One line of many bad tokens can reach the limit on its own; the rest of it goes unchecked too.
+        problems.push_back({number, "too many problems: the rest of the file is not checked"});
+        return problems;
+      }
+      problems.push_back({number, std::move(f)});
+    }
   }
   return problems;
 }

@@ -98,6 +98,29 @@ TEST(CheckLayout, NamesEachMistakeAndWhatWasMeant) {
   for (const Case& c : cases) EXPECT_EQ(texts(checkLayout(c.text, colors)), c.problems) << "line \"" << c.text << "\"";
 }
 
+// After the limit, one line saying so, on the line where the checking stopped: many bad lines, or one line of
+// more bad tokens than the limit.
+TEST(CheckLayout, AtMostTheLimitOfProblemsAFile) {
+  const std::string note = "too many problems: the rest of the file is not checked";
+  std::string lines;
+  for (int i = 0; i < 150; ++i) lines += "print bleu x\n";
+  std::string tokens = "print red";
+  for (int i = 0; i < 150; ++i) tokens += "|bleu";
+  struct {
+    std::string text;
+    size_t noteLine;
+  } cases[] = {{lines, 101}, {tokens + " x\nprint bleu x\n", 1}};
+  for (const auto& c : cases) {
+    const std::vector<Problem> problems = checkLayout(c.text, {"red", "blue"});
+    ASSERT_EQ(problems.size(), 101u) << c.noteLine;
+    EXPECT_EQ(problems[99].text, "unknown format token \"bleu\": did you mean blue?");
+    EXPECT_EQ(problems[100].text, note);
+    EXPECT_EQ(problems[100].line, c.noteLine);
+  }
+  // Exactly the limit on the last line: nothing was left unchecked.
+  EXPECT_EQ(checkLayout(lines.substr(0, 100 * 13 - 1), {"red", "blue"}).size(), 100u);
+}
+
 TEST(CheckLayout, TheDefaultLayoutWithTheDefaultColours) {
   EXPECT_TRUE(checkLayout(kDefaultLayout, {"red", "green", "blue", "white", "magenta"}).empty());
   // Without magenta, the layout's one use of it is named on its line.
