@@ -13,10 +13,17 @@ build:
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-# The program alone, then one run of it.
+# The program alone, then the runs a new HOME needs before the summary shows: the first writes the colour
+# table, the second the layout file, and each is run only while its file is missing.
+FLUFFYSCAN_FILES = $(HOME)/.config/fluffyscan
 run:
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target fluffyscan
+	@if [ ! -e "$(FLUFFYSCAN_FILES)/colors" ]; then \
+	  echo "make run: the first run writes the colour table:"; ./build/src/fluffyscan; fi
+	@if [ -e "$(FLUFFYSCAN_FILES)/colors" ] && [ ! -e "$(FLUFFYSCAN_FILES)/conf" ]; then \
+	  echo "make run: the second run writes the layout file:"; ./build/src/fluffyscan; \
+	  echo "make run: and the run that shows the summary:"; fi
 	./build/src/fluffyscan
 
 test: build
@@ -34,10 +41,19 @@ startup-path:
 	cmake --build --preset default -j $(JOBS) --target fluffyscan
 
 # The program, its manual page, bash completion and documents under $(DESTDIR)$(PREFIX); no tests are built.
+# The folders the install makes (none of them there before) are listed in share/fluffyscan/made-folders, added
+# to what an earlier install listed, so that make uninstall removes them again.
+MADE_FOLDERS = $(DESTDIR)$(PREFIX)/share/fluffyscan/made-folders
 install:
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target fluffyscan fluffyscan_docs
+	rm -rf build/stage && DESTDIR="$(CURDIR)/build/stage" cmake --install build --prefix "$(PREFIX)" >/dev/null
+	cd build/stage && find . -mindepth 1 -type d | sed 's|^\.||' | while read -r d; do \
+	  [ -d "$(DESTDIR)$$d" ] || echo "$$d"; done >"$(CURDIR)/build/made-folders"
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+	cat build/made-folders "$(MADE_FOLDERS)" 2>/dev/null | sort -u >build/made-folders.all
+	install -m 644 build/made-folders.all "$(MADE_FOLDERS)"
+	rm -rf build/stage build/made-folders build/made-folders.all
 
 # Removes what make install with the same PREFIX and DESTDIR placed: the list comes from a staged install.
 uninstall:
@@ -46,10 +62,13 @@ uninstall:
 	rm -rf build/uninstall && DESTDIR="$(CURDIR)/build/uninstall" cmake --install build --prefix "$(PREFIX)" >/dev/null
 	cd build/uninstall && find . ! -type d | sed 's|^\.||' | while read -r f; do \
 	  rm -fv "$(DESTDIR)$$f"; done
-	# The program's own folders, deepest first, once empty; shared ones such as share/man stay.
-	cd build/uninstall && find . -depth -type d -path '*/fluffyscan*' | sed 's|^\.||' | while read -r d; do \
-	  rmdir "$(DESTDIR)$$d" 2>/dev/null || true; done
-	rm -rf build/uninstall
+	# The folders make install made, and the program's own, deepest first, once empty; folders that were
+	# there before (share/man, share/bash-completion where a package made it) stay.
+	{ cat "$(MADE_FOLDERS)" 2>/dev/null; cd build/uninstall && find . -type d -path '*/fluffyscan*' | \
+	  sed 's|^\.||'; } | sort -ru >build/uninstall.folders
+	rm -f "$(MADE_FOLDERS)"
+	while read -r d; do rmdir "$(DESTDIR)$$d" 2>/dev/null || true; done <build/uninstall.folders
+	rm -rf build/uninstall build/uninstall.folders
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

@@ -3,13 +3,14 @@ include(GNUInstallDirs)
 
 # The manual page and the changelog are installed gzipped (gzip -n: the same bytes on every build), as Debian
 # keeps them; the fluffyscan_docs target makes them, and make install builds it with the program.
+include(${CMAKE_CURRENT_LIST_DIR}/deb/changelog.cmake)
 set(FLUFFYSCAN_GZIPPED)
-foreach(doc man/fluffyscan.1 cmake/deb/changelog)
+foreach(doc ${PROJECT_SOURCE_DIR}/man/fluffyscan.1 ${CMAKE_BINARY_DIR}/doc/changelog)
   get_filename_component(name ${doc} NAME)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
-    COMMAND sh -c "gzip -9 -n -c \"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/${doc} ${CMAKE_BINARY_DIR}/doc/${name}.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/${doc} VERBATIM)
+    COMMAND sh -c "gzip -9 -n -c \"$0\" >\"$1\"" ${doc} ${CMAKE_BINARY_DIR}/doc/${name}.gz
+    DEPENDS ${doc} VERBATIM)
   list(APPEND FLUFFYSCAN_GZIPPED ${CMAKE_BINARY_DIR}/doc/${name}.gz)
 endforeach()
 add_custom_target(fluffyscan_docs ALL DEPENDS ${FLUFFYSCAN_GZIPPED})
@@ -57,7 +58,8 @@ else()
 endif()
 # README.md and the pages and pictures it links to, laid out as in the source tree, so its links hold where it
 # is installed; the schema it names lives with the program's data and is linked from there.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md ${CMAKE_BINARY_DIR}/doc/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  ${CMAKE_BINARY_DIR}/doc/copyright
   ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB FLUFFYSCAN_DOC_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${FLUFFYSCAN_DOC_PAGES} ${PROJECT_SOURCE_DIR}/docs/screenshot.png
@@ -99,8 +101,7 @@ adapters and package counts, coloured from an editable colour table and
 passed through a playful uwu word transform. --json gives the same facts as
 one JSON object, and --check names the mistakes in both files.")
 # The GPU keyword runs lspci; everything else the program runs is essential.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pciutils)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pciutils, bash-completion")
 # The tags of Debian's package checker that the package carries on purpose (cmake/deb/lintian-overrides says
 # why), placed into the package only: an installation by hand has no use for them.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb/add-overrides.cmake)

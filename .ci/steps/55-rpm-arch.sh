@@ -115,7 +115,11 @@ chown -R nobody:nogroup "$T/arch"
 PKG=$(ls "$T"/arch/fluffyscan-"$VERSION"-*-x86_64.pkg.tar.*)
 echo "package: $(basename "$PKG")"
 mkdir -p "$T/archroot/var/lib/pacman"
-pacman -U --root "$T/archroot" --dbpath "$T/archroot/var/lib/pacman" --noconfirm -dd "$PKG" >"$T/pacman.log" 2>&1 || {
+# pacman's free-space check looks for the root's mount point, which a plain chroot's mount table lacks ("not
+# enough free disk space"): the throwaway root gets a configuration without it.
+sed '/^[[:space:]]*CheckSpace/d' /etc/pacman.conf >"$T/pacman.conf"
+pacman -U --config "$T/pacman.conf" --root "$T/archroot" --dbpath "$T/archroot/var/lib/pacman" --noconfirm -dd "$PKG" \
+  >"$T/pacman.log" 2>&1 || {
   cat "$T/pacman.log"
   fail "pacman -U"
 }

@@ -103,7 +103,9 @@ done
 step first-command 'bash .ci/install-deps.sh build && make run'
 grep -qx "color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. rerun the program" \
   "$W/first-command.log" || fail "the first run did not say that it made the colour table"
-[ -f "$R/root/.config/fluffyscan/colors" ] || fail "the first run made no colour table"
+[ -f "$R/root/.config/fluffyscan/colors" ] && [ -f "$R/root/.config/fluffyscan/conf" ] ||
+  fail "make run did not make both files"
+grep -q 'flUwUffyscan' "$W/first-command.log" || fail "make run did not show the summary on a new HOME"
 [ ! -e "$R/root/fluffyscan/build/tests/fluffyscan_unit_tests" ] || fail "make run built the unit tests too"
 in_root 'dpkg-query -W libgtest-dev' >/dev/null 2>&1 && fail "install-deps.sh build installed libgtest-dev"
 
@@ -112,10 +114,22 @@ grep -E '^[0-9]+% tests passed' "$W/second-command.log"
 grep -E '\*\*\*(Skipped|Not Run)' "$W/second-command.log" && fail "tests that did not run in the fresh root"
 in_root 'dpkg-query -W clang-format' >/dev/null 2>&1 && fail "install-deps.sh test installed a CI tool (clang-format)"
 
-# make install and make uninstall into a staging folder and into /usr/local.
+# make install and make uninstall into a staging folder and into /usr/local: afterwards /usr/local holds
+# exactly the files and folders it held before.
 step install 'make install DESTDIR=/tmp/stage PREFIX=/usr >/dev/null && test -x /tmp/stage/usr/bin/fluffyscan &&
+  find /usr/local | sort >/tmp/usr-local.before &&
   make install >/dev/null && test -x /usr/local/bin/fluffyscan && make uninstall >/dev/null &&
-  left=$(find /usr/local -path "*fluffyscan*") && { [ -z "$left" ] || { echo "left by make uninstall: $left"; exit 1; }; }'
+  find /usr/local | sort >/tmp/usr-local.after &&
+  { diff /tmp/usr-local.before /tmp/usr-local.after || { echo "make uninstall left these behind"; exit 1; }; }'
+
+# Every command block of README.md and docs/ as written (tools/doc-blocks.py; the marked ones say why not).
+python3 tools/doc-blocks.py >"$R/root/doc-blocks.sh"
+step doc-blocks 'bash /root/doc-blocks.sh'
+grep -E '^(command blocks|left out):' "$W/doc-blocks.log"
+
+# The CI steps that depend on the machine's mount table, run again in the plain chroot.
+step ci-steps 'bash .ci/install-deps.sh rpm-arch pictures >/dev/null && bash .ci/steps/55-rpm-arch.sh &&
+  bash .ci/steps/60-pictures.sh && bash .ci/steps/70-terminals.sh'
 
 # The package: installed with dpkg -i, its completion loaded on demand in a new login shell.
 step deb 'cd build && cpack -G DEB >/dev/null && apt-get install -y -qq --no-install-recommends bash-completion >/dev/null &&
