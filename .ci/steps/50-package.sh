@@ -25,7 +25,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Section)" = utils ] || fail "section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
-[ "$(field Suggests)" = bash-completion ] || fail "suggests '$(field Suggests)', not bash-completion"
+[ "$(field Recommends)" = "pciutils, bash-completion" ] || fail "recommends '$(field Recommends)', not pciutils and bash-completion"
 
 # Debian's package checker at its default level: no error, no warning (cmake/deb/lintian-overrides lists the
 # tags the package carries on purpose, with the reasons).
