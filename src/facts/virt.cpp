@@ -320,9 +320,11 @@ std::optional<CpuidWords> readCpuid() {
 }
 
 std::string detectVm(const FileLookup& files, const std::optional<CpuidWords>& cpuid) {
-  // Firmware of a few hypervisors is believed first, even when they run on KVM or pose as Hyper-V.
+  // Firmware of a few hypervisors is believed first, even when they run on KVM (VirtualBox, EC2's Nitro,
+  // Google Compute Engine, Parallels) or Xen poses as Hyper-V.
   const std::string_view dmi = vmFromDmi(files);
-  if (dmi == "oracle" || dmi == "xen" || dmi == "amazon" || dmi == "parallels") return std::string(dmi);
+  if (dmi == "oracle" || dmi == "xen" || dmi == "amazon" || dmi == "parallels" || dmi == "google")
+    return std::string(dmi);
   std::optional<std::string> cpuinfo = files.read("/proc/cpuinfo", kCpuinfoHead);
   if (cpuinfo && cpuinfo->find("\nvendor_id\t: User Mode Linux\n") != std::string::npos) return "uml";
   bool dom0 = false;

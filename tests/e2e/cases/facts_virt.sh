@@ -194,6 +194,41 @@ clean
 printf 'linux,kvm\0' | { mkdir -p "$FIX/rootfs/proc/device-tree/hypervisor" && cat >"$FIX/rootfs/proc/device-tree/hypervisor/compatible"; }
 agrees "the device tree's hypervisor node" vm -v
 clean
+# Every name of systemd's DMI table, in its order, in each file it reads (product_name first, which tells KVM
+# from QEMU; product_version last, which names Hyper-V), alone and behind the name before it in the table:
+# the first file that names one decides, and within a file the first name of the table that it begins with.
+dmi_names=(KVM OpenStack KubeVirt 'Amazon EC2' QEMU VMware VMW 'innotek GmbH' VirtualBox Xen Bochs Parallels BHYVE
+  Hyper-V 'Apple Virtualization' 'Google Compute Engine')
+for file in product_name sys_vendor board_vendor bios_vendor product_version; do
+  for name in "${dmi_names[@]}"; do
+    clean
+    fs_rootfile "$DMI/$file" "$name Virtual Machine"$'\n'
+    agrees "$file '$name Virtual Machine'" vm -v
+  done
+done
+# Between files: product_name over sys_vendor, sys_vendor over board_vendor and so on, whatever the table's order.
+clean
+fs_rootfile $DMI/product_name $'Google Compute Engine\n'
+fs_rootfile $DMI/sys_vendor $'Google\n'
+fs_rootfile $DMI/bios_vendor $'Google\n'
+ours vm
+reference -v
+expect_true "Google Compute Engine: vm is '$GOT', systemd-detect-virt -v '$REF', both 'google'" [ "$GOT" = google -a "$REF" = google ]
+fs_rootfile $DMI/product_name $'Standard PC\n'
+fs_rootfile $DMI/sys_vendor $'QEMU\n'
+fs_rootfile $DMI/board_vendor $'innotek GmbH\n'
+agrees "sys_vendor before board_vendor" vm -v
+fs_rootfile $DMI/sys_vendor $'Dell Inc.\n'
+fs_rootfile $DMI/bios_vendor $'Xen\n'
+agrees "board_vendor before bios_vendor" vm -v
+fs_rootfile $DMI/board_vendor $'Dell Inc.\n'
+fs_rootfile $DMI/product_version $'Hyper-V UEFI\n'
+agrees "bios_vendor before product_version" vm -v
+# A name inside the value, not at its start, names nothing.
+clean
+fs_rootfile $DMI/product_name $'My Google Compute Engine\n'
+agrees "a name not at the start" vm -v
+clean
 fs_rootfile /proc/cpuinfo $'processor\t: 0\nvendor_id\t: GenuineIntel\nflags\t\t: fpu vme hypervisor lahf_lm\n\n'
 agrees "the CPU's hypervisor flag" vm -v
 fs_rootfile /proc/cpuinfo $'processor\t: 0\nvendor_id\t: GenuineIntel\nflags\t\t: fpu vme lahf_lm\n\nflags\t\t: hypervisor\n'
