@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "facts/appearance.h"
+#include "facts/common.h"
 #include "facts/context.h"
 
 #ifdef __SSE2__
@@ -26,6 +28,8 @@ namespace {
 
 // One subfolder per package: far more than any installation holds.
 constexpr size_t kMaxListed = size_t{1} << 22;
+// A deployed ref's metadata is a key file of a few lines.
+constexpr size_t kFlatpakMetadataLimit = size_t{1} << 20;
 
 /// The position of the next line feed at or after from that is followed by c or alt; npos when there is none.
 /// Where SSE2 is there, 16 positions are tested at once: a status file of 10,000 packages is 6.5 MB, and a
@@ -259,20 +263,49 @@ std::optional<uint64_t> countApk(const std::string& installedFile) {
   return n;
 }
 
+bool isFlatpakSubref(std::string_view id) {
+  return id.ends_with(".Locale") || id.ends_with(".Debug") || id.ends_with(".Sources");
+}
+
+bool isFlatpakRef(std::string_view ref) {
+  size_t parts = 0;
+  bool ok = ref.starts_with("app/") || ref.starts_with("runtime/");
+  sys::forEachSplit(ref, '/', [&](std::string_view part) {
+    ++parts;
+    ok = ok && !part.empty() && part != "." && part != "..";
+  });
+  return ok && parts == 4;
+}
+
+std::optional<std::string> flatpakExtensionOf(std::string_view metadata) {
+  return iniValue(metadata, "ExtensionOf", "ref");
+}
+
 uint64_t countFlatpak(const std::string& installation) {
   // Each deployed ref KIND/ID/ARCH/BRANCH has an "active" link to its commit's folder, so an app in two branches
-  // counts twice, and a .Locale or .Debug extension once, as flatpak list lists them. The links beside the
-  // folders (an app's "current -> ARCH/BRANCH", a branch's "active -> COMMIT") are no arch or branch of their
-  // own, and a branch folder an uninstall left behind has no "active".
+  // counts twice. The links beside the folders (an app's "current -> ARCH/BRANCH", a branch's
+  // "active -> COMMIT") are no arch or branch of their own, and a branch folder an uninstall left behind has no
+  // "active".
+  auto deployed = [&](const std::string& branch) { return sys::entryExists(branch + "/active"); };
   uint64_t n = 0;
   for (const char* kind : {"/app/", "/runtime/"}) {
     const std::string ids = installation + kind;
     for (const std::string& id : subfolders(ids)) {
       const std::string archs = ids + id + "/";
+      const bool subref = kind == std::string_view("/runtime/") && isFlatpakSubref(id);
       for (const std::string& arch : realSubfolders(archs)) {
         const std::string branches = archs + arch + "/";
-        for (const std::string& branch : realSubfolders(branches))
-          n += sys::entryExists(branches + branch + "/active") ? 1 : 0;
+        for (const std::string& branch : realSubfolders(branches)) {
+          const std::string folder = branches + branch;
+          if (!deployed(folder)) continue;
+          // flatpak list leaves out such an extension when the ref it extends is deployed in the same
+          // installation (--all shows it).
+          std::optional<std::string> metadata =
+              subref ? readWholeFile(folder + "/active/metadata", kFlatpakMetadataLimit) : std::nullopt;
+          std::optional<std::string> extended = metadata ? flatpakExtensionOf(*metadata) : std::nullopt;
+          if (extended && isFlatpakRef(*extended) && deployed(installation + "/" + *extended)) continue;
+          ++n;
+        }
       }
     }
   }

@@ -35,6 +35,13 @@ uint64_t countGuixManifest(std::string_view text);
 bool isInstalledStatus(std::string_view value);
 /// Whether text begins with prefix, ASCII letters compared in any case, as dpkg compares field names.
 bool startsWithCaseless(std::string_view text, std::string_view prefix);
+/// Whether a flatpak ref's id names a subref (.Locale, .Debug, .Sources), which flatpak list hides when what it
+/// extends is installed beside it.
+bool isFlatpakSubref(std::string_view id);
+/// Whether ref is a full flatpak ref, KIND/ID/ARCH/BRANCH with KIND app or runtime and no part empty, "." or "..".
+bool isFlatpakRef(std::string_view ref);
+/// The full ref a flatpak extension's metadata (a key file) names in [ExtensionOf]; nothing when there is none.
+std::optional<std::string> flatpakExtensionOf(std::string_view metadata);
 /// Whether a folder name of pacman's local database is a package entry: NAME-VERSION-REL, none of them empty.
 bool isPacmanEntryName(std::string_view name);
 
@@ -79,7 +86,8 @@ std::optional<uint64_t> countRpm(const std::string& databaseFile);  ///< rows of
 std::optional<uint64_t> countPacman(const std::string& localDir);   ///< package entries of pacman's local database
 /// "P:" lines of apk's installed database; nothing when it is larger than kPackageFileLimit
 std::optional<uint64_t> countApk(const std::string& installedFile);
-uint64_t countFlatpak(const std::string& installation);  ///< installed refs of apps and runtimes of one installation
+/// installed refs of apps and runtimes of one installation, as flatpak list lists them
+uint64_t countFlatpak(const std::string& installation);
 std::optional<uint64_t> countSnap(const std::string& snapDir);  ///< subfolders of /snap but bin
 
 std::optional<uint64_t> countNix(const std::string& profiles);   ///< the default, system and user profiles' manifests

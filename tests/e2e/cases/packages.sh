@@ -7,7 +7,7 @@ KEYWORDS=(packagesDpkg packagesRpm packagesPacman packagesApk packagesFlatpak pa
 each_keyword() { local k; for k in "${KEYWORDS[@]}"; do printf 'infoln * %s\n' "$k"; done; }
 
 # flatpak_in SYSTEM USER: the two installations flatpak_do works on, from one local repository of test refs made
-# by flatpak (tests/tools/flatpak_fixture.sh); flatpak_listed: how many refs flatpak list lists in both.
+# by flatpak (tests/tools/flatpak_fixture.sh); flatpak_listed [--all]: how many refs flatpak list lists in both.
 FLATPAK=/usr/bin/flatpak
 [ -x "$FLATPAK" ] || { echo "FAILED: $FLATPAK is needed (Debian package flatpak)" >&2; exit 1; }
 FLATPAK_REPO=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-flatpak.XXXXXX")
@@ -16,7 +16,7 @@ trap 'rm -rf "$FLATPAK_REPO"; fs_verdict $?' EXIT
 flatpak_in() { FLATPAK_DIRS=("$1" "$2"); }
 flatpak_do() { /bin/bash "$HERE/../tools/flatpak_fixture.sh" "${FLATPAK_DIRS[@]}" "$FLATPAK_REPO/repo" "$FLATPAK" "$@" >/dev/null; }
 flatpak_listed() {
-  /bin/bash "$HERE/../tools/flatpak_fixture.sh" "${FLATPAK_DIRS[@]}" "$FLATPAK_REPO/repo" "$FLATPAK" list --columns=ref | wc -l
+  /bin/bash "$HERE/../tools/flatpak_fixture.sh" "${FLATPAK_DIRS[@]}" "$FLATPAK_REPO/repo" "$FLATPAK" list --columns=ref "$@" | wc -l
 }
 
 fs_begin packages-fixture-tree
@@ -68,8 +68,10 @@ uwu="2 (dpkg), $rpm_rows (wpm), 2 (pacman), 2 (apk), $flat (flatpak), 2 (snap)"
 expect_stdout "  ${RED}${ESC}[1m$uwu${RST}"$'\n'"  ${RED}${ESC}[1m$uwu${RST}"$'\n'
 fs_end
 
-# Installations flatpak 1.14 made, changed step by step by flatpak itself; after each step the count is what
-# flatpak list lists: apps and runtimes of both installations, each branch once, a .Locale extension too.
+# Installations flatpak made, changed step by step by flatpak itself; after each step the count is what flatpak
+# list lists: apps and runtimes of both installations, each branch once, and no .Locale or .Debug extension whose
+# [ExtensionOf] is installed in the same installation (the editor's .Debug in the user's, whose editor is the
+# system's, is listed); flatpak list --all, which lists those too, gives more from the third step on.
 fs_begin packages-flatpak
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'infoln * packagesFlatpak\n'
@@ -79,16 +81,22 @@ steps=(
   "install --system -y --noninteractive local org.example.Editor//beta"
   "install --user -y --noninteractive local org.example.Game"
   "install --system -y --noninteractive local org.example.Viewer"
+  "install --user -y --noninteractive local org.example.Editor.Debug"
+  "install --system -y --noninteractive local org.example.Editor.Debug"
   "uninstall --system -y --noninteractive org.example.Editor//beta"
   "uninstall --user -y --noninteractive org.example.Game"
+  "uninstall --system -y --noninteractive org.example.Editor//stable"
 )
-wants=(2 3 4 6 5 4)
+wants=(2 3 4 5 6 6 5 4 3)
+alls=(3 4 6 8 9 10 9 7 5)
 for i in "${!steps[@]}"; do
   # shellcheck disable=SC2086
   flatpak_do ${steps[$i]}
   listed=$(flatpak_listed)
+  all=$(flatpak_listed --all)
   fs_run --noascii --nouwu
   expect_true "after ${steps[$i]}: flatpak lists ${wants[$i]} (got $listed)" [ "$listed" = "${wants[$i]}" ]
+  expect_true "after ${steps[$i]}: flatpak list --all lists ${alls[$i]} (got $all)" [ "$all" = "${alls[$i]}" ]
   expect_stdout "$(rows "$listed")"$'\n'
 done
 expect_stderr ''

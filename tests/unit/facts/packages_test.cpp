@@ -225,11 +225,37 @@ TEST_F(PackageFiles, FlatpakDeployedRefsOfAppsAndRuntimes) {
   deploy("runtime/org.gnome.Platform/aarch64/46");
   folder("runtime/org.gnome.Platform/x86_64/44");
   file("runtime/org.gnome.Platform/x86_64/not-a-branch");
-  deploy("runtime/org.gnome.Platform.Locale/x86_64/46");
-  deploy("runtime/org.gnome.Sdk.Debug/x86_64/46");
   deploy("runtime/org.gnome.Debugger/x86_64/1");
-  EXPECT_EQ(countFlatpak(dir_), 4u + 6u);
+  // Extensions, as flatpak list shows them: hidden when the ref their metadata extends is deployed here, whatever
+  // its kind; shown when it is not (the SDK is not installed), when they name none, and when the id is no subref.
+  auto extension = [&](const std::string& ref, const std::string& of) {
+    deploy(ref);
+    file(ref + "/0123abcd/metadata", "[Runtime]\nname=x\n\n[ExtensionOf]\nref=" + of + "\n");
+  };
+  extension("runtime/org.gnome.Platform.Locale/x86_64/46", "runtime/org.gnome.Platform/x86_64/46");
+  extension("runtime/org.a.App.Debug/x86_64/stable", "app/org.a.App/x86_64/stable");
+  extension("runtime/org.d.Beta.Sources/x86_64/beta", "app/org.d.Beta/x86_64/beta");
+  extension("runtime/org.gnome.Sdk.Debug/x86_64/46", "runtime/org.gnome.Sdk/x86_64/46");
+  extension("runtime/org.d.Beta.Locale/x86_64/stable", "app/org.d.Beta/x86_64/beta");
+  extension("runtime/org.gnome.Platform.GL/x86_64/46", "runtime/org.gnome.Platform/x86_64/46");
+  deploy("runtime/org.e.Linked.Locale/x86_64/stable");
+  EXPECT_EQ(countFlatpak(dir_), 4u + 4u + 3u);
   EXPECT_EQ(countFlatpak(path("absent")), 0u);
+}
+
+TEST(FlatpakMetadata, ExtensionOfAndSubrefs) {
+  EXPECT_EQ(flatpakExtensionOf("[Runtime]\nname=org.a.App.Locale\n\n[ExtensionOf]\nref=app/org.a.App/x86_64/stable\n"),
+            "app/org.a.App/x86_64/stable");
+  EXPECT_EQ(flatpakExtensionOf("[Runtime]\nname=org.a.Platform\nruntime=org.a.Platform/x86_64/1\n"), std::nullopt);
+  EXPECT_EQ(flatpakExtensionOf("[Application]\nref=app/x/y/z\n"), std::nullopt);
+  for (const char* ref : {"app/org.a.App/x86_64/stable", "runtime/org.a.Platform/aarch64/46"})
+    EXPECT_TRUE(isFlatpakRef(ref)) << ref;
+  for (const char* ref : {"app/org.a.App/x86_64", "app/org.a.App/x86_64/stable/", "app/../x86_64/stable",
+                          "extension/org.a.App/x86_64/stable", "app//x86_64/stable", "app/a/b/c/d", ""})
+    EXPECT_FALSE(isFlatpakRef(ref)) << ref;
+  for (const char* id : {"org.a.App.Locale", "org.a.App.Debug", "org.a.App.Sources"}) EXPECT_TRUE(isFlatpakSubref(id));
+  for (const char* id : {"org.a.App", "org.a.Locales", "org.a.App.GL", "org.a.Debugger"})
+    EXPECT_FALSE(isFlatpakSubref(id));
 }
 
 TEST_F(PackageFiles, SnapFoldersButBin) {
