@@ -8,29 +8,6 @@
 
 namespace utils::args {
 
-namespace {
-
-// The "--picture=" values; any other is ignored, as an unknown option is.
-void parsePicture(std::string_view value, PictureOption& picture) {
-  struct Name {
-    std::string_view text;
-    PictureOption option;
-  };
-  static constexpr Name kNames[] = {{"auto", PictureOption::automatic},
-                                    {"iterm2", PictureOption::iterm2},
-                                    {"kitty", PictureOption::kitty},
-                                    {"sixel", PictureOption::sixel},
-                                    {"none", PictureOption::none}};
-  for (const Name& n : kNames) {
-    if (n.text == value) {
-      picture = n.option;
-      return;
-    }
-  }
-}
-
-}  // namespace
-
 Options parseArgs(std::span<const std::string> arguments, const std::function<std::string()>& userName) {
   constexpr std::string_view kAscii = "--ascii=";
   constexpr std::string_view kDistro = "--distro=";
@@ -48,7 +25,8 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
       o.asciiforced = true;
       o.forceddistro = a.substr(kDistro.size());
     } else if (a.starts_with(kPicture)) {
-      parsePicture(a.substr(kPicture.size()), o.picture);
+      // Any other value is ignored, as an unknown option is.
+      if (auto option = picture::pictureOption(a.substr(kPicture.size()))) o.picture = *option;
     } else if (a == "--nouwu") {
       o.shoulduwuify = false;
     } else if (a == "--usepng") {

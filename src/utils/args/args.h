@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "utils/picture/protocols.h"
+
 namespace facts {
 class Context;
 }
@@ -21,23 +23,20 @@ struct StringHash {
 };
 using ColorTable = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
 
-/// How picture mode draws: "--picture=" auto (ask the terminal), or the protocol named, or none.
-enum class PictureOption { automatic, iterm2, kitty, sixel, none };
-
 /// The option flags one command line sets.
 struct Options {
-  bool shoulduwuify = true;  ///< printed text passes through the uwu transform
-  bool noascii = false;      ///< the logo column shows no built-in art
-  bool usepng = false;       ///< picture mode: a reserved logo area and an inline picture
-  bool hascolor = true;      ///< colour names take effect and unknown format tokens are reported
-  bool Customascii = false;  ///< a custom logo file was named
-  std::string asciidir;      ///< path of the custom logo file
-  bool asciiforced = false;  ///< a distribution id was forced on the command line
-  std::string forceddistro;  ///< the forced distribution id
-  bool plain = false;        ///< NO_COLOR is set and not empty: no piece is styled, no token reported
-  bool json = false;         ///< the run prints the JSON report instead of the display
-  bool check = false;        ///< the run looks the configuration files over instead of showing the display
-  PictureOption picture = PictureOption::automatic;  ///< "--picture=", automatic when not given
+  bool shoulduwuify = true;        ///< printed text passes through the uwu transform
+  bool noascii = false;            ///< the logo column shows no built-in art
+  bool usepng = false;             ///< picture mode: a reserved logo area and an inline picture
+  bool hascolor = true;            ///< colour names take effect and unknown format tokens are reported
+  bool Customascii = false;        ///< a custom logo file was named
+  std::string asciidir;            ///< path of the custom logo file
+  bool asciiforced = false;        ///< a distribution id was forced on the command line
+  std::string forceddistro;        ///< the forced distribution id
+  bool plain = false;              ///< NO_COLOR is set and not empty: no piece is styled, no token reported
+  bool json = false;               ///< the run prints the JSON report instead of the display
+  bool check = false;              ///< the run looks the configuration files over instead of showing the display
+  picture::PictureOption picture;  ///< "--picture=", auto when not given
 };
 
 /// Reads a command line; userName is asked once for every "--ascii=" argument, to expand "~".

@@ -16,11 +16,4 @@ bool drawsInlineImages(std::string_view version, const Environment& env, bool tr
   return env.lcTerminal == "iTerm2" || !env.mlterm.empty() || !env.konsoleVersion.empty();
 }
 
-Protocol chooseProtocol(const terminal::Answers& answers, const Environment& env, bool trustEnvironment) {
-  if (answers.kittyGraphics) return Protocol::kitty;
-  if (answers.sixel()) return Protocol::sixel;
-  if (drawsInlineImages(answers.version, env, trustEnvironment)) return Protocol::iterm2;
-  return Protocol::none;
-}
-
 }  // namespace utils::picture

@@ -1,13 +1,9 @@
-// Which picture protocol a run uses: asked of the terminal, named with --picture=, or none at all.
+// What tells that a terminal draws iTerm2's inline images: its XTVERSION name or its environment.
 #pragma once
 
 #include <string_view>
 
-#include "utils/terminal/answers.h"
-
 namespace utils::picture {
-
-enum class Protocol { none, iterm2, kitty, sixel };
 
 /// The environment variables by which terminals that draw iTerm2's inline images make themselves known.
 struct Environment {
@@ -20,9 +16,5 @@ struct Environment {
 /// True when XTVERSION's text or the environment names a terminal that draws iTerm2's inline images. The
 /// environment counts only with trustEnvironment: inside tmux it tells of the terminal tmux was started in.
 bool drawsInlineImages(std::string_view version, const Environment& env, bool trustEnvironment);
-
-/// In order: kitty graphics when the kitty query was answered OK, sixel when DA1 lists 4, iTerm2's inline
-/// images when the terminal is one that draws them, else none.
-Protocol chooseProtocol(const terminal::Answers& answers, const Environment& env, bool trustEnvironment);
 
 }  // namespace utils::picture

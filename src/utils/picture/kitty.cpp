@@ -1,6 +1,8 @@
 #include "utils/picture/kitty.h"
 
+#include "images/decode.h"
 #include "utils/picture/base64.h"
+#include "utils/picture/transport.h"
 
 namespace utils::picture {
 
@@ -17,6 +19,14 @@ std::string kittyImage(images::Picture png) {
     out.append(piece < pieces ? "q=2,m=1;" : "q=2,m=0;").append(text).append("\x1b\\");
   });
   return out;
+}
+
+void sendKitty(const Choice& chosen, uint64_t columns, uint64_t rows, const Writer& out) {
+  std::optional<images::Pixels> pixels = scaledForArea(chosen, columns, rows);
+  if (!pixels) return;
+  // Inside tmux the whole picture goes in one passthrough: in several, tmux may move the cursor between them
+  // and kitty draws the picture elsewhere.
+  sendSequence(chosen, out, kittyImage(images::encodePng(*pixels)));
 }
 
 }  // namespace utils::picture

@@ -9,19 +9,6 @@ namespace utils::picture {
 
 namespace {
 
-Protocol named(args::PictureOption option) {
-  switch (option) {
-    case args::PictureOption::kitty:
-      return Protocol::kitty;
-    case args::PictureOption::sixel:
-      return Protocol::sixel;
-    case args::PictureOption::iterm2:
-      return Protocol::iterm2;
-    default:
-      return Protocol::none;
-  }
-}
-
 // The cell size the terminal gave, else TIOCGWINSZ's, else the default; a size past belief counts as none.
 void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
   if (!plausibleCell(width, height)) {
@@ -37,24 +24,25 @@ void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
 
 }  // namespace
 
-std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::Terminal& terminal) {
+std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id, sys::Terminal& terminal) {
+  using Mode = PictureOption::Mode;
   Choice chosen;
   chosen.distro = id;
-  if (option == args::PictureOption::none) return std::nullopt;
+  if (option.mode == Mode::none) return std::nullopt;
   const bool hasPicture = !images::pictureFor(id).empty();
   const sys::TerminalAccess access =
       sys::envOrEmpty("TERM") == "dumb" ? sys::TerminalAccess::none : terminal.link.open();
   if (access == sys::TerminalAccess::none) {
     // Saved or piped output keeps iTerm2's sequence, an empty one included; another protocol needs a picture.
-    if (option == args::PictureOption::automatic) return chosen;
-    chosen.protocol = named(option);
+    if (option.mode == Mode::automatic) return chosen;
+    chosen.protocol = option.protocol;
     takeCellSize(chosen, 0, 0);
-    if (!hasPicture && chosen.protocol != Protocol::iterm2) return std::nullopt;
+    if (!hasPicture && !chosen.protocol->sendsEmpty) return std::nullopt;
     return chosen;
   }
   if (!hasPicture) return std::nullopt;
-  if (option != args::PictureOption::automatic) {
-    chosen.protocol = named(option);
+  if (option.mode == Mode::named) {
+    chosen.protocol = option.protocol;
     chosen.tmux = !sys::envOrEmpty("TMUX").empty();
     takeCellSize(chosen, 0, 0);
     return chosen;
@@ -62,14 +50,14 @@ std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view
   // A terminal that cannot be asked (no controlling terminal, a background job) gets the art, not a guess.
   if (access != sys::TerminalAccess::askable || !terminal.quiet.begin(terminal.link.fd())) return std::nullopt;
   const terminal::Report report = terminal::probeTerminal(terminal.link.fd());
-  if (report.timedOut) return std::nullopt;
-  terminal.quiet.restore(false);
+  // A terminal that did not answer in time stays quiet until the run ends, which drops what comes meanwhile.
+  if (!report.timedOut) terminal.quiet.restore(false);
   const Environment env{sys::envOrEmpty("TERM_PROGRAM"), sys::envOrEmpty("LC_TERMINAL"), sys::envOrEmpty("MLTERM"),
                         sys::envOrEmpty("KONSOLE_VERSION")};
-  chosen.protocol = chooseProtocol(report.answers, env, !report.tmux);
+  chosen.protocol = chooseProtocol(Seen{report.answers, env, !report.tmux, !report.timedOut});
+  if (chosen.protocol == nullptr) return std::nullopt;
   chosen.tmux = report.tmux;
   takeCellSize(chosen, report.answers.cellWidth, report.answers.cellHeight);
-  if (chosen.protocol == Protocol::none) return std::nullopt;
   return chosen;
 }
 

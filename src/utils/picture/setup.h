@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "sys/tty.h"
-#include "utils/args/args.h"
-#include "utils/picture/choice.h"
+#include "utils/picture/protocols.h"
 
 namespace utils::picture {
 
@@ -19,7 +18,7 @@ inline constexpr unsigned kDefaultCellHeight = 19;
 /// How this run draws its picture.
 struct Choice {
   std::string distro;  ///< the distribution whose picture is drawn
-  Protocol protocol = Protocol::iterm2;
+  const Protocol* protocol = &pipeProtocol();
   bool tmux = false;                       ///< the picture goes through tmux's passthrough
   unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for the picture's size on the screen
   unsigned cellHeight = kDefaultCellHeight;
@@ -31,6 +30,6 @@ struct Choice {
 /// which any terminal may ignore. Nothing when nothing is to be drawn ("--picture=none", no protocol the terminal
 /// draws, a terminal that cannot be asked, no picture for id on a terminal): the run is then as without
 /// "--usepng".
-std::optional<Choice> ChoosePicture(args::PictureOption option, std::string_view id, sys::Terminal& terminal);
+std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id, sys::Terminal& terminal);
 
 }  // namespace utils::picture

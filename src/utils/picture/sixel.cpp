@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "utils/picture/transport.h"
+
 namespace utils::picture {
 
 Indexed quantise(const images::Pixels& picture, size_t maxColours) {
@@ -174,6 +176,12 @@ std::string sixelImage(const images::Pixels& picture) {
   }
   out.append("\x1b\\");
   return out;
+}
+
+void sendSixel(const Choice& chosen, uint64_t columns, uint64_t rows, const Writer& out) {
+  std::optional<images::Pixels> pixels = scaledForArea(chosen, columns, rows);
+  if (!pixels) return;
+  sendSequence(chosen, out, sixelImage(*pixels));
 }
 
 }  // namespace utils::picture

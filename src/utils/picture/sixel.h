@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "images/decode.h"
+#include "utils/picture/protocols.h"
 
 namespace utils::picture {
 
@@ -24,5 +25,8 @@ Indexed quantise(const images::Pixels& picture, size_t maxColours);
 /// The sixel sequence (DCS q ... ST) that draws picture at the cursor, its size in the raster attributes, with
 /// transparent pixels left as they are on the screen.
 std::string sixelImage(const images::Pixels& picture);
+
+/// chosen's picture scaled into columns by rows cells, as sixelImage's sequence.
+void sendSixel(const Choice& chosen, uint64_t columns, uint64_t rows, const Writer& out);
 
 }  // namespace utils::picture

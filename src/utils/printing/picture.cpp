@@ -16,8 +16,7 @@ void printPicture(RunState& state) {
   // The cursor is saved at the end of the display and restored after the picture, so what follows lands below
   // the display whatever the terminal does with the cursor while drawing (or when it draws nothing).
   state.display.write(std::string(kSaveCursor) + "\x1b[" + std::to_string(state.display.logoIndex()) + "A");
-  picture::sendPicture(*state.picture, state.picture->distro, pngWidth, pngHeight,
-                       [&](std::string_view text) { state.display.write(text); });
+  picture::sendPicture(*state.picture, pngWidth, pngHeight, [&](std::string_view text) { state.display.write(text); });
   state.display.write(kRestoreCursor);
 }
 

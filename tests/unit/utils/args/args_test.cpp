@@ -49,23 +49,27 @@ TEST(ParseArgs, ForcedDistroLastOneWins) {
 }
 
 TEST(ParseArgs, PictureNamesAProtocolAndTheLastValidOneCounts) {
+  using Mode = picture::PictureOption::Mode;
   struct Case {
     std::vector<std::string> argv;
-    PictureOption want;
+    Mode mode;
+    std::string_view protocol;  ///< the word of the protocol named
   };
   const Case cases[] = {
-      {{}, PictureOption::automatic},
-      {{"--picture=kitty"}, PictureOption::kitty},
-      {{"--picture=sixel"}, PictureOption::sixel},
-      {{"--picture=iterm2"}, PictureOption::iterm2},
-      {{"--picture=none"}, PictureOption::none},
-      {{"--picture=none", "--picture=auto"}, PictureOption::automatic},
-      {{"--picture=kitty", "--picture=Sixel", "--picture=", "--picture"}, PictureOption::kitty},
+      {{}, Mode::automatic, ""},
+      {{"--picture=kitty"}, Mode::named, "kitty"},
+      {{"--picture=sixel"}, Mode::named, "sixel"},
+      {{"--picture=iterm2"}, Mode::named, "iterm2"},
+      {{"--picture=none"}, Mode::none, ""},
+      {{"--picture=none", "--picture=auto"}, Mode::automatic, ""},
+      {{"--picture=kitty", "--picture=Sixel", "--picture=", "--picture"}, Mode::named, "kitty"},
   };
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.argv) shown += a + " ";
-    EXPECT_EQ(parse(c.argv).picture, c.want) << shown;
+    const picture::PictureOption got = parse(c.argv).picture;
+    EXPECT_EQ(got.mode, c.mode) << shown;
+    EXPECT_EQ(got.protocol ? got.protocol->word : "", c.protocol) << shown;
   }
 }
 
