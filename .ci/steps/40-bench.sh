@@ -4,3 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash bench/run.sh --quick
 bash bench/picture.sh --rounds 5
+bash bench/colors.sh --quick

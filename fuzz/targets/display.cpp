@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t reported = 0;
   RunState state([&](std::string_view text) { shown.append(text); },
                  [&](std::string_view line) { reported += line.ends_with('\n') ? 1 : 0; });
-  state.colors = {{"red", "\x1b[38:2::255:0:0m"}, {"bold", "<bold>"}};
+  state.colors = ColorTable("red 255 0 0\nbold 1 1 1\n");
   state.options.shoulduwuify = data[0] & 1;
   state.options.hascolor = data[1] & 1;
   const utils::args::Options& options = state.options;

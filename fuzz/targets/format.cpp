@@ -25,8 +25,7 @@ size_t tokenCount(std::string_view format, std::string_view token) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const utils::args::ColorTable table = {
-      {"red", "\x1b[38:2::255:0:0m"}, {"blue", "\x1b[38:2::0:0:255m"}, {"", "<empty>"}, {"italic", "<italic>"}};
+  static const utils::printing::ColorTable table(std::string("red 255 0 0\nblue 0 0 255\n 7 7 7\nitalic 1 1 1\n"));
   const std::string_view format = fuzz::asText(data, size);
   const size_t tokens = fuzz::countOf(format, '|') + 1;
 
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string_view token : unknown) {
     FUZZ_CHECK(fuzz::within(token, format));
     FUZZ_CHECK(token.find('|') == std::string_view::npos);
-    FUZZ_CHECK(!table.contains(token) && token != "*" && token != "bold" && token != "italic" && token != "nouwu");
+    FUZZ_CHECK(!table.find(token) && token != "*" && token != "bold" && token != "italic" && token != "nouwu");
   }
   FUZZ_CHECK(on.noUwuOverride == off.noUwuOverride);
   return 0;

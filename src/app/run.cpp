@@ -29,6 +29,14 @@ void writeHeld(utils::printing::Display& display) {
   }
 }
 
+// Holds a value that is never destroyed.
+template <class T>
+union Undestroyed {
+  Undestroyed() : value() {}
+  ~Undestroyed() {}
+  T value;
+};
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -39,8 +47,10 @@ int run(int argc, char** argv) {
   sys::DescendantsEndWithRun descendants;
   // The terminal to ask, quiet while it is asked, and until the run's end when it did not answer in time.
   sys::Terminal terminal;
-  // The run state, which every step is given by reference.
-  utils::printing::RunState state;
+  // The run state, which every step is given by reference. It is left to the process's end, which gives back its
+  // memory at once: freed piece by piece, a colour table or logo of many lines cost its run as much again.
+  Undestroyed<utils::printing::RunState> kept;
+  utils::printing::RunState& state = kept.value;
   try {
     state.options = utils::args::Initargs(argc, argv, state.context);
     // The check looks at the files the display reads, creates neither and shows nothing else.

@@ -16,12 +16,12 @@ using utils::printing::RunState;
 
 void Initcolor(RunState& state) {
   // A colour table made just now ends the run: the user is asked to run the program again.
-  const std::optional<std::string> text =
+  std::optional<std::string> text =
       sys::loadOrCreate(utils::printing::getColorFile(), utils::printing::kDefaultColors,
                         "color was not found. a default config file has been generated in "
                         "'~/.config/fluffyscan/colors'. rerun the program\n");
   if (!text) throw sys::EndRun{};
-  utils::printing::parseColorTable(*text, state.colors);
+  state.colors = utils::printing::ColorTable(std::move(*text));
 }
 
 std::string getcustomizeddistro(RunState& state) {

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "utils/picture/protocols.h"
@@ -16,12 +15,6 @@ class Context;
 
 namespace utils::args {
 
-/// Hash that lets the colour table be searched with a string_view.
-struct StringHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using ColorTable = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
 
 /// The option flags one command line sets.
 struct Options {

@@ -4,14 +4,14 @@
 
 namespace utils::printing {
 
-Format parseFormatWith(std::string_view format, const args::ColorTable& table, bool hascolor,
+Format parseFormatWith(std::string_view format, const ColorTable& table, bool hascolor,
                        std::vector<std::string_view>& unknown) {
   Format f;
   sys::forEachSplit(format, '|', [&](std::string_view token) {
     // The colour table comes first, so an entry named like a built-in token takes its place.
     if (hascolor) {
-      if (auto it = table.find(token); it != table.end()) {
-        f.colorFormat += it->second;
+      if (const std::optional<std::string> escape = table.find(token)) {
+        f.colorFormat += *escape;
         return;
       }
     }
@@ -29,7 +29,7 @@ Format parseFormatWith(std::string_view format, const args::ColorTable& table, b
   return f;
 }
 
-Format parseFormat(std::string_view format, const args::ColorTable& table, bool hascolor,
+Format parseFormat(std::string_view format, const ColorTable& table, bool hascolor,
                    const std::function<void(std::string_view)>& report) {
   std::vector<std::string_view> unknown;
   Format f = parseFormatWith(format, table, hascolor, unknown);

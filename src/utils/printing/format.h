@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "utils/args/args.h"
+#include "utils/printing/colors.h"
 
 namespace utils::printing {
 
@@ -17,11 +17,11 @@ struct Format {
 
 /// Parses "token|token|..." against a colour table; while colour is on, tokens it does not know are
 /// collected in unknown, in order.
-Format parseFormatWith(std::string_view format, const args::ColorTable& table, bool hascolor,
+Format parseFormatWith(std::string_view format, const ColorTable& table, bool hascolor,
                        std::vector<std::string_view>& unknown);
 
 /// parseFormatWith, reporting each token it does not know to report as "Unknown format code:  TOKEN\n".
-Format parseFormat(std::string_view format, const args::ColorTable& table, bool hascolor,
+Format parseFormat(std::string_view format, const ColorTable& table, bool hascolor,
                    const std::function<void(std::string_view)>& report);
 
 }  // namespace utils::printing

@@ -10,7 +10,7 @@
 
 namespace utils::printing {
 
-Display::Display(Sink out, Sink diagnostics, const args::ColorTable& colors, const args::Options& options)
+Display::Display(Sink out, Sink diagnostics, const ColorTable& colors, const args::Options& options)
     : out_(std::move(out)), diagnostics_(std::move(diagnostics)), colors_(&colors), options_(&options) {}
 
 void Display::setLogo(std::vector<std::string> rows) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "utils/args/args.h"
+#include "utils/printing/colors.h"
 
 namespace utils::printing {
 
@@ -21,7 +22,7 @@ using Sink = std::function<void(std::string_view text)>;
 /// exactly where it arises.
 class Display {
  public:
-  Display(Sink out, Sink diagnostics, const args::ColorTable& colors, const args::Options& options);
+  Display(Sink out, Sink diagnostics, const ColorTable& colors, const args::Options& options);
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
@@ -59,7 +60,7 @@ class Display {
  private:
   Sink out_;
   Sink diagnostics_;
-  const args::ColorTable* colors_;
+  const ColorTable* colors_;
   const args::Options* options_;
   std::vector<std::string> logoLines_;
   int64_t logoWidth_ = 0;

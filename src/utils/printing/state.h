@@ -9,6 +9,7 @@
 #include "sys/io.h"
 #include "utils/args/args.h"
 #include "utils/picture/setup.h"
+#include "utils/printing/colors.h"
 #include "utils/printing/printer.h"
 
 namespace utils::printing {
@@ -25,7 +26,7 @@ struct RunState {
   RunState& operator=(const RunState&) = delete;
 
   args::Options options;
-  args::ColorTable colors;
+  ColorTable colors;
   std::optional<picture::Choice> picture;  ///< how picture mode draws; none without it, or when nothing can be drawn
   facts::Context context;
   Display display;  ///< styled by colors and options above

@@ -42,49 +42,60 @@ TEST(ParseColorLine, FieldsSplitAtEverySingleBlank) {
   }
 }
 
-TEST(ParseColorTable, LaterLinesWinAndShortLinesAreSkipped) {
-  args::ColorTable t;
-  parseColorTable("red 255 0 0\ngreen 0 255 0\nred 0 0 255\n\nbad 1\n", t);
+TEST(ColorTable, LaterLinesWinAndShortLinesAreSkipped) {
+  const ColorTable t("red 255 0 0\ngreen 0 255 0\nred 0 0 255\n\nbad 1\ngreen 1 2\n");
   EXPECT_EQ(t.size(), 2u);
-  EXPECT_EQ(t["red"], rgb(0, 0, 255));
-  EXPECT_EQ(t["green"], rgb(0, 255, 0));
+  EXPECT_EQ(t.find("red"), rgb(0, 0, 255));
+  EXPECT_EQ(t.find("green"), rgb(0, 255, 0));  // "green 1 2" defines nothing
+  for (const char* absent : {"bad", "", "re", "red ", "red 0", "blue"})
+    EXPECT_EQ(t.find(absent), std::nullopt) << absent;
 }
 
-TEST(ParseColorTable, EveryNameOfALargeTableTakesItsLastLine) {
-  // Enough names to spread over many buckets, each defined three times far apart; one was already in the table.
+TEST(ColorTable, LooksUpExactlyWhatTheLineSays) {
+  const ColorTable t("x +7 -3 abc extra\n\xc3\xa9t\xc3\xa9 1 2 3\r\nlast 4 5 6");
+  EXPECT_EQ(t.size(), 3u);
+  EXPECT_EQ(t.find("x"), rgb(7, -3, 0));
+  EXPECT_EQ(t.find("\xc3\xa9t\xc3\xa9"), rgb(1, 2, 0));  // "3\r" is not a number
+  EXPECT_EQ(t.find("last"), rgb(4, 5, 6));               // no line feed at the end
+  EXPECT_EQ(ColorTable().find("x"), std::nullopt);
+  EXPECT_EQ(ColorTable("").size(), 0u);
+  EXPECT_EQ(ColorTable(" 1 2 3").find(""), rgb(1, 2, 3));  // an empty name is a name
+}
+
+TEST(ColorTable, EveryNameOfALargeTableTakesItsLastLine) {
+  // Enough names to fill most slots, each defined three times far apart, with lines that define nothing between.
   auto name = [](int i) { return std::string("c").append(std::to_string(i)); };
   std::string text;
   for (int round = 0; round < 3; ++round)
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 20000; ++i)
       text.append(name(i))
           .append(" ")
           .append(std::to_string(round))
           .append(" ")
           .append(std::to_string(i % 256))
-          .append(" 9\n");
-  args::ColorTable t{{"c7", "before"}};
-  parseColorTable(text, t);
-  ASSERT_EQ(t.size(), 2000u);
-  for (int i = 0; i < 2000; ++i) EXPECT_EQ(t.at(name(i)), rgb(2, i % 256, 9)) << name(i);
+          .append(" 9\n")
+          .append(i % 7 == 0 ? name(i) + " 1 1\n" : "");
+  const ColorTable t(std::move(text));
+  ASSERT_EQ(t.size(), 20000u);
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(t.find(name(i)), rgb(2, i % 256, 9)) << name(i);
+  for (int i = 20000; i < 21000; ++i) ASSERT_EQ(t.find(name(i)), std::nullopt) << name(i);
 }
 
-TEST(ParseColorTable, DefaultFileDefinesFiveColours) {
-  args::ColorTable t;
-  parseColorTable(kDefaultColors, t);
+TEST(ColorTable, DefaultFileDefinesFiveColours) {
+  const ColorTable t{std::string(kDefaultColors)};
   EXPECT_EQ(t.size(), 5u);
-  EXPECT_EQ(t["white"], rgb(255, 255, 255));
+  EXPECT_EQ(t.find("white"), rgb(255, 255, 255));
   // The default layout names magenta, so the first display must find it.
-  EXPECT_EQ(t["magenta"], rgb(255, 0, 255));
+  EXPECT_EQ(t.find("magenta"), rgb(255, 0, 255));
   EXPECT_TRUE(kDefaultColors.ends_with('\n'));
 }
 
 // A line added with echo >> defines its colour and leaves the last default one whole.
-TEST(ParseColorTable, DefaultFileTakesAnAppendedLine) {
-  args::ColorTable t;
-  parseColorTable(std::string(kDefaultColors) + "orange 255 165 0\n", t);
+TEST(ColorTable, DefaultFileTakesAnAppendedLine) {
+  const ColorTable t(std::string(kDefaultColors) + "orange 255 165 0\n");
   EXPECT_EQ(t.size(), 6u);
-  EXPECT_EQ(t["magenta"], rgb(255, 0, 255));
-  EXPECT_EQ(t["orange"], rgb(255, 165, 0));
+  EXPECT_EQ(t.find("magenta"), rgb(255, 0, 255));
+  EXPECT_EQ(t.find("orange"), rgb(255, 165, 0));
 }
 
 }  // namespace

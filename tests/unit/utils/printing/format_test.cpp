@@ -9,12 +9,7 @@ namespace {
 
 using Tokens = std::vector<std::string_view>;
 
-args::ColorTable table() {
-  args::ColorTable t;
-  t["red"] = rgb(255, 0, 0);
-  t["blue"] = rgb(0, 0, 255);
-  return t;
-}
+ColorTable table() { return ColorTable("red 255 0 0\nblue 0 0 255\n"); }
 
 struct Case {
   const char* format;
@@ -42,7 +37,7 @@ TEST(ParseFormat, TokensInOrder) {
       {"red||x|nouwu", true, "\x1b[38:2::255:0:0m", true, {"", "x"}},
       {"italic|blue|*", true, "\x1b[3m\x1b[38:2::0:0:255m", false, {}},
   };
-  const args::ColorTable t = table();
+  const ColorTable t = table();
   for (const Case& c : cases) {
     Tokens unknown;
     Format f = parseFormatWith(c.format, t, c.hascolor, unknown);
@@ -53,13 +48,10 @@ TEST(ParseFormat, TokensInOrder) {
 }
 
 TEST(ParseFormat, ColourTableShadowsBuiltInTokensOnlyWhileColourIsOn) {
-  args::ColorTable t;
-  t["bold"] = "<B>";
-  t["nouwu"] = "<N>";
-  t["*"] = "<S>";
+  const ColorTable t("bold 1 0 0\nnouwu 2 0 0\n* 3 0 0\n");
   Tokens unknown;
   Format on = parseFormatWith("bold|nouwu|*", t, true, unknown);
-  EXPECT_EQ(on.colorFormat, "<B><N><S>");
+  EXPECT_EQ(on.colorFormat, rgb(1, 0, 0) + rgb(2, 0, 0) + rgb(3, 0, 0));
   EXPECT_FALSE(on.noUwuOverride);
   Format off = parseFormatWith("bold|nouwu|*", t, false, unknown);
   EXPECT_EQ(off.colorFormat, "\x1b[1m");

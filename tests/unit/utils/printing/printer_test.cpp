@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "utils/printing/colors.h"
 #include "utils/printing/logo.h"
 
 namespace utils::printing {
 namespace {
 
 constexpr const char* kRst = "\x1b[0m";
-const args::ColorTable kColors = {{"red", "<red>"}};
+const ColorTable kColors("red 1 2 3");
+const std::string kRed = rgb(1, 2, 3);
 
 // A display whose writes, to either sink, are kept in order: "out:" or "err:" and the text of one write.
 struct Recorded {
@@ -72,7 +74,7 @@ TEST(Display, OneWritePerStatement) {
       {"the piece is styled, transformed and reset",
        "",
        {{Step::print, "router", "red"}, {Step::print, "router", "red|nouwu"}},
-       {out("  <red>woUwUtew" + rst), out("<red>router" + rst)}},
+       {out("  " + kRed + "woUwUtew" + rst), out(kRed + "router" + rst)}},
       {"an unknown token is reported after the cell, which goes out first, and before the piece",
        "",
        {{Step::print, "x", "green|bold|blue"}},
