@@ -15,7 +15,6 @@ class Context;
 
 namespace utils::args {
 
-
 /// The option flags one command line sets.
 struct Options {
   bool shoulduwuify = true;        ///< printed text passes through the uwu transform
