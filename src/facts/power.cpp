@@ -16,7 +16,8 @@ std::vector<PowerSupply> batteries(const std::vector<PowerSupply>& supplies) {
   std::vector<PowerSupply> found;
   for (const PowerSupply& s : supplies) {
     if (s.type != "Battery" || s.present == "0" || s.scope == "Device") continue;
-    if (s.capacity && !s.capacity->empty()) found.push_back(s);
+    // A capacity that is not a number cannot be read: the display and the JSON leave that battery out alike.
+    if (s.capacity && sys::parseUnsigned(*s.capacity)) found.push_back(s);
   }
   return found;
 }

@@ -14,7 +14,8 @@ struct PowerSupply {
   std::optional<std::string> type, present, scope, capacity, status;
 };
 
-/// The supplies that are batteries present and powering the system, with a capacity, in the order given.
+/// The supplies that are batteries present and powering the system, with a capacity that is a decimal number, in
+/// the order given.
 std::vector<PowerSupply> batteries(const std::vector<PowerSupply>& supplies);
 /// Every power supply under /sys/class/power_supply, in name order.
 std::vector<PowerSupply> readPowerSupplies();
@@ -22,8 +23,7 @@ std::vector<PowerSupply> readPowerSupplies();
 /// order given; empty when there is none.
 std::string batteryValue(const std::vector<PowerSupply>& supplies);
 
-/// The battery keyword: each battery's capacity and status; in the JSON the capacity as a number (null when
-/// its file holds none).
+/// The battery keyword: each battery's capacity and status; in the JSON the capacity as a number.
 struct Battery {
   using Value = std::vector<PowerSupply>;
   static Value read(Context&) { return batteries(readPowerSupplies()); }

@@ -268,6 +268,21 @@ fs_run --noascii --nouwu
 expect_stdout "$(rows '1.00 2.00 3.00' '')"$'\n'
 fs_end
 
+# A capacity that is not a number cannot be read: that battery is left out of the display and the report alike.
+fs_begin session-facts-garbage-capacity
+fs_colors "$DEFAULT_COLORS"
+keywords battery
+supply BAT0 Battery capacity=57abc status=Discharging
+supply BAT1 Battery capacity=60 status=Full
+fs_run --noascii --nouwu
+expect_stdout "$(rows '60% [Full]')"$'\n'
+expect_stderr ''
+fs_run_once --json
+expect_true "the report's battery in $(cat "$OUT")" /usr/bin/python3 -c '
+import json, sys
+sys.exit(json.load(open(sys.argv[1]))["battery"] != [{"capacity": 60, "status": "Full"}])' "$OUT"
+fs_end
+
 # 100,000 power supplies: only the first 64 in name order are read (of the first 1,000, all batteries, an
 # unbounded reader would show them all), and the run stays quick. The folders go straight into the run's root
 # (the harness keeps it between runs) rather than among the fixtures, which are copied on every run, and on a

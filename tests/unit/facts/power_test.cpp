@@ -29,6 +29,9 @@ TEST(BatteryValue, PresentSystemBatteriesInOrder) {
       {"a device's battery (a mouse)", {battery("20", "Discharging", "1", "Device")}, ""},
       {"system scope", {battery("20", "Discharging", "1", "System")}, "20% [Discharging]"},
       {"no capacity", {battery(kNone, "Charging"), battery("", "Full")}, ""},
+      {"a capacity that is not a number",
+       {battery("57abc", "Full"), battery("-5", "Full"), battery("5 7", "Full"), battery("57", "Full")},
+       "57% [Full]"},
       {"none", {}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(batteryValue(c.supplies), c.value) << c.what;
