@@ -90,19 +90,24 @@ static void endRun(int sig) {
   raise(sig);
 }
 
-/* The handlers for the signals that end the run, each installed unless the signal is ignored. */
+/* The handlers for the signals that end the run (SIGPIPE is ignored), one call each with every signal blocked;
+ * one that was ignored or handled gets its disposition back. */
 static void handleEndingSignals(void) {
   static const int ending[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
-                               SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,     SIGPWR,  SIGSYS,  SIGTRAP,
-                               SIGABRT, SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+                               SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSYS,  SIGTRAP, SIGABRT,
+                               SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
   struct sigaction act, old;
+  sigset_t all, mask;
   memset(&act, 0, sizeof act);
   act.sa_handler = endRun;
   sigemptyset(&act.sa_mask);
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &mask);
   for (size_t i = 0; i < sizeof ending / sizeof ending[0]; ++i)
-    if (sigaction(ending[i], NULL, &old) == 0 && old.sa_handler == SIG_DFL) sigaction(ending[i], &act, NULL);
+    if (sigaction(ending[i], &act, &old) == 0 && old.sa_handler != SIG_DFL) sigaction(ending[i], &old, NULL);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
-    if (sigaction(sig, NULL, &old) == 0 && old.sa_handler == SIG_DFL) sigaction(sig, &act, NULL);
+    if (sigaction(sig, &act, &old) == 0 && old.sa_handler != SIG_DFL) sigaction(sig, &old, NULL);
+  sigprocmask(SIG_SETMASK, &mask, NULL);
 }
 
 struct child {
@@ -265,15 +270,11 @@ int main(int argc, char** argv) {
   static char buf[65536];
 
   signal(SIGPIPE, SIG_IGN);
-  /* The program asks about each file twice and about its folder once before reading it. */
+  /* The program asks about each file once before reading it (about its folder only when it is missing). */
   exists(colors);
-  exists(colors);
-  exists(dir);
   slurp(colors, buf, sizeof buf);
   slurp("/etc/os-release", buf, sizeof buf);
   exists(conf);
-  exists(conf);
-  exists(dir);
   slurp(conf, buf, sizeof buf);
 
   /* The default logo is 8 rows 17 cells wide; picture mode reserves 13 rows 15 cells wide. */

@@ -28,29 +28,19 @@ std::string parentDir(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-namespace {
-
-// Why the question whether path is there has no answer (a loop of symbolic links, a folder that may not be
-// searched): such a file can be neither read nor made.
-Error unanswerable(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 || errno == ENOENT || errno == ENOTDIR) return {};
-  return {"stat", errno, path};
-}
-
-}  // namespace
-
 DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message) {
-  if (Error failure = unanswerable(path)) {
-    err("could not read the config file: " + failure.describe() + "\n");
+  // One look: the file is there, missing, or the question has no answer (a loop of symbolic links, a folder that
+  // may not be searched), and such a file can be neither read nor made. Its folder is looked at only when the
+  // file is missing.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return DefaultFile::present;
+  if (const int error = errno; error != ENOENT && error != ENOTDIR) {
+    err("could not read the config file: " + Error{"stat", error, path}.describe() + "\n");
     return DefaultFile::failed;
   }
   const std::string dir = parentDir(path);
-  const bool fileExists = pathExists(path);
-  const bool dirExists = pathExists(dir);
   Error dirFailure;
-  if (!dirExists) dirFailure = makeDirs(dir);
-  if (fileExists) return DefaultFile::present;
+  if (!pathExists(dir)) dirFailure = makeDirs(dir);
   Error failure = createNewFile(path, content);
   if (!failure) {
     err(message);

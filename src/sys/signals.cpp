@@ -9,11 +9,12 @@ namespace sys {
 
 namespace {
 
-// Every signal whose default action ends the process (SIGKILL and SIGSTOP aside, which cannot be caught): the
-// requests to end, the timers and limits, the faults.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                  SIGPROF, SIGXCPU,   SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,  SIGSYS,  SIGTRAP,
-                                  SIGABRT, SIGSTKFLT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+// Every signal whose default action ends the process: the requests to end, the timers and limits, the faults.
+// SIGKILL and SIGSTOP cannot be caught; SIGPIPE the run ignores from its start (a closed pipe ends it through
+// EPIPE), so it ends nothing.
+constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ, SIGIO,   SIGPWR,  SIGSYS,
+                                  SIGTRAP,   SIGABRT, SIGSTKFLT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 
 std::array<SignalCleanup, 4> cleanups{};
 volatile sig_atomic_t cleanupCount = 0;
@@ -39,17 +40,23 @@ void atEndingSignal(SignalCleanup cleanup) {
   cleanupCount = cleanupCount + 1;
   if (cleanupCount > 1) return;
   runPid = ::getpid();
-  auto install = [](int sig) {
-    struct sigaction old {};
-    // Ignored stays ignored (SIGPIPE, by the run itself), and a handler of someone else's (a sanitizer's) stays.
-    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
-    struct sigaction act {};
-    act.sa_handler = cleanUpAndEnd;
-    sigemptyset(&act.sa_mask);
-    ::sigaction(sig, &act, nullptr);
+  // One call a signal sets the handler and gives back what it replaced; a signal that was ignored stays ignored
+  // and a handler of someone else's (a sanitizer's) stays, put back by a second call. Every signal is blocked
+  // meanwhile, so none meets the handler where it does not stay: one that came is discarded with the ignoring
+  // put back, or handled as before once unblocked.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  struct sigaction act {};
+  act.sa_handler = cleanUpAndEnd;
+  sigemptyset(&act.sa_mask);
+  auto install = [&act](int sig) {
+    struct sigaction replaced {};
+    if (::sigaction(sig, &act, &replaced) == 0 && replaced.sa_handler != SIG_DFL) ::sigaction(sig, &replaced, nullptr);
   };
   for (int sig : kEndingSignals) install(sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace sys

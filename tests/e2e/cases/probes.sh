@@ -184,6 +184,26 @@ for sig in --default-signal=PIPE --ignore-signal=PIPE; do
 done
 fs_end
 
+fs_begin signals-ignored-at-the-start-stay-ignored
+fs_colors "$DEFAULT_COLORS"
+fs_conf 'infoln * hostname'
+# Started with SIGHUP and SIGUSR1 ignored (as nohup leaves SIGHUP), the run keeps them ignored while its handlers
+# are set for the signals that end it: uname inherits both (bits 0 and 9 of SigIgn), and sending them to the
+# run ends nothing.
+cat >"$STUBS/uname" <<'STUB'
+#!/bin/sh
+while read -r key mask; do
+  [ "$key" = SigIgn: ] && echo "$(( (0x$mask >> 0) & 1 ))$(( (0x$mask >> 9) & 1 ))"
+done </proc/self/status
+kill -HUP $PPID
+kill -USR1 $PPID
+STUB
+fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/env --ignore-signal=HUP --ignore-signal=USR1 "$BIN" --noascii \
+  --nouwu </dev/null >"$T/stdout" 2>"$T/stderr"
+expect_true "the run ends with status 0 ($?)" test $? = 0
+expect_file "uname's SIGHUP and SIGUSR1 ignored bits" "$T/stdout" "$(rows 11)"$'\n'
+fs_end
+
 fs_begin each-statement-probes-again
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'infoln * hostname\ninfoln * hostname\ninfoln * hostname'
