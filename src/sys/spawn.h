@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/time_limits.h"
+
 namespace sys {
 
-/// How long an outside program may run, wall clock, before it and its process group are killed.
-inline constexpr std::chrono::seconds kProgramTimeLimit{10};
 /// The most of a program's output that is read; the program is killed once it has printed that much.
 inline constexpr size_t kOutputLimit = size_t{64} << 20;
 

@@ -1,10 +1,12 @@
-# An outside program that holds the run: it alone costs its 10 seconds and no longer, what it printed by then
-# counts, and it is killed. One program per test, so the three 10-second waits run side by side.
+# An outside program that holds the run: it alone costs its time limit and no longer, what it printed by then
+# counts, and it is killed. The binary is the test build, whose limit is FLUFFYSCAN_PROGRAM_LIMIT_MS (the installed
+# program's is 10 seconds). One program per test, so the three waits run side by side.
 # variants: whoami uname lspci
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../hostile.sh"
 
 stuck=${1:?which program is stuck: whoami, uname or lspci}
+limit=${FLUFFYSCAN_PROGRAM_LIMIT_MS:?set FLUFFYSCAN_PROGRAM_LIMIT_MS to the time limit of the binary under test}
 fs_begin "stuck-$stuck"
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'info * username\nprint * @\ninfoln * hostname\ninfoln * GPU'
@@ -33,6 +35,7 @@ $(cat_rows 2)
 "
 expect_stderr ''
 echo "run with a stuck $stuck: $MS ms"
-expect_true "a stuck $stuck ends the run after 10 s, within 11 s ($MS ms)" test "$MS" -ge 9900 -a "$MS" -lt 11000
+expect_true "a stuck $stuck ends the run after its $limit ms, within a second more ($MS ms)" \
+  test "$MS" -ge $((limit - 100)) -a "$MS" -lt $((limit + 1000))
 expect_true "the stuck $stuck is killed" gone "$T/stuck.pid"
 fs_end

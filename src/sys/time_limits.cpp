@@ -1,0 +1,7 @@
+#include "sys/time_limits.h"
+
+namespace sys {
+
+const std::chrono::milliseconds kProgramTimeLimit{10'000};
+
+}  // namespace sys
