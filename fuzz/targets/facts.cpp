@@ -4,10 +4,10 @@
 #include <string>
 
 #include "check.h"
+#include "data/dpkg.h"
 #include "facts/common.h"
 #include "facts/cpu.h"
 #include "facts/disk.h"
-#include "facts/dpkg.h"
 #include "facts/kernel.h"
 #include "facts/memory.h"
 #include "facts/network.h"
@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   facts::loadavgValue(text);
   if (auto seconds = facts::parseUptimeSeconds(text)) facts::prettyDuration(*seconds);
   facts::formatHostModel(facts::firstLine(text), text, text);
-  FUZZ_CHECK(facts::countInstalledStatus(text).value_or(0) <= size);
+  FUZZ_CHECK(data::dpkg::countStatusLines(text).installed <= size);
   FUZZ_CHECK(facts::countApkPackages(text) <= size);
   size_t records = 0;
-  facts::DpkgStanzas stanzas([&](facts::DpkgRecord r) { records += r.key.empty() ? 2 : 1; });
+  data::dpkg::Stanzas stanzas([&](const data::dpkg::Record& r) { records += r.key.empty() ? 2 : 1; });
   sys::forEachSplit(text, '\n', [&](std::string_view line) { stanzas.line(line); });
   stanzas.end();
   FUZZ_CHECK(records <= size);  // one at most per stanza, and never one without a name

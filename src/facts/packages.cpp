@@ -7,15 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "data/dpkg_file.h"
+#include "data/sqlite_file.h"
 #include "facts/appearance.h"
 #include "facts/common.h"
 #include "facts/context.h"
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
-#include "data/sqlite_file.h"
 #include "sys/config.h"
 #include "sys/dir.h"
 #include "sys/files.h"
@@ -31,45 +27,17 @@ constexpr size_t kMaxListed = size_t{1} << 22;
 // A deployed ref's metadata is a key file of a few lines.
 constexpr size_t kFlatpakMetadataLimit = size_t{1} << 20;
 
-/// The position of the next line feed at or after from that is followed by c or alt; npos when there is none.
-/// Where SSE2 is there, 16 positions are tested at once: a status file of 10,000 packages is 6.5 MB, and a
-/// search line by line (memchr for each line feed, then a compare) took 1.5 to 2 ms of the 2 ms the keyword
-/// may cost; this takes about 0.5 ms.
-size_t findLineStart(std::string_view text, size_t from, char c, char alt) {
-#ifdef __SSE2__
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i wanted = _mm_set1_epi8(c);
-  const __m128i alsoWanted = _mm_set1_epi8(alt);
-  for (; from + 17 <= text.size(); from += 16) {
-    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from + 1));
-    __m128i starts = _mm_or_si128(_mm_cmpeq_epi8(next, wanted), _mm_cmpeq_epi8(next, alsoWanted));
-    auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, lineFeed), starts)));
-    if (hits != 0) return from + static_cast<size_t>(__builtin_ctz(hits));
-  }
-#endif
-  for (size_t at = text.find('\n', from); at != std::string_view::npos; at = text.find('\n', at + 1)) {
-    if (at + 1 < text.size() && (text[at + 1] == c || text[at + 1] == alt)) return at;
-  }
-  return std::string_view::npos;
-}
-
-/// Calls f with the rest of every line of lines that begins with prefix, in any case when caseless.
+/// Calls f with the rest of every line of lines that begins with prefix.
 template <typename F>
-void forEachLineStartingWith(std::string_view lines, std::string_view prefix, bool caseless, F f) {
-  auto starts = [&](std::string_view line) {
-    return caseless ? startsWithCaseless(line, prefix) : line.substr(0, prefix.size()) == prefix;
-  };
-  const char first = caseless ? sys::upperAscii(prefix[0]) : prefix[0];
-  const char alt = caseless ? sys::lowerAscii(prefix[0]) : prefix[0];
-  size_t at = 0;
-  if (!starts(lines)) at = findLineStart(lines, 0, first, alt);
+void forEachLineStartingWith(std::string_view lines, std::string_view prefix, F f) {
+  const char first = prefix[0];
+  size_t at = lines.starts_with(prefix) ? 0 : sys::findLineFeedBefore(lines, 0, first, first, first);
   while (at != std::string_view::npos) {
     if (lines[at] == '\n') ++at;
     size_t end = std::min(lines.find('\n', at), lines.size());
     std::string_view line = lines.substr(at, end - at);
-    if (starts(line)) f(line.substr(prefix.size()));
-    at = end == lines.size() ? std::string_view::npos : findLineStart(lines, end, first, alt);
+    if (line.starts_with(prefix)) f(line.substr(prefix.size()));
+    at = end == lines.size() ? std::string_view::npos : sys::findLineFeedBefore(lines, end, first, first, first);
   }
 }
 
@@ -185,43 +153,9 @@ uint64_t countGuixManifest(std::string_view text) {
   return 0;
 }
 
-bool isInstalledStatus(std::string_view value) {
-  // Continuation lines are part of the value: a line feed separates words like a blank.
-  size_t end = value.find_last_not_of(" \t\n");
-  if (end == std::string_view::npos) return false;
-  value = value.substr(0, end + 1);
-  size_t start = value.find_last_of(" \t\n");
-  return value.substr(start == std::string_view::npos ? 0 : start + 1) == "installed";
-}
-
-bool startsWithCaseless(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (sys::lowerAscii(text[i]) != sys::lowerAscii(prefix[i])) return false;
-  }
-  return true;
-}
-
-std::optional<uint64_t> countInstalledStatus(std::string_view lines) {
-  uint64_t n = 0;
-  bool continued = false;
-  forEachLineStartingWith(lines, "Status:", true, [&](std::string_view value) {
-    // dpkg's Status holds three words; fewer on the field's own line means the rest is on continuation lines,
-    // which only a reading line by line joins.
-    size_t words = 0;
-    sys::forEachSplit(value, ' ', [&](std::string_view w) {
-      sys::forEachSplit(w, '\t', [&](std::string_view part) { words += part.empty() ? 0 : 1; });
-    });
-    continued = continued || words < 3;
-    n += isInstalledStatus(value) ? 1 : 0;
-  });
-  if (continued) return std::nullopt;
-  return n;
-}
-
 uint64_t countApkPackages(std::string_view lines) {
   uint64_t n = 0;
-  forEachLineStartingWith(lines, "P:", false, [&](std::string_view) { ++n; });
+  forEachLineStartingWith(lines, "P:", [&](std::string_view) { ++n; });
   return n;
 }
 
@@ -375,6 +309,10 @@ std::optional<uint64_t> countBrew(const std::string& prefix) {
   uint64_t n = 0;
   for (const std::string& p : prefixes) n += subfolders(p + "/Cellar").size() + subfolders(p + "/Caskroom").size();
   return n;
+}
+
+std::optional<uint64_t> countDpkg(const std::string& statusFile) {
+  return data::dpkg::countInstalled(statusFile, kPackageFile);
 }
 
 std::optional<uint64_t> countOpkg(const std::string& statusFile) {

@@ -13,10 +13,6 @@
 
 namespace facts {
 
-/// The lines of a dpkg status file (whole lines) that are a Status field (the name in any case) whose last word
-/// is "installed": one per installed package, held ones included. Nothing when a Status value goes on over
-/// continuation lines, which only a reading by stanzas joins.
-std::optional<uint64_t> countInstalledStatus(std::string_view lines);
 /// The lines of apk's installed database (whole lines) that begin with "P:", one per package.
 uint64_t countApkPackages(std::string_view lines);
 
@@ -30,11 +26,6 @@ uint64_t countXbpsInstalled(std::string_view plist);
 /// propagated inputs inside them; 0 when the text is not such a manifest.
 uint64_t countGuixManifest(std::string_view text);
 
-/// Whether a Status field's value (the text after "Status:", continuation lines included) ends in the word
-/// "installed".
-bool isInstalledStatus(std::string_view value);
-/// Whether text begins with prefix, ASCII letters compared in any case, as dpkg compares field names.
-bool startsWithCaseless(std::string_view text, std::string_view prefix);
 /// Whether a flatpak ref's id names a subref (.Locale, .Debug, .Sources), which flatpak list hides when what it
 /// extends is installed beside it.
 bool isFlatpakSubref(std::string_view id);
@@ -80,7 +71,7 @@ inline constexpr sys::LineReading kPackageFile{
     .chunk = size_t{256} * 1024, .limit = kPackageFileLimit, .kind = sys::FileKind::regular, .wholeOrNothing = true};
 
 /// installed packages of a dpkg database (its status file, with the journal in updates/ beside it applied);
-/// nothing when a file is larger than kPackageFileLimit
+/// nothing when a file is larger than kPackageFileLimit or dpkg refuses one (data::dpkg::countInstalled)
 std::optional<uint64_t> countDpkg(const std::string& statusFile);
 std::optional<uint64_t> countRpm(const std::string& databaseFile);  ///< rows of Sigmd5 in an rpm SQLite database
 std::optional<uint64_t> countPacman(const std::string& localDir);   ///< package entries of pacman's local database

@@ -24,6 +24,9 @@ void forEachSplit(std::string_view text, char sep, Fn&& fn) {
   }
 }
 
+/// The position of the next line feed at or after from that is followed by a, b or c; npos when there is none.
+size_t findLineFeedBefore(std::string_view text, size_t from, char a, char b, char c);
+
 /// parts joined with sep between each two: "a, b, c".
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 

@@ -153,6 +153,44 @@ expect_true "dpkg-query counts 4 of the 5 (got $want)" [ "$want" = 4 ]
 expect_stderr ''
 fs_end
 
+# Files that dpkg-query stops at with a parse error (a stanza with two Status fields; a last line without its line
+# feed, in the status file or in a journal file): the count cannot be known, so packagesDpkg is empty and packages
+# leaves dpkg out; the same database with the fault mended counts what dpkg-query lists.
+fs_begin packages-dpkg-refused
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * packagesDpkg\ninfoln * packages'
+admin=$(fs_fixture /var/lib/dpkg)
+mkdir -p "$admin/updates" "$FIX/rootfs/snap/hello"
+: >"$admin/available"
+record() { printf 'Package: %s\nStatus: %s\nVersion: 1.0-1\nArchitecture: all\nMaintainer: Ann <ann@example.org>\nDescription: x\n' "$@"; }
+mended=$(record a 'install ok installed'; echo; record b 'install ok installed')
+cases=(
+  "status|$(record a 'install ok installed'; echo 'Status: install ok installed'; echo; record b 'install ok installed')"$'\n'
+  "status|$(record a 'install ok installed'; echo; record b 'install ok installed'; echo 'status: deinstall ok config-files')"$'\n'
+  "status|$mended"
+  "updates/0000|$(record c 'install ok installed')"
+)
+for c in "${cases[@]}"; do
+  printf '%s\n' "$mended" >"$admin/status"
+  rm -f "$admin/updates/"*
+  printf '%s' "${c#*|}" >"$admin/${c%%|*}"
+  /usr/bin/dpkg-query --admindir="$admin" -W -f '${db:Status-Abbrev}\n' >/dev/null 2>"$T/dq.err" && rc=0 || rc=$?
+  echo "dpkg-query on ${c%%|*} of $(wc -c <"$admin/${c%%|*}") bytes: exit $rc, $(head -c 300 "$T/dq.err" | tr '\n' ' ')"
+  grep -q 'error: parsing file' "$T/dq.err" && said=parse-error || said=other
+  expect_true "dpkg-query fails with a parse error (exit $rc, $said)" [ "$rc/$said" = 2/parse-error ]
+  fs_run --noascii --nouwu
+  expect_stdout "$(rows '' '1 (snap)')"$'\n'
+  expect_stderr ''
+done
+# Mended: each with its line feed, one Status field a stanza.
+printf '%s\n' "$mended" >"$admin/status"
+record c 'install ok installed' >"$admin/updates/0000"
+want=$(/usr/bin/dpkg-query --admindir="$admin" -W -f '${db:Status-Abbrev}\n' | grep -c '^.i')
+expect_true "dpkg-query counts 3 (got $want)" [ "$want" = 3 ]
+fs_run --noascii --nouwu
+expect_stdout "$(rows "$want" "$want (dpkg), 1 (snap)")"$'\n'
+fs_end
+
 # Package files past 256 MiB count nothing: a sparse status and apk database of 4 GiB are refused at once, not
 # read for seconds; each keyword is empty and the packages keyword leaves them out.
 fs_begin packages-files-past-the-bound

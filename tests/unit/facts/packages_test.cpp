@@ -9,43 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "facts/dpkg.h"
-
 namespace facts {
 namespace {
-
-TEST(DpkgStatus, OnlyStanzasWhoseStatusEndsInInstalled) {
-  struct Case {
-    const char* what;
-    const char* text;
-    std::optional<uint64_t> count;
-  } cases[] = {
-      {"installed", "Package: a\nStatus: install ok installed\n", 1},
-      {"held", "Package: a\nStatus: hold ok installed\n", 1},
-      {"half-installed", "Package: a\nStatus: install reinstreq half-installed\n", 0},
-      {"config-files", "Package: a\nStatus: deinstall ok config-files\n", 0},
-      {"deinstall, still installed", "Package: a\nStatus: deinstall ok installed\n", 1},
-      {"not-installed", "Package: a\nStatus: purge ok not-installed\n", 0},
-      {"triggers-pending", "Package: a\nStatus: install ok triggers-pending\n", 0},
-      {"fewer than three words: the rest may be continued", "Package: a\nStatus:installed\n", std::nullopt},
-      {"continued", "Package: a\nStatus: install ok\n installed\n", std::nullopt},
-      {"blanks after the word", "Package: a\nStatus: install ok installed \t\n", 1},
-      {"a longer word", "Package: a\nStatus: install ok installedx\n", 0},
-      {"a carriage return is part of the word", "Package: a\nStatus: install ok installed\r\n", 0},
-      {"another field's name", "Package: a\nXStatus: install ok installed\n", 0},
-      {"field names in any case", "package: a\nstatus: install ok installed\n\nSTATUS: hold ok installed\n", 2},
-      {"sTATUS", "Package: a\nsTATUS: install ok installed\n", 1},
-      {"a continuation line is no field", "Package: a\nDescription: x\n Status: install ok installed\n", 0},
-      {"no line feed at the end", "Package: a\nStatus: install ok installed", 1},
-      {"stanzas",
-       "Package: a\nStatus: install ok installed\n\nPackage: b\nStatus: hold ok installed\n\n"
-       "Package: c\nStatus: deinstall ok config-files\n\nPackage: d\nStatus: install ok installed\n",
-       3},
-      {"blank lines between", "Status: install ok installed\n \t\nStatus: install ok installed\n", 2},
-      {"empty", "", 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(countInstalledStatus(c.text), c.count) << c.what;
-}
 
 TEST(PackagesValue, NonZeroCountsInTheOrderGiven) {
   struct Case {
@@ -148,21 +113,6 @@ TEST_F(PackageFiles, DpkgJournalOverTheStatusFile) {
   // Without a status file, what the journal holds.
   std::filesystem::remove(path("status"));
   EXPECT_EQ(countDpkg(path("status")), 3u);  // b, c, d
-}
-
-TEST(DpkgStanzas, RecordsOfStanzasWithAPackage) {
-  std::vector<std::string> got;
-  DpkgStanzas stanzas([&](DpkgRecord r) { got.push_back(r.key + (r.installed ? "+" : "-")); });
-  for (const char* l :
-       {"Package: a", " Package: not-a-field", "Status: install ok installed", "", "", "Status: install ok installed",
-        " \t", "Package:  b ", "Multi-Arch: same", "Architecture: arm64", "Status: hold ok installed", "", "Package: c",
-        "Status: install ok config-files", "",
-        // Field names in any case; a Status value goes on over its continuation lines, and only over those.
-        "PACKAGE: d", "status: install", " ok", "\tinstalled", "", "package: e", "Status: install ok", "Description: x",
-        " installed", "", "Package: f", "mULTI-aRCH: same", "ARCHITECTURE: i386", "STATUS: hold ok installed"})
-    stanzas.line(l);
-  stanzas.end();
-  EXPECT_EQ(got, (std::vector<std::string>{"a+", "b:arm64+", "c-", "d+", "e-", "f:i386+"}));
 }
 
 // Past the bound the count is unknown, and a sparse file of 4 GiB is refused without being read.
