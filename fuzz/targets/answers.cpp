@@ -6,6 +6,7 @@
 
 #include "check.h"
 #include "sys/text.h"
+#include "utils/terminal/passthrough.h"
 #include "utils/terminal/probe.h"
 
 namespace {

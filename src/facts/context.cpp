@@ -78,9 +78,10 @@ std::string answer(Program program, std::string output) {
 }  // namespace
 
 const std::string& Context::output(Program program) {
-  std::optional<std::string>& out = outputs_[static_cast<size_t>(program)];
-  if (fresh(out.has_value())) out = answer(program, sys::captureOutput(commandLine(program)));
-  return *out;
+  auto out = outputs_.find(program);
+  if (fresh(out != outputs_.end()))
+    out = outputs_.insert_or_assign(program, answer(program, sys::captureOutput(commandLine(program)))).first;
+  return out->second;
 }
 
 void Context::runProgramsTogether() {
@@ -92,7 +93,7 @@ void Context::runProgramsTogether() {
   for (size_t i = 0; i < outputs.size(); ++i) setOutput(kOrder[i], answer(kOrder[i], std::move(outputs[i])));
 }
 
-void Context::setOutput(Program program, std::string text) { outputs_[static_cast<size_t>(program)] = std::move(text); }
+void Context::setOutput(Program program, std::string text) { outputs_.insert_or_assign(program, std::move(text)); }
 
 const X11Session& Context::x11() {
   if (!x11_) x11_ = readX11Session();

@@ -91,7 +91,7 @@ class Context {
   std::optional<sys::ReadResult> osRelease_;
   std::optional<Meminfo> meminfo_;
   std::optional<std::string> uptime_;
-  std::optional<std::string> outputs_[3];
+  std::map<Program, std::string> outputs_;
   std::optional<Appearance> appearance_;
   std::optional<X11Session> x11_;
   std::optional<std::optional<std::string>> processWindowManager_;

@@ -2,7 +2,7 @@
 
 #include "images/images.h"
 #include "utils/picture/scale.h"
-#include "utils/terminal/answers.h"
+#include "utils/terminal/passthrough.h"
 
 namespace utils::picture {
 

@@ -67,7 +67,6 @@ void Display::flush() {
   out_(held_);
 }
 
-void printLogoIfAtBeginningOfNewLine(Display& display) { display.printLogoIfAtBeginningOfNewLine(); }
 void CutePrint(Display& display, std::string_view message, std::string_view format) { display.print(message, format); }
 void CuteNewLine(Display& display) { display.newLine(); }
 

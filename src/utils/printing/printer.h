@@ -72,7 +72,6 @@ class Display {
 struct RunState;
 
 /// The design's operations of the line printer, on a run's display.
-void printLogoIfAtBeginningOfNewLine(Display& display);
 void CutePrint(Display& display, std::string_view message, std::string_view format);
 void CuteNewLine(Display& display);
 /// Ends the run's display: the remaining logo rows and, in picture mode, the inline picture.

@@ -58,8 +58,4 @@ Answers parseAnswers(std::string_view bytes);
 /// line (and any the text wrapped onto) is erased to its end; empty when the cursor did not move.
 std::string eraseQueryText(const std::vector<Position>& positions);
 
-/// sequence wrapped in tmux's passthrough (DCS "tmux;", every ESC inside doubled, ST), for the terminal
-/// outside tmux.
-std::string tmuxPassthrough(std::string_view sequence);
-
 }  // namespace utils::terminal

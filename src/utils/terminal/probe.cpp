@@ -5,6 +5,7 @@
 #include "sys/spawn.h"
 #include "sys/text.h"
 #include "sys/tty.h"
+#include "utils/terminal/passthrough.h"
 
 namespace utils::terminal {
 

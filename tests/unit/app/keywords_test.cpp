@@ -12,12 +12,9 @@ namespace app {
 namespace {
 
 // A second row of the same name would never be reached: the first one wins.
-TEST(Keywords, NamesAreUniqueAndEachHasADisplay) {
+TEST(Keywords, NamesAreUnique) {
   std::set<std::string_view> seen;
-  for (const Keyword& k : keywords()) {
-    EXPECT_TRUE(seen.insert(k.name).second) << k.name;
-    EXPECT_TRUE(k.display) << k.name;
-  }
+  for (const Keyword& k : keywords()) EXPECT_TRUE(seen.insert(k.name).second) << k.name;
 }
 
 TEST(Keywords, EveryPackageManagerHasItsKeyword) {

@@ -92,11 +92,5 @@ TEST(EraseQueryText, BackToWhereTheQueryBeganAndTheRestOfTheLineErased) {
   for (const Case& c : cases) EXPECT_EQ(eraseQueryText(c.positions), c.erase) << c.name;
 }
 
-TEST(TmuxPassthrough, DoublesEveryEscapeInside) {
-  EXPECT_EQ(tmuxPassthrough("\x1b[c"), "\x1bPtmux;\x1b\x1b[c\x1b\\");
-  EXPECT_EQ(tmuxPassthrough("\x1b_Gm=0;QQ==\x1b\\"), "\x1bPtmux;\x1b\x1b_Gm=0;QQ==\x1b\x1b\\\x1b\\");
-  EXPECT_EQ(tmuxPassthrough(""), "\x1bPtmux;\x1b\\");
-}
-
 }  // namespace
 }  // namespace utils::terminal
