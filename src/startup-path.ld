@@ -234,6 +234,8 @@ SECTIONS
     *(.text._ZN5utils8printing7DisplayC2ESt8functionIFvSt17basic_string_viewIcSt11char_traitsIcEEEES8_RKNS0_10ColorTableERKNS_4args7OptionsE)
     *(.text._ZNSt8_Rb_treeIN5facts7ProgramESt4pairIKS1_NSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEESt10_Select1stISA_ESt4lessIS1_ESaISA_EE22_M_emplace_hint_uniqueIJRKSt21piecewise_construct_tSt5tupleIJRS3_EESL_IJOS9_EEEEESt17_Rb_tree_iteratorISA_ESt23_Rb_tree_const_iteratorISA_EDpOT_.isra.0)
     *libstdc++.a:tree.o(.text._ZSt29_Rb_tree_insert_and_rebalancebPSt18_Rb_tree_node_baseS0_RS_)
+    *libc.a:nanosleep.o(.text)
+    *libc.a:clock_nanosleep.o(.text)
     *libc.a:memchr-avx2-rtm.o(.text.avx.rtm)
     *libc.a:memchr-evex-rtm.o(.text.evex.rtm)
     *libc.a:memchr-evex.o(.text.evex)
