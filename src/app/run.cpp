@@ -52,7 +52,7 @@ int run(int argc, char** argv) {
   Undestroyed<utils::printing::RunState> kept;
   utils::printing::RunState& state = kept.value;
   try {
-    state.options = utils::args::Initargs(argc, argv, state.context);
+    state.options = utils::args::Initargs(argc, argv, [&state] { return Gethn(state.context); });
     // The check looks at the files the display reads, creates neither and shows nothing else.
     if (state.options.check) return runCheck();
     if (state.options.json) {

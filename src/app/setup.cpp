@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "facts/distro.h"
+#include "facts/identity.h"
 #include "sys/config.h"
 #include "sys/error.h"
 #include "sys/files.h"
@@ -13,6 +14,8 @@
 namespace app {
 
 using utils::printing::RunState;
+
+std::string Gethn(facts::Context& context) { return facts::getUsername(context); }
 
 void Initcolor(RunState& state) {
   // A colour table made just now ends the run: the user is asked to run the program again.

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "facts/context.h"
 #include "sys/tty.h"
 #include "utils/printing/state.h"
 
 namespace app {
+
+/// The current user name, as the username keyword shows it: "~" in a logo path is expanded with it.
+std::string Gethn(facts::Context& context);
 
 /// Fills the run's colour table from its file, or creates the file and ends the run.
 void Initcolor(utils::printing::RunState& state);

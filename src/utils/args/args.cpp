@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "facts/identity.h"
 #include "sys/config.h"
 #include "sys/text.h"
 
@@ -44,7 +43,7 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
   return o;
 }
 
-Options Initargs(int argc, char** argv, facts::Context& context) {
+Options Initargs(int argc, char** argv, const std::function<std::string()>& userName) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Options options;
   // The report and the check show no logo, so "~" in a logo path need not cost a run of whoami.
@@ -52,12 +51,10 @@ Options Initargs(int argc, char** argv, facts::Context& context) {
   if (given("--json") || given("--check")) {
     options = parseArgs(args, [] { return std::string(); });
   } else {
-    options = parseArgs(args, [&] { return Gethn(context); });
+    options = parseArgs(args, userName);
   }
   options.plain = !sys::envOrEmpty("NO_COLOR").empty();
   return options;
 }
-
-std::string Gethn(facts::Context& context) { return facts::getUsername(context); }
 
 }  // namespace utils::args

@@ -9,10 +9,6 @@
 
 #include "utils/picture/protocols.h"
 
-namespace facts {
-class Context;
-}
-
 namespace utils::args {
 
 /// The option flags one command line sets.
@@ -34,11 +30,8 @@ struct Options {
 /// Reads a command line; userName is asked once for every "--ascii=" argument, to expand "~".
 Options parseArgs(std::span<const std::string> arguments, const std::function<std::string()>& userName);
 
-/// The run's options from its command line; "~" in a logo path is expanded with the user name over context,
-/// which runs whoami for every "--ascii=" argument.
-Options Initargs(int argc, char** argv, facts::Context& context);
-
-/// The current user name, as the username keyword shows it.
-std::string Gethn(facts::Context& context);
+/// The run's options from its command line; "~" in a logo path is expanded with userName, asked for every
+/// "--ascii=" argument but never for the report or the check, which show no logo.
+Options Initargs(int argc, char** argv, const std::function<std::string()>& userName);
 
 }  // namespace utils::args
