@@ -1,9 +1,10 @@
 #include "app/check.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <unordered_set>
 
 #include "app/keywords.h"
 #include "app/layout.h"
@@ -11,13 +12,13 @@
 #include "sys/io.h"
 #include "sys/text.h"
 #include "utils/printing/colors.h"
+#include "utils/printing/format.h"
 
 namespace app {
 
 namespace {
 
 constexpr std::string_view kActions[] = {"print", "println", "info", "infoln"};
-constexpr std::string_view kTokens[] = {"bold", "italic", "nouwu", "*"};
 
 // text in double quotes, made safe for the terminal; a long one cut short, as a line of megabytes helps nobody.
 std::string quoted(std::string_view text) {
@@ -39,34 +40,8 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
   return pieces;
 }
 
-// Edits that turn a into b, letter case ignored: insertions, deletions, substitutions and swaps of two
-// neighbours (the optimal string alignment distance).
-size_t spellingDistance(std::string_view a, std::string_view b) {
-  // The lengths alone bound it from below, which spares the table for a word far longer than any candidate.
-  const size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
-  if (apart > 2) return apart;
-  // Three rows of the table: the one before the last, the last, and the one being filled. Kept between calls,
-  // as a table of many thousand colours is compared one name after another.
-  static thread_local std::vector<size_t> rows;
-  const size_t width = b.size() + 1;
-  rows.assign(3 * width, 0);
-  size_t* older = rows.data();
-  size_t* last = older + width;
-  size_t* row = last + width;
-  for (size_t j = 0; j < width; ++j) last[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    row[0] = i;
-    for (size_t j = 1; j < width; ++j) {
-      const char x = sys::lowerAscii(a[i - 1]), y = sys::lowerAscii(b[j - 1]);
-      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (x == y ? 0 : 1)});
-      if (i > 1 && j > 1 && x == sys::lowerAscii(b[j - 2]) && sys::lowerAscii(a[i - 2]) == y)
-        row[j] = std::min(row[j], older[j - 2] + 1);
-    }
-    std::swap(older, last);
-    std::swap(last, row);
-  }
-  return last[b.size()];
-}
+// Past this many edits a word is another word: one in a short word, two in a longer one.
+constexpr size_t kMaxEdits = 2;
 
 /// The closest spelling found so far, and its distance.
 struct Nearest {
@@ -75,23 +50,197 @@ struct Nearest {
 };
 
 // Nothing found yet: one edit allowed in a short word, two in a longer one; more than that is another word.
-Nearest nearestTo(std::string_view word) { return {std::nullopt, (word.size() <= 4 ? size_t{1} : size_t{2}) + 1}; }
+Nearest nearestTo(std::string_view word) { return {std::nullopt, (word.size() <= 4 ? size_t{1} : kMaxEdits) + 1}; }
 
-// best becomes the first of candidates that is closer to word than best, and no farther than its own length.
-void closer(std::string_view word, const std::vector<std::string_view>& candidates, Nearest& best) {
-  for (std::string_view c : candidates) {
-    const size_t d = spellingDistance(word, c);
-    if (d < best.distance && d < c.size()) best = {c, d};
+/// A list of words to look a word up in, exactly, or by the closest spelling with letter case ignored.
+///
+/// The distance is the optimal string alignment one: insertions, deletions, substitutions and swaps of two
+/// neighbours. The words are kept sorted with letter case ignored, so that words beginning alike form the
+/// nodes of a tree: the distance table gets one row a node rather than one a word, only its cells near the
+/// diagonal (no farther than the edits allowed), and a branch is left once every cell of its row is past
+/// them. 100 unknown tokens against a million colour names took 20 s one name after another.
+class Speller {
+ public:
+  /// words in the order they were written: of equally close ones the first is suggested.
+  explicit Speller(std::vector<std::string_view> words);
+  /// Whether word is one of the words, letter case included.
+  bool contains(std::string_view word) const;
+  /// best becomes the word closest to word when that is closer than best and closer than its own length.
+  void closer(std::string_view word, Nearest& best) const;
+
+ private:
+  struct Entry {
+    uint64_t head;           ///< the first 8 bytes of lower, most significant first, 0 past its end
+    std::string_view lower;  ///< the word in lower case, in lowered_
+    size_t order;            ///< its place in words_
+    /// The letter at i, which must be within lower.
+    unsigned char letter(size_t i) const {
+      return i < 8 ? static_cast<unsigned char>(head >> (56 - 8 * i)) : static_cast<unsigned char>(lower[i]);
+    }
+  };
+  std::vector<std::string_view> words_;
+  std::string lowered_;
+  std::vector<Entry> sorted_;  ///< by lower, then order
+};
+
+std::string lowered(std::string_view word) {
+  std::string lower(word);
+  for (char& c : lower) c = sys::lowerAscii(c);
+  return lower;
+}
+
+Speller::Speller(std::vector<std::string_view> words) : words_(std::move(words)) {
+  size_t bytes = 0;
+  for (std::string_view w : words_) bytes += w.size();
+  lowered_.reserve(bytes);
+  for (std::string_view w : words_)
+    for (char c : w) lowered_ += sys::lowerAscii(c);
+  sorted_.reserve(words_.size());
+  size_t at = 0;
+  for (size_t i = 0; i < words_.size(); ++i) {
+    const std::string_view lower = std::string_view(lowered_).substr(at, words_[i].size());
+    uint64_t head = 0;
+    for (size_t k = 0; k < 8; ++k) head = head << 8 | (k < lower.size() ? static_cast<unsigned char>(lower[k]) : 0);
+    sorted_.push_back({head, lower, i});
+    at += lower.size();
   }
+  // The heads decide most comparisons of a sort of a million words without reading the words themselves.
+  std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return a.lower < b.lower || (a.lower == b.lower && a.order < b.order);
+  });
+  // The lowered words laid out again in sorted order, so that a search reads them in the order it walks.
+  std::string inOrder;
+  inOrder.reserve(bytes);
+  for (const Entry& e : sorted_) inOrder += e.lower;
+  lowered_ = std::move(inOrder);
+  at = 0;
+  for (Entry& e : sorted_) {
+    e.lower = std::string_view(lowered_).substr(at, e.lower.size());
+    at += e.lower.size();
+  }
+}
+
+bool Speller::contains(std::string_view word) const {
+  const std::string lower = lowered(word);
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::string_view(lower),
+                             [](const Entry& e, std::string_view w) { return e.lower < w; });
+  for (; it != sorted_.end() && it->lower == lower; ++it)
+    if (words_[it->order] == word) return true;
+  return false;
+}
+
+void Speller::closer(std::string_view word, Nearest& best) const {
+  if (best.distance == 0) return;
+  const size_t edits = std::min(best.distance - 1, kMaxEdits);
+  const auto past = static_cast<uint8_t>(edits + 1);  // a cell's value once it is past the edits allowed
+  const size_t n = word.size();
+  auto w = [&](size_t j) { return sys::lowerAscii(word[j]); };
+  // A node's row: the distances of its first d letters to w's first j letters for j from d - edits to
+  // d + edits, at [j - d + edits]; columns left of 0 or right of n count as past.
+  using Row = std::array<uint8_t, 2 * kMaxEdits + 1>;
+  const size_t width = 2 * edits + 1;
+  // The row after row for one more letter c, the node's own last letter being last and its parent's row above;
+  // whether any cell of it is within the edits allowed.
+  auto extend = [&](const Row& row, const Row& above, size_t d, char last, char c, Row& out) {
+    const size_t e = d + 1;
+    bool near = false;
+    for (size_t i = 0; i < width; ++i) {
+      out[i] = past;
+      if (e + i < edits || e + i - edits > n) continue;
+      const size_t j = e + i - edits;
+      size_t v = past;
+      if (j == 0) {
+        v = e;
+      } else {
+        if (i + 1 < width) v = std::min<size_t>(v, row[i + 1] + 1);
+        if (i > 0) v = std::min<size_t>(v, out[i - 1] + 1);
+        v = std::min<size_t>(v, row[i] + (c == w(j - 1) ? 0 : 1));
+        if (e >= 2 && j >= 2 && c == w(j - 2) && last == w(j - 1)) v = std::min<size_t>(v, above[i] + 1);
+      }
+      out[i] = static_cast<uint8_t>(std::min<size_t>(v, past));
+      near = near || out[i] < past;
+    }
+    return near;
+  };
+  struct Node {
+    size_t from, to, depth;  ///< the entries sorted_[from, to), which share their first depth letters
+    Row row, above;
+  };
+  Node root{0, sorted_.size(), 0, {}, {}};
+  root.above.fill(past);
+  for (size_t i = 0; i < width; ++i) {
+    const size_t j = i - edits;  // wraps below column 0, which then counts as past
+    root.row[i] = j <= std::min(n, edits) ? static_cast<uint8_t>(j) : past;
+  }
+  std::vector<Node> pending = {root};
+  std::optional<size_t> found;  // the order of the word closest so far
+  size_t foundDistance = 0;
+  // The word of entry e ends at depth d with row: is it the closest yet?
+  auto consider = [&](const Entry& e, size_t d, const Row& row) {
+    if (n + edits < d || n > d + edits) return;
+    const size_t distance = row[n + edits - d];
+    if (distance <= edits && distance < d &&
+        (!found || distance < foundDistance || (distance == foundDistance && e.order < *found))) {
+      found = e.order;
+      foundDistance = distance;
+    }
+  };
+  const auto at = [&](size_t i) { return sorted_.begin() + static_cast<ptrdiff_t>(i); };
+  while (!pending.empty()) {
+    const Node node = pending.back();
+    pending.pop_back();
+    const size_t d = node.depth;
+    // The words that end here come first, the earliest written of them first.
+    size_t child = static_cast<size_t>(
+        std::partition_point(at(node.from), at(node.to), [&](const Entry& e) { return e.lower.size() == d; }) -
+        sorted_.begin());
+    if (child > node.from) consider(sorted_[node.from], d, node.row);
+    const char last = d > 0 ? sorted_[node.from].lower[d - 1] : '\0';
+    auto letter = [&](const Entry& e) { return e.letter(d); };
+    auto visit = [&](size_t first, size_t end) {
+      Node next{first, end, d + 1, {}, node.row};
+      const auto c = static_cast<char>(sorted_[first].letter(d));
+      if (extend(node.row, node.above, d, last, c, next.row)) pending.push_back(next);
+    };
+    if (*std::min_element(node.row.begin(), node.row.begin() + static_cast<ptrdiff_t>(width)) < edits) {
+      // Any letter may follow: every child is looked at.
+      while (child < node.to) {
+        const unsigned char c = letter(sorted_[child]);
+        const size_t end = static_cast<size_t>(
+            std::partition_point(at(child), at(node.to), [&](const Entry& e) { return letter(e) == c; }) -
+            sorted_.begin());
+        visit(child, end);
+        child = end;
+      }
+    } else {
+      // With no edit left, only a letter of w within the band can follow, matched or swapped (the band's left
+      // cell holds at least the edits, as the lengths differ by that): those children are looked up, and the
+      // others never visited.
+      const size_t low = d > edits ? d - edits : 0, high = std::min(n, d + edits + 1);
+      std::string letters;
+      for (size_t k = low; k < high; ++k) letters += w(k);
+      std::sort(letters.begin(), letters.end());
+      letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+      for (char c : letters) {
+        const auto u = static_cast<unsigned char>(c);
+        const auto first = std::partition_point(at(child), at(node.to), [&](const Entry& e) { return letter(e) < u; });
+        const auto end = std::partition_point(first, at(node.to), [&](const Entry& e) { return letter(e) == u; });
+        if (first != end)
+          visit(static_cast<size_t>(first - sorted_.begin()), static_cast<size_t>(end - sorted_.begin()));
+      }
+    }
+  }
+  if (found && foundDistance < best.distance) best = {words_[*found], foundDistance};
 }
 
 std::string didYouMean(const Nearest& near) {
   return near.word ? ": did you mean " + sys::safeForTerminal(*near.word) + "?" : std::string();
 }
 
-std::string didYouMean(std::string_view word, const std::vector<std::string_view>& candidates) {
+std::string didYouMean(std::string_view word, const Speller& candidates) {
   Nearest best = nearestTo(word);
-  closer(word, candidates, best);
+  candidates.closer(word, best);
   return didYouMean(best);
 }
 
@@ -125,59 +274,114 @@ std::optional<std::string> colorLineFor(std::string_view name, std::string_view 
          std::to_string(values[2]);
 }
 
-void checkColorLine(std::string_view line, std::vector<std::string>& found) {
+/// What the checks of one line found, as many as the file's limit leaves room for, and one more that only tells
+/// that there is more: its wording, and the search for the word meant, are spared.
+class Findings {
+ public:
+  explicit Findings(size_t room) : room_(room) {}
+  /// Whether the next problem is reported, so that its text is worth making.
+  bool wanted() const { return texts_.size() < room_; }
+  /// Whether even a count is past the limit: the rest of the line need not be looked at.
+  bool full() const { return texts_.size() > room_; }
+  void add(std::string text) {
+    if (!full()) texts_.push_back(wanted() ? std::move(text) : std::string());
+  }
+  std::vector<std::string>& texts() { return texts_; }
+
+ private:
+  size_t room_;
+  std::vector<std::string> texts_;
+};
+
+void checkColorLine(std::string_view line, Findings& found) {
   const std::vector<std::string_view> fields = split(line, ' ');
   const std::string_view name = fields[0];
   const std::string_view rest = line.substr(std::min(line.size(), name.size() + 1));
   if (fields.size() < 4 || rest.find(',') != std::string_view::npos) {
     const auto meant = colorLineFor(name, rest);
     if (meant && rest.starts_with('#')) {
-      found.push_back(quoted(rest) + " is hexadecimal: did you mean " + sys::safeForTerminal(*meant) + "?");
+      found.add(quoted(rest) + " is hexadecimal: did you mean " + sys::safeForTerminal(*meant) + "?");
     } else if (meant && rest.find(',') != std::string_view::npos) {
-      found.push_back("the components are separated by commas: did you mean " + sys::safeForTerminal(*meant) + "?");
+      found.add("the components are separated by commas: did you mean " + sys::safeForTerminal(*meant) + "?");
     } else if (fields.size() < 4) {
-      found.push_back("too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks" + tabHint(line));
+      found.add("too few fields: a colour is NAME RED GREEN BLUE, separated by single blanks" + tabHint(line));
     }
     if (fields.size() < 4 || meant) return;
   }
   if (name.empty()) {
-    found.push_back("the colour's name is empty (the line begins with a blank)");
+    found.add("the colour's name is empty (the line begins with a blank)");
     return;
   }
   for (size_t i = 1; i < 4; ++i) {
     const std::string_view field = fields[i];
     if (field.empty()) {
-      found.push_back("an empty component (two blanks in a row)");
+      found.add("an empty component (two blanks in a row)");
     } else if (auto v = sys::parseSigned(field); !v) {
-      found.push_back("component " + quoted(field) + " is not a decimal number, so it counts as 0");
+      found.add("component " + quoted(field) + " is not a decimal number, so it counts as 0");
     } else if (*v < 0 || *v > 255) {
-      found.push_back("component " + std::to_string(*v) + " is outside 0 to 255, which terminals take");
+      found.add("component " + std::to_string(*v) + " is outside 0 to 255, which terminals take");
     }
   }
 }
 
-/// The colour names a layout may use: a set to look them up, and in file order to suggest one.
-struct ColorNames {
-  std::unordered_set<std::string_view> set;
-  std::vector<std::string_view> list;
+std::vector<std::string_view> styleWords() {
+  std::vector<std::string_view> words;
+  for (const utils::printing::StyleToken& t : utils::printing::kStyleTokens) words.push_back(t.word);
+  return words;
+}
+
+std::vector<std::string_view> keywordNames() {
+  std::vector<std::string_view> names;
+  for (const Keyword& k : keywords()) names.push_back(k.name);
+  return names;
+}
+
+/// The words a layout's lines are checked against, made once for the file.
+struct Vocabulary {
+  explicit Vocabulary(const std::vector<std::string_view>& colorNames)
+      : colors(colorNames),
+        styles(styleWords()),
+        actions({std::begin(kActions), std::end(kActions)}),
+        keywords(keywordNames()),
+        keywordList(keywordNames()) {}
+  Speller colors;  ///< the colour table's names, in its order
+  Speller styles;
+  Speller actions;
+  Speller keywords;
+  std::vector<std::string_view> keywordList;  ///< in the keyword table's order
 };
 
-void checkFormat(std::string_view format, const ColorNames& names, std::vector<std::string>& found) {
+// The tokens of fixed meaning as "a, b or c".
+std::string styleList() {
+  std::string text;
+  const size_t count = std::size(utils::printing::kStyleTokens);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) text += i + 1 == count ? " or " : ", ";
+    text += utils::printing::kStyleTokens[i].word;
+  }
+  return text;
+}
+
+void checkFormat(std::string_view format, const Vocabulary& words, Findings& found) {
   if (format.empty()) {
-    found.push_back("the format is empty (two blanks in a row?): * stands for no styling");
+    found.add("the format is empty (two blanks in a row?): * stands for no styling");
     return;
   }
-  const std::vector<std::string_view> builtIn(std::begin(kTokens), std::end(kTokens) - 1);
   sys::forEachSplit(format, '|', [&](std::string_view token) {
+    if (found.full()) return;
     if (token.empty()) {
-      found.push_back("an empty format token in " + quoted(format));
-    } else if (!names.set.contains(token) && !holds(kTokens, token)) {
-      Nearest best = nearestTo(token);
-      closer(token, names.list, best);
-      closer(token, builtIn, best);
-      std::string hint = didYouMean(best);
-      if (hint.empty()) hint = ": not a colour of the colour table, nor bold, italic, nouwu or *";
-      found.push_back("unknown format token " + quoted(token) + hint);
+      found.add("an empty format token in " + quoted(format));
+    } else if (!words.colors.contains(token) && !utils::printing::findStyleToken(token)) {
+      std::string hint;
+      if (found.wanted()) {
+        // The colour table's names first: one named like a token of fixed meaning takes its place.
+        Nearest best = nearestTo(token);
+        words.colors.closer(token, best);
+        words.styles.closer(token, best);
+        hint = didYouMean(best);
+        if (hint.empty()) hint = ": not a colour of the colour table, nor " + styleList();
+      }
+      found.add("unknown format token " + quoted(token) + hint);
     }
   });
 }
@@ -199,54 +403,51 @@ std::string keywordsBeginningWith(std::string_view word, const std::vector<std::
   return text;
 }
 
-void checkKeyword(std::string_view rest, std::vector<std::string>& found) {
+void checkKeyword(std::string_view rest, const Vocabulary& words, Findings& found) {
   if (findKeyword(rest)) return;
-  std::vector<std::string_view> names;
-  for (const Keyword& k : keywords()) names.push_back(k.name);
   const std::string_view bare = sys::trimSpace(rest);
   std::string text = "unknown keyword " + quoted(rest);
   if (findKeyword(bare) && rest.starts_with(' ')) {
     text += " (two blanks after the format?): did you mean " + std::string(bare) + "?";
   } else if (findKeyword(bare)) {
     text += " (it ends in a blank): did you mean " + std::string(bare) + "?";
-  } else if (std::string hint = didYouMean(bare, names); !hint.empty()) {
+  } else if (std::string hint = didYouMean(bare, words.keywords); !hint.empty()) {
     text += hint;
-  } else if (std::string longer = keywordsBeginningWith(bare, names); !longer.empty()) {
+  } else if (std::string longer = keywordsBeginningWith(bare, words.keywordList); !longer.empty()) {
     text += ": did you mean " + longer + "?";
   } else {
     text += ": info and infoln name a fact, print and println show text";
   }
-  found.push_back(text);
+  found.add(text);
 }
 
-void checkStatement(std::string_view line, const ColorNames& names, std::vector<std::string>& found) {
-  const std::vector<std::string_view> actions(std::begin(kActions), std::end(kActions));
+void checkStatement(std::string_view line, const Vocabulary& vocabulary, Findings& found) {
   auto s = parseStatement(line);
   if (!s) {
     const std::vector<std::string_view> words = split(line, ' ');
     std::string text = "too few words: a statement is ACTION FORMAT TEXT, separated by single blanks" + tabHint(line);
     // Of two words the second is a format with its text missing, or a text with its format missing.
     if (words.size() == 2 && holds(kActions, words[0]) && !words[1].empty()) {
-      std::vector<std::string> formatProblems;
-      checkFormat(words[1], names, formatProblems);
-      if (formatProblems.empty() || words[1].find('|') != std::string_view::npos) {
+      Findings formatProblems(0);  // whether there is one, not what it is
+      checkFormat(words[1], vocabulary, formatProblems);
+      if (formatProblems.texts().empty() || words[1].find('|') != std::string_view::npos) {
         text += ": the text is missing";
       } else {
         text += ": did you mean ";
         text.append(words[0]).append(" * ").append(sys::safeForTerminal(words[1])).append("?");
       }
     }
-    found.push_back(text);
+    found.add(text);
     return;
   }
   if (!holds(kActions, s->action)) {
-    std::string hint = didYouMean(s->action, actions);
+    std::string hint = didYouMean(s->action, vocabulary.actions);
     if (hint.empty()) hint = ": the actions are print, println, info and infoln";
-    found.push_back("unknown action " + quoted(s->action) + hint);
+    found.add("unknown action " + quoted(s->action) + hint);
     return;
   }
-  checkFormat(s->format, names, found);
-  if (s->action.starts_with("info")) checkKeyword(s->rest, found);
+  checkFormat(s->format, vocabulary, found);
+  if (s->action.starts_with("info")) checkKeyword(s->rest, vocabulary, found);
 }
 
 // Past this many problems a file is not looked at further: nobody reads more, and a huge broken file (or a
@@ -254,7 +455,8 @@ void checkStatement(std::string_view line, const ColorNames& names, std::vector<
 constexpr size_t kMaxProblems = 100;
 
 // Calls check(line, found) for each line of text that holds more than blanks, a carriage return at its end
-// reported and taken off first; gathers what it found with the line's number.
+// reported and taken off first; gathers what it found with the line's number. A problem past the limit ends
+// the check with a line that says so, on its own line: there is one, so the rest is not checked.
 template <typename Check>
 std::vector<Problem> checkLines(std::string_view text, Check check) {
   std::vector<Problem> problems;
@@ -264,19 +466,14 @@ std::vector<Problem> checkLines(std::string_view text, Check check) {
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++number;
-    if (problems.size() >= kMaxProblems) {
-      problems.push_back({number, "too many problems: the rest of the file is not checked"});
-      break;
-    }
-    std::vector<std::string> found;
+    Findings found(kMaxProblems - problems.size());
     if (line.ends_with('\r')) {
-      found.push_back("the line ends in a carriage return (a file saved with CRLF line ends?)");
+      found.add("the line ends in a carriage return (a file saved with CRLF line ends?)");
       line.remove_suffix(1);
     }
     if (line.find_first_not_of(' ') != std::string_view::npos) check(line, found);
-    for (std::string& f : found) {
+    for (std::string& f : found.texts()) {
       if (problems.size() == kMaxProblems) {
-        // One line of many bad tokens can reach the limit on its own; the rest of it goes unchecked too.
         problems.push_back({number, "too many problems: the rest of the file is not checked"});
         return problems;
       }
@@ -316,16 +513,15 @@ CheckedFile readForCheck(const std::string& path, std::string& report) {
 std::optional<std::string_view> closestSpelling(std::string_view word,
                                                 const std::vector<std::string_view>& candidates) {
   Nearest best = nearestTo(word);
-  closer(word, candidates, best);
+  Speller(candidates).closer(word, best);
   return best.word;
 }
 
 std::vector<Problem> checkColorTable(std::string_view text) { return checkLines(text, checkColorLine); }
 
 std::vector<Problem> checkLayout(std::string_view text, const std::vector<std::string_view>& colorNames) {
-  const ColorNames names{{colorNames.begin(), colorNames.end()}, colorNames};
-  return checkLines(
-      text, [&](std::string_view line, std::vector<std::string>& found) { checkStatement(line, names, found); });
+  const Vocabulary vocabulary(colorNames);
+  return checkLines(text, [&](std::string_view line, Findings& found) { checkStatement(line, vocabulary, found); });
 }
 
 int runCheck() {
@@ -342,10 +538,8 @@ int runCheck() {
     colorText = utils::printing::kDefaultColors;
   }
   std::vector<std::string_view> names;
-  std::unordered_set<std::string_view> seen;
   sys::forEachSplit(colorText, '\n', [&](std::string_view line) {
-    if (auto entry = utils::printing::parseColorLine(line); entry && seen.insert(entry->name).second)
-      names.push_back(entry->name);
+    if (auto entry = utils::printing::parseColorLine(line)) names.push_back(entry->name);
   });
   if (CheckedFile layout = readForCheck(layoutPath, report); layout.text)
     report += describe(layoutPath, checkLayout(*layout.text, names));

@@ -4,6 +4,12 @@
 
 namespace utils::printing {
 
+const StyleToken* findStyleToken(std::string_view word) {
+  for (const StyleToken& t : kStyleTokens)
+    if (t.word == word) return &t;
+  return nullptr;
+}
+
 Format parseFormatWith(std::string_view format, const ColorTable& table, bool hascolor,
                        std::vector<std::string_view>& unknown) {
   Format f;
@@ -15,13 +21,9 @@ Format parseFormatWith(std::string_view format, const ColorTable& table, bool ha
         return;
       }
     }
-    if (token == "*") return;
-    if (token == "bold") {
-      f.colorFormat += "\x1b[1m";
-    } else if (token == "nouwu") {
-      f.noUwuOverride = true;
-    } else if (token == "italic") {
-      f.colorFormat += "\x1b[3m";
+    if (const StyleToken* style = findStyleToken(token)) {
+      f.colorFormat += style->escape;
+      f.noUwuOverride = f.noUwuOverride || style->noUwu;
     } else if (hascolor) {
       unknown.push_back(token);
     }

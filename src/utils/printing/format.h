@@ -15,6 +15,24 @@ struct Format {
   std::string colorFormat;     ///< escape texts to write before the piece
 };
 
+/// A format token of fixed meaning, which a colour table entry of the same name takes the place of.
+struct StyleToken {
+  std::string_view word;
+  std::string_view escape;  ///< written before the piece
+  bool noUwu;               ///< the piece is printed as written
+};
+
+/// Every format token of fixed meaning, in the order the manual names them.
+inline constexpr StyleToken kStyleTokens[] = {
+    {"bold", "\x1b[1m", false},
+    {"italic", "\x1b[3m", false},
+    {"nouwu", "", true},
+    {"*", "", false},
+};
+
+/// The token of fixed meaning spelt word; nothing when there is none.
+const StyleToken* findStyleToken(std::string_view word);
+
 /// Parses "token|token|..." against a colour table; while colour is on, tokens it does not know are
 /// collected in unknown, in order.
 Format parseFormatWith(std::string_view format, const ColorTable& table, bool hascolor,

@@ -11,9 +11,12 @@ allowed=$(sed -n 's|^//   [a-z_]*\.cpp  *\(.*\)|\1|p' "$SRC/src/sys/signals.h" |
   sed 's/^ *//; s/ *$//; s/^startProgram()//; s/^:://' | grep .)
 [ -n "$allowed" ] || { echo "FAILED: no names found in src/sys/signals.h"; exit 1; }
 
+# A symbol line is "ADDRESS FLAGS SECTION<tab>SIZE NAME", its flags seven columns wide and partly blank (a
+# thread-local variable has no O among them), so the section is the last word before the tab.
 found=$(objdump -t -C "$BIN" |
-  awk '$4 == ".data" || $4 == ".bss" || $4 == ".tdata" || $4 == ".tbss" { $1 = $2 = $3 = $4 = $5 = ""; print }' |
-  sed 's/^ *//' | grep -E '^(guard variable for )?(app|asciiarts|data|facts|images|sys|utils)::' |
+  awk -F'\t' 'NF >= 2 { n = split($1, f, " "); s = f[n]
+    if (s == ".data" || s == ".bss" || s == ".tdata" || s == ".tbss") { sub(/^[0-9a-f]+ +/, "", $2); print $2 } }' |
+  grep -E '^(guard variable for )?(app|asciiarts|data|facts|images|sys|utils)::' |
   grep -vE '^(typeinfo|vtable)' | sort -u)
 [ -n "$found" ] || { echo "FAILED: no symbols of the program's own found in $BIN (stripped?)"; exit 1; }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,8 +120,18 @@ TEST(CheckLayout, AtMostTheLimitOfProblemsAFile) {
     EXPECT_EQ(problems[100].text, note);
     EXPECT_EQ(problems[100].line, c.noteLine);
   }
-  // Exactly the limit on the last line: nothing was left unchecked.
-  EXPECT_EQ(checkLayout(lines.substr(0, 100 * 13 - 1), {"red", "blue"}).size(), 100u);
+  // Exactly the limit, with or without a line feed after the last line, or followed by good lines: nothing
+  // was left unchecked. The note comes with a further problem, on its line.
+  const std::string hundred = lines.substr(0, 100 * 13);
+  for (const std::string& text : {hundred.substr(0, hundred.size() - 1), hundred, hundred + "print red x\n"})
+    EXPECT_EQ(checkLayout(text, {"red", "blue"}).size(), 100u) << text.size();
+  const std::vector<Problem> more = checkLayout(hundred + "print red x\nprint bleu x", {"red", "blue"});
+  ASSERT_EQ(more.size(), 101u);
+  EXPECT_EQ(more[100].line, 102u);
+  EXPECT_EQ(more[100].text, note);
+  std::string colours;
+  for (int i = 0; i < 100; ++i) colours += "grey 128 128\n";
+  EXPECT_EQ(checkColorTable(colours).size(), 100u);
 }
 
 TEST(CheckLayout, TheDefaultLayoutWithTheDefaultColours) {
@@ -145,6 +158,60 @@ TEST(ClosestSpelling, OnlyWhatIsCloseEnoughToBeMeant) {
       EXPECT_EQ(got, std::optional<std::string_view>(c.meant)) << c.word;
     } else {
       EXPECT_FALSE(got) << c.word << " gave " << *got;
+    }
+  }
+}
+
+// The distance by the whole table, as the definition gives it: insertions, deletions, substitutions and swaps of
+// two neighbours, letter case ignored.
+size_t alignmentDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> t(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (size_t i = 0; i <= a.size(); ++i) t[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) t[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+      t[i][j] = std::min({t[i - 1][j] + 1, t[i][j - 1] + 1, t[i - 1][j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+        t[i][j] = std::min(t[i][j], t[i - 2][j - 2] + 1);
+    }
+  }
+  return t[a.size()][b.size()];
+}
+
+// Against every word compared one by one: the closest, the first written of equally close ones, within one
+// edit for a word of up to 4 bytes and two for a longer one, and closer than the candidate's own length. Words
+// of few letters, so that many are close, share beginnings and differ in case.
+TEST(ClosestSpelling, TheSameAsComparingEveryWord) {
+  std::mt19937 random(7);
+  auto word = [&](size_t most) {
+    std::string w(random() % (most + 1), 'a');
+    for (char& c : w) c = "abcAB"[random() % 5];
+    return w;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> owned;
+    for (int i = 0; i < 40; ++i) owned.push_back(word(7));
+    const std::vector<std::string_view> words(owned.begin(), owned.end());
+    for (int q = 0; q < 20; ++q) {
+      const std::string query = word(9);
+      const size_t limit = query.size() <= 4 ? 1 : 2;
+      std::optional<std::string_view> meant;
+      size_t closest = limit + 1;
+      for (std::string_view w : words) {
+        const size_t d = alignmentDistance(query, w);
+        if (d < closest && d < w.size()) {
+          closest = d;
+          meant = w;
+        }
+      }
+      const auto got = closestSpelling(query, words);
+      ASSERT_EQ(got.has_value(), meant.has_value()) << query << " round " << round;
+      // The same word, not only the same spelling: the first written of its equals.
+      if (meant) {
+        EXPECT_EQ(got->data(), meant->data()) << query << ": " << *got << " for " << *meant;
+      }
     }
   }
 }
