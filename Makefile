@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test install uninstall asan dev bench fuzz clean schema startup-path
+.PHONY: all build run test install uninstall dist asan dev bench fuzz clean schema startup-path
 
 all: build
 
@@ -69,6 +69,18 @@ uninstall:
 	rm -f "$(MADE_FOLDERS)"
 	while read -r d; do rmdir "$(DESTDIR)$$d" 2>/dev/null || true; done <build/uninstall.folders
 	rm -rf build/uninstall build/uninstall.folders
+
+# fluffyscan-VERSION.tar.gz, the source tarball the rpm and Arch recipes build from: the committed tree of a
+# git checkout, else the files of this tree (a release unpacked) without what building made.
+VERSION := $(shell sed -n 's/^project.fluffyscan VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+dist:
+	if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then \
+	  git archive --prefix=fluffyscan-$(VERSION)/ -o fluffyscan-$(VERSION).tar.gz HEAD; \
+	else \
+	  tmp=$$(mktemp) && tar --exclude='./build*' --exclude='./fluffyscan-*.tar.gz' --exclude=./.git --owner=0 \
+	    --group=0 --transform 's|^\.|fluffyscan-$(VERSION)|' -czf "$$tmp" . && chmod 644 "$$tmp" && \
+	    mv "$$tmp" fluffyscan-$(VERSION).tar.gz; \
+	fi
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
