@@ -17,8 +17,9 @@ namespace sys {
 using SignalCleanup = void (*)(int sig);
 
 /// From now on every signal that would end the run (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU,
-/// the faults, the real-time ones, ...; not SIGPIPE, which the run ignores) runs cleanup, the last registered first, before ending the run as it would
-/// have; a signal the run was started with ignored stays ignored. At most four cleanups.
+/// the faults, the real-time ones, ...; not SIGPIPE, which the run ignores) runs cleanup, the last registered first,
+/// before ending the run as it would have; a signal the run was started with ignored stays ignored. At most four
+/// cleanups.
 void atEndingSignal(SignalCleanup cleanup);
 
 }  // namespace sys
