@@ -63,6 +63,7 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
       row<Arch>("arch"),
       row<HostModel>("hostModel"),
       row<CpuFact>("cpu"),
+      row<CpuFrequency>("cpuFrequency"),
       row<MemoryUsage>("memoryUsage"),
       row<SwapUsage>("swapUsage"),
       row<Disk>("diskUsage"),

@@ -24,22 +24,15 @@ bool isCoreCount(std::string_view word) {
   return word.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The largest cpuinfo_max_freq of the cpufreq policies, in kHz.
-std::optional<uint64_t> maxFrequency() {
-  static constexpr char kDir[] = "/sys/devices/system/cpu/cpufreq";
-  // Linux counts at most 8192 CPUs, each in one policy; of a larger folder the first by name are read.
-  static constexpr size_t kMaxListed = size_t{1} << 14;
-  std::optional<uint64_t> best;
-  for (const sys::DirEntry& entry : sys::listFolder(kDir, kMaxListed)) {
-    if (!entry.name.starts_with("policy")) continue;
-    std::string path = std::string(kDir) + "/" + entry.name + "/cpuinfo_max_freq";
-    std::optional<std::string> text = sys::readKernelFile(path, 64);
-    if (!text) continue;
-    std::optional<uint64_t> kHz = sys::parseUnsigned(firstLine(*text));
-    if (kHz && (!best || *kHz > *best)) best = kHz;
-  }
-  return best;
+// "2.60 GHz" of a clock in kHz.
+std::string gigahertz(uint64_t kHz) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f GHz", static_cast<double>(kHz) / 1e6);
+  return buf;
 }
+
+// All of /proc/cpuinfo: one processor after another.
+constexpr size_t kCpuinfoLimit = size_t{16} * 1024 * 1024;
 
 }  // namespace
 
@@ -109,15 +102,76 @@ bool scanCpuinfoLine(CpuinfoScan& scan, std::string_view line) {
   return scan.countProcessors || !scan.modelName;
 }
 
+std::optional<uint64_t> parseCpuMHz(std::string_view value) {
+  value = sys::trimBlanks(value);
+  const size_t dot = value.find('.');
+  std::optional<uint64_t> mhz = sys::parseUnsigned(value.substr(0, dot));
+  if (!mhz || *mhz > UINT64_MAX / 1000) return std::nullopt;
+  uint64_t kHz = *mhz * 1000;
+  if (dot != std::string_view::npos) {
+    const std::string_view fraction = value.substr(dot + 1);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    uint64_t scale = 100;
+    for (size_t i = 0; i < fraction.size() && i < 3; ++i, scale /= 10)
+      kHz += static_cast<uint64_t>(fraction[i] - '0') * scale;
+    if (kHz < *mhz * 1000) return std::nullopt;
+  }
+  return kHz;
+}
+
+std::optional<uint64_t> highestCpuMHz(std::string_view cpuinfo) {
+  std::optional<uint64_t> best;
+  sys::forEachSplit(cpuinfo, '\n', [&](std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || sys::trimBlanks(line.substr(0, colon)) != "cpu MHz") return;
+    std::optional<uint64_t> kHz = parseCpuMHz(line.substr(colon + 1));
+    if (kHz && (!best || *kHz > *best)) best = kHz;
+  });
+  return best;
+}
+
 std::string formatCpu(std::string_view name, uint64_t count, std::optional<uint64_t> maxKHz) {
   if (name.empty()) return {};
   std::string text = std::string(name) + " (" + std::to_string(count) + ")";
-  if (maxKHz) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " @ %.2f GHz", static_cast<double>(*maxKHz) / 1e6);
-    text += buf;
-  }
+  if (maxKHz) text += " @ " + gigahertz(*maxKHz);
   return text;
+}
+
+std::string formatCpuClocks(const CpuClocks& clocks) {
+  if (clocks.currentKHz && clocks.maxKHz) return gigahertz(*clocks.currentKHz) + " / " + gigahertz(*clocks.maxKHz);
+  if (clocks.currentKHz) return gigahertz(*clocks.currentKHz);
+  if (clocks.maxKHz) return gigahertz(*clocks.maxKHz);
+  return {};
+}
+
+std::optional<uint64_t> policyFrequency(Context& context, std::string_view file) {
+  static constexpr char kDir[] = "/sys/devices/system/cpu/cpufreq";
+  // Linux counts at most 8192 CPUs, each in one policy; of a larger folder the first by name are read.
+  static constexpr size_t kMaxListed = size_t{1} << 14;
+  std::optional<uint64_t> best;
+  for (const sys::DirEntry& entry : context.folder(kDir, kMaxListed)) {
+    if (!entry.name.starts_with("policy")) continue;
+    std::string path = std::string(kDir).append("/").append(entry.name).append("/").append(file);
+    std::optional<std::string> text = context.files().read(path, 64);
+    if (!text) continue;
+    std::optional<uint64_t> kHz = sys::parseUnsigned(firstLine(*text));
+    if (kHz && (!best || *kHz > *best)) best = kHz;
+  }
+  return best;
+}
+
+std::optional<uint64_t> cpuinfoClock(Context& context) {
+  return highestCpuMHz(context.files().read("/proc/cpuinfo", kCpuinfoLimit).value_or(""));
+}
+
+CpuClocks readCpuClocks(Context& context) {
+  CpuClocks clocks{policyFrequency(context, "scaling_cur_freq"), policyFrequency(context, "cpuinfo_max_freq")};
+  if (!clocks.currentKHz || !clocks.maxKHz) {
+    const std::optional<uint64_t> cpuinfo = cpuinfoClock(context);
+    if (!clocks.currentKHz) clocks.currentKHz = cpuinfo;
+    if (!clocks.maxKHz) clocks.maxKHz = cpuinfo;
+  }
+  return clocks;
 }
 
 std::optional<Cpu> readCpu(Context& context) {
@@ -126,10 +180,11 @@ std::optional<Cpu> readCpu(Context& context) {
     online = countCpuList(*list);
   }
   // The kernel makes /proc/cpuinfo as it is read, one processor at a time: the first processor, which holds
-  // the name, fits the first 4 KiB (which the vm keyword reads too); counting processors, or a name at the
-  // end, needs all of it.
+  // the name, fits the first 4 KiB (which the vm keyword reads too); counting processors, a name at the end,
+  // or a clock from "cpu MHz" without cpufreq, needs all of it.
+  std::optional<uint64_t> clock = policyFrequency(context, "cpuinfo_max_freq");
   CpuinfoScan scan;
-  for (size_t limit : {kCpuinfoHead, size_t{16} * 1024 * 1024}) {
+  for (size_t limit : {clock ? kCpuinfoHead : kCpuinfoLimit, kCpuinfoLimit}) {
     scan = CpuinfoScan{};
     scan.countProcessors = !online;
     const std::string cpuinfo = context.files().read("/proc/cpuinfo", limit).value_or("");
@@ -144,7 +199,8 @@ std::optional<Cpu> readCpu(Context& context) {
   }
   std::string name = cleanCpuName(scan.modelName ? *scan.modelName : scan.hardware.value_or(""));
   if (name.empty()) return std::nullopt;
-  return Cpu{std::move(name), online.value_or(scan.processors), maxFrequency()};
+  if (!clock) clock = cpuinfoClock(context);
+  return Cpu{std::move(name), online.value_or(scan.processors), clock};
 }
 
 void CpuFact::json(const Value& cpu, sys::JsonWriter& w) {
@@ -157,6 +213,23 @@ void CpuFact::json(const Value& cpu, sys::JsonWriter& w) {
   w.key("count").unsignedInteger(cpu->count);
   w.key("maxFrequencyKHz");
   jsonCount(w, cpu->maxKHz);
+  w.endObject();
+}
+
+void CpuFrequency::json(const Value& clocks, sys::JsonWriter& w) {
+  if (!clocks.currentKHz && !clocks.maxKHz) {
+    w.null();
+    return;
+  }
+  auto hertz = [](std::optional<uint64_t> kHz) -> std::optional<uint64_t> {
+    if (!kHz || *kHz > UINT64_MAX / 1000) return std::nullopt;
+    return *kHz * 1000;
+  };
+  w.beginObject();
+  w.key("current");
+  jsonCount(w, hertz(clocks.currentKHz));
+  w.key("max");
+  jsonCount(w, hertz(clocks.maxKHz));
   w.endObject();
 }
 

@@ -25,6 +25,12 @@ struct CpuinfoScan {
   uint64_t processors = 0;
 };
 
+/// A "cpu MHz" value of /proc/cpuinfo ("2596.130") in kHz, digits past the third decimal dropped; nothing when it
+/// is not such a number.
+std::optional<uint64_t> parseCpuMHz(std::string_view value);
+/// The highest "cpu MHz" of a /proc/cpuinfo text, in kHz; nothing when no processor has one.
+std::optional<uint64_t> highestCpuMHz(std::string_view cpuinfo);
+
 /// Takes one line of /proc/cpuinfo; false once no later line can change the scan.
 bool scanCpuinfoLine(CpuinfoScan& scan, std::string_view line);
 
@@ -40,8 +46,23 @@ struct Cpu {
 /// The first bytes of /proc/cpuinfo, which hold its first processor.
 inline constexpr size_t kCpuinfoHead = 4096;
 
-/// The CPU from /proc/cpuinfo and /sys/devices/system/cpu; nothing without a name.
+/// The CPU from /proc/cpuinfo and /sys/devices/system/cpu (its clock the highest cpuinfo_max_freq, else the
+/// highest "cpu MHz"); nothing without a name.
 std::optional<Cpu> readCpu(Context& context);
+
+/// The clocks of the CPUs, in kHz: the highest current one and the highest maximum.
+struct CpuClocks {
+  std::optional<uint64_t> currentKHz, maxKHz;
+};
+/// "2.60 GHz / 4.20 GHz": the current clock beside the maximum; one of them alone when the other is not known;
+/// empty when neither is.
+std::string formatCpuClocks(const CpuClocks& clocks);
+/// The highest value of a file of the cpufreq policies (cpuinfo_max_freq, scaling_cur_freq), in kHz.
+std::optional<uint64_t> policyFrequency(Context& context, std::string_view file);
+/// The highest "cpu MHz" of /proc/cpuinfo, in kHz: the clock where the kernel has no cpufreq (virtual machines).
+std::optional<uint64_t> cpuinfoClock(Context& context);
+/// The cpufreq policies' highest scaling_cur_freq and cpuinfo_max_freq, each else the highest "cpu MHz".
+CpuClocks readCpuClocks(Context& context);
 
 /// The cpu keyword: formatCpu in the display, its parts in the JSON.
 struct CpuFact {
@@ -49,6 +70,14 @@ struct CpuFact {
   static Value read(Context& context) { return readCpu(context); }
   static std::string display(const Value& cpu) { return cpu ? formatCpu(cpu->name, cpu->count, cpu->maxKHz) : ""; }
   static void json(const Value& cpu, sys::JsonWriter& w);
+};
+
+/// The cpuFrequency keyword: formatCpuClocks in the display; in the JSON current and max in Hz.
+struct CpuFrequency {
+  using Value = CpuClocks;
+  static Value read(Context& context) { return readCpuClocks(context); }
+  static std::string display(const Value& clocks) { return formatCpuClocks(clocks); }
+  static void json(const Value& clocks, sys::JsonWriter& w);
 };
 
 }  // namespace facts

@@ -106,6 +106,43 @@ expect_rows 'Intel Xeon (4) @ 5.00 GHz'
 expect_stderr ''
 fs_end
 
+# Without cpufreq (a virtual machine): the clock is the highest "cpu MHz" of /proc/cpuinfo, for cpu and for
+# cpuFrequency, whose current clock is scaling_cur_freq where cpufreq is there.
+fs_begin cpu-clocks
+fs_colors "$DEFAULT_COLORS"
+layout cpu cpuFrequency
+vm=$'processor\t: 0\nmodel name\t: Intel Xeon Processor (Icelake)\ncpu MHz\t\t: 2596.130\n\n'
+vm+=$'processor\t: 1\nmodel name\t: Intel Xeon Processor (Icelake)\ncpu MHz\t\t: 2596.130\n\n'
+fs_rootfile /proc/cpuinfo "$vm"
+fs_rootfile $CPUSYS/online $'0-1\n'
+fs_run --noascii --nouwu
+expect_rows 'Intel Xeon (Icelake) (2) @ 2.60 GHz' '2.60 GHz / 2.60 GHz'
+expect_stderr ''
+# Processors past the first 4 KiB of /proc/cpuinfo, at different clocks: the highest, wherever it is.
+vm=
+for i in $(seq 0 47); do
+  vm+=$(printf 'processor\t: %d\nmodel name\t: AMD EPYC 7B13\nflags\t\t: %s\ncpu MHz\t\t: %s\n\n' "$i" \
+    "$(printf 'fpu%.0s ' {1..30})" "$([ "$i" = 41 ] && echo 3049.998 || echo 2449.998)")$'\n\n'
+done
+fs_rootfile /proc/cpuinfo "$vm"
+fs_rootfile $CPUSYS/online $'0-47\n'
+fs_run --noascii --nouwu
+expect_rows 'AMD EPYC 7B13 (48) @ 3.05 GHz' '3.05 GHz / 3.05 GHz'
+# With cpufreq: the policies' highest current and highest maximum clocks; cpu MHz is not asked for.
+fs_rootfile $CPUSYS/cpufreq/policy0/cpuinfo_max_freq $'4200000\n'
+fs_rootfile $CPUSYS/cpufreq/policy0/scaling_cur_freq $'1895321\n'
+fs_rootfile $CPUSYS/cpufreq/policy1/cpuinfo_max_freq $'3900000\n'
+fs_rootfile $CPUSYS/cpufreq/policy1/scaling_cur_freq $'2612000\n'
+fs_run --noascii --nouwu
+expect_rows 'AMD EPYC 7B13 (48) @ 4.20 GHz' '2.61 GHz / 4.20 GHz'
+# Neither cpufreq nor cpu MHz (an ARM board): no clock.
+fs_nofix $CPUSYS/cpufreq
+fs_rootfile /proc/cpuinfo $'processor\t: 0\nBogoMIPS\t: 108.00\nHardware\t: BCM2835\n'
+fs_run --noascii --nouwu
+expect_rows 'BCM2835 (48)' ''
+expect_stderr ''
+fs_end
+
 fs_begin disk-usage
 fs_colors "$DEFAULT_COLORS"
 layout diskUsage
@@ -172,8 +209,8 @@ FS_WRAP=()
 fs_end
 
 fs_begin cpuinfo-read-as-far-as-needed
-# 512 processors, the count from the online list: the name is in the first lines, so the program reads one
-# small piece of the file, not its 380 kB.
+# 512 processors, the count from the online list and the clock from cpufreq: the name is in the first lines,
+# so the program reads one small piece of the file, not its 380 kB.
 fs_colors "$DEFAULT_COLORS"
 layout cpu
 for ((i = 0; i < 512; i++)); do
@@ -182,13 +219,28 @@ for ((i = 0; i < 512; i++)); do
 done >"$T/cpuinfo"
 fs_rootfile /proc/cpuinfo "$(cat "$T/cpuinfo")"
 fs_rootfile $CPUSYS/online $'0-511\n'
-fs_in_root /usr/bin/strace -qq -e trace=openat,read,close -o "$T/trace" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii \
-  </dev/null >"$T/stdout" 2>"$T/stderr"
-expect_file stdout "$T/stdout" "$(rows 'Intel Xeon Gold 6338 (512)')"$'\n'
-fd=$(sed -n 's/^openat(.*"\/proc\/cpuinfo".* = \([0-9]*\)$/\1/p' "$T/trace")
-# Up to the close of that descriptor: a sanitizer runtime reads its own files on the same number later.
-read_bytes=$(awk -v fd="$fd" '/"\/proc\/cpuinfo"/ { on = 1 } on && index($0, "close(" fd ")") == 1 { exit }
-  on && index($0, "read(" fd ",") == 1 { sub(/.*= /, ""); n += $0 } END { print n + 0 }' "$T/trace")
-echo "cpuinfo: $read_bytes of $(stat -c %s "$T/cpuinfo") bytes read"
+fs_rootfile $CPUSYS/cpufreq/policy0/cpuinfo_max_freq $'2000000\n'
+# cpuinfo_bytes: how many bytes of /proc/cpuinfo the run read, over how many opens.
+cpuinfo_bytes() {
+  fs_in_root /usr/bin/strace -qq -e trace=openat,read,close -o "$T/trace" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" \
+    --noascii </dev/null >"$T/stdout" 2>"$T/stderr"
+  opens=$(grep -c '^openat(.*"/proc/cpuinfo"' "$T/trace")
+  fd=$(sed -n 's/^openat(.*"\/proc\/cpuinfo".* = \([0-9]*\)$/\1/p' "$T/trace" | head -1)
+  # Up to the close of that descriptor: a sanitizer runtime reads its own files on the same number later.
+  read_bytes=$(awk -v fd="$fd" '/"\/proc\/cpuinfo"/ { on = 1 } on && index($0, "close(" fd ")") == 1 { exit }
+    on && index($0, "read(" fd ",") == 1 { sub(/.*= /, ""); n += $0 } END { print n + 0 }' "$T/trace")
+  echo "cpuinfo: $read_bytes of $(stat -c %s "$T/cpuinfo") bytes read, $opens opens"
+}
+cpuinfo_bytes
+expect_file stdout "$T/stdout" "$(rows 'Intel Xeon Gold 6338 (512) @ 2.00 GHz')"$'\n'
 expect_true "cpuinfo read only in part ($read_bytes bytes)" test -n "$fd" -a "$read_bytes" -gt 0 -a "$read_bytes" -le 4096
+# Without cpufreq the clock is the highest "cpu MHz" of all processors: the file is read whole, once.
+fs_nofix $CPUSYS/cpufreq
+awk '/^flags/ { print "cpu MHz\t\t: " (++n == 300 ? "2194.844" : "2000.000") } { print }' "$T/cpuinfo" >"$T/cpuinfo.mhz"
+mv "$T/cpuinfo.mhz" "$T/cpuinfo"
+fs_rootfile /proc/cpuinfo "$(cat "$T/cpuinfo")"$'\n'
+cpuinfo_bytes
+expect_file stdout "$T/stdout" "$(rows 'Intel Xeon Gold 6338 (512) @ 2.19 GHz')"$'\n'
+expect_true "cpuinfo read whole, once ($read_bytes bytes, $opens opens)" \
+  [ "$read_bytes/$opens" = "$(stat -c %s "$(fs_fixture /proc/cpuinfo)")/1" ]
 fs_end

@@ -45,6 +45,16 @@ def cpu(v):
     return text
 
 
+def gigahertz(hz):
+    return f"{hz / 1e9:.2f} GHz"
+
+
+def cpu_frequency(v):
+    if v is None:
+        return ""
+    return " / ".join(gigahertz(v[k]) for k in ("current", "max") if v[k] is not None)
+
+
 def blocks(first):
     return "".join(f"\x1b[{40 + c if c < 8 else 92 + c}m   " for c in first)
 
@@ -69,6 +79,7 @@ DISPLAY_RULES = {
     "memoryAll": mebibytes,
     "GPU": lambda names: "".join(names or []),
     "cpu": cpu,
+    "cpuFrequency": cpu_frequency,
     "memoryUsage": usage,
     "swapUsage": lambda v: "Disabled" if v is not None and v["total"] == 0 else usage(v),
     # Space on the test's root changes as other programs write: its total and type are compared.

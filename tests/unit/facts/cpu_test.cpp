@@ -149,5 +149,35 @@ TEST(FactsCpu, Format) {
   for (const Case& c : cases) EXPECT_EQ(formatCpu(c.name, c.count, c.kHz), c.want) << c.name;
 }
 
+TEST(FactsCpu, CpuMHzValues) {
+  struct Case {
+    const char* value;
+    std::optional<uint64_t> kHz;
+  } cases[] = {
+      {" 2596.130", 2596130}, {"2596.1", 2596100},     {"2596", 2596000},
+      {"800.000\t", 800000},  {"2596.13099", 2596130},  // below a kHz: dropped
+      {"", std::nullopt},     {"fast", std::nullopt},  {"2596.", std::nullopt},
+      {"-1.0", std::nullopt}, {"1.2.3", std::nullopt}, {"99999999999999999999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseCpuMHz(c.value), c.kHz) << '"' << c.value << '"';
+  // The highest of the processors, whatever their order; lines that only look like it are passed over.
+  EXPECT_EQ(highestCpuMHz("processor\t: 0\ncpu MHz\t\t: 2596.130\n\nprocessor\t: 1\ncpu MHz\t\t: 3400.002\n\n"
+                          "processor\t: 2\ncpu MHz\t\t: 800.000\ncpu MHz x\t: 9999\nmodel name\t: cpu MHz 9000\n"),
+            3400002u);
+  EXPECT_EQ(highestCpuMHz("processor\t: 0\nmodel name\t: ARMv7\n"), std::nullopt);
+}
+
+TEST(FactsCpu, ClocksFormat) {
+  struct Case {
+    CpuClocks clocks;
+    const char* want;
+  } cases[] = {
+      {{2596130, 4200000}, "2.60 GHz / 4.20 GHz"}, {{2596130, 2596130}, "2.60 GHz / 2.60 GHz"},
+      {{2596130, std::nullopt}, "2.60 GHz"},       {{std::nullopt, 4200000}, "4.20 GHz"},
+      {{std::nullopt, std::nullopt}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatCpuClocks(c.clocks), c.want) << c.want;
+}
+
 }  // namespace
 }  // namespace facts
