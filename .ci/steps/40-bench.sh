@@ -5,3 +5,4 @@ cd "$(dirname "$0")/../.."
 bash bench/run.sh --quick
 bash bench/picture.sh --rounds 5
 bash bench/colors.sh --quick
+bash bench/dconf.sh --rounds 1

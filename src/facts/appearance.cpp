@@ -30,7 +30,7 @@ std::optional<std::string> keyFileUnescape(std::string_view value) {
       continue;
     }
     if (++i == value.size()) return std::nullopt;
-    const std::optional<char> decoded = settingsEscape(value[i]);
+    const std::optional<char> decoded = sys::settingsEscape(value[i]);
     if (!decoded) return std::nullopt;
     out += *decoded;
   }
@@ -159,16 +159,32 @@ std::string taggedValues(const std::vector<ToolkitValue>& values) {
 
 std::string firstValue(const std::vector<ToolkitValue>& values) { return values.empty() ? "" : values.front().value; }
 
-Appearance parseAppearance(const AppearanceSources& sources) {
+namespace {
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Each settings.ini parsed once; one that does not parse whole gives GTK nothing.
+std::vector<Settings> parsedFiles(const std::vector<std::string>& files) {
+  std::vector<Settings> parsed;
+  for (const std::string& text : files) {
+    if (std::optional<Settings> settings = gtkSettings(text)) parsed.push_back(std::move(*settings));
+  }
+  return parsed;
+}
+
+Appearance kdeAppearance(const AppearanceSources& sources) {
   Appearance kde;
-  KConfig globals, input;
+  data::kconfig::Cascade globals, input;
   for (const std::string& text : sources.kdeglobals) globals.apply(text, sources.environment);
   for (const std::string& text : sources.kcminputrc) input.apply(text, sources.environment);
   add(kde.theme, "KDE", globals.value("General", "widgetStyle"));
   add(kde.icons, "KDE", globals.value("Icons", "Theme"));
   if (std::optional<std::string> f = globals.value("General", "font")) add(kde.font, "KDE", qtFont(*f));
   add(kde.cursor, "KDE", input.value("Mouse", "cursorTheme"));
+  return kde;
+}
 
+Appearance gtkAppearance(const AppearanceSources& sources) {
   // Each setting: its XSETTINGS name, GNOME's, and GTK's own.
   struct Setting {
     std::vector<ToolkitValue> Appearance::*list;
@@ -181,15 +197,6 @@ Appearance parseAppearance(const AppearanceSources& sources) {
       {&Appearance::icons, "Net/IconThemeName", &GnomeInterface::iconTheme, "gtk-icon-theme-name"},
       {&Appearance::font, "Gtk/FontName", &GnomeInterface::fontName, "gtk-font-name"},
       {&Appearance::cursor, "Gtk/CursorThemeName", &GnomeInterface::cursorTheme, "gtk-cursor-theme-name"},
-  };
-  // Each settings.ini parsed once; one that does not parse whole gives GTK nothing.
-  using Settings = std::vector<std::pair<std::string, std::string>>;
-  auto parsedFiles = [](const std::vector<std::string>& files) {
-    std::vector<Settings> parsed;
-    for (const std::string& text : files) {
-      if (std::optional<Settings> settings = gtkSettings(text)) parsed.push_back(std::move(*settings));
-    }
-    return parsed;
   };
   const std::vector<Settings> gtk3 = parsedFiles(sources.gtk3), gtk4 = parsedFiles(sources.gtk4);
   const std::pair<const char*, const std::vector<Settings>*> ini[] = {{"GTK3", &gtk3}, {"GTK4", &gtk4}};
@@ -205,8 +212,14 @@ Appearance parseAppearance(const AppearanceSources& sources) {
     }
     add(gtk.*s.list, "GTK2", managed ? managed : gtkrcValue(sources.gtk2, s.gtk));
   }
+  return gtk;
+}
 
-  Appearance all = sources.kdeFirst ? kde : gtk;
+}  // namespace
+
+Appearance parseAppearance(const AppearanceSources& sources) {
+  Appearance kde = kdeAppearance(sources), gtk = gtkAppearance(sources);
+  Appearance all = std::move(sources.kdeFirst ? kde : gtk);
   const Appearance& second = sources.kdeFirst ? gtk : kde;
   for (auto [to, from] : {std::pair{&all.theme, &second.theme},
                           {&all.icons, &second.icons},

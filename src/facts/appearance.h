@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "facts/dconf.h"
+#include "data/kconfig.h"
 #include "facts/fact.h"
-#include "facts/kconfig.h"
+#include "facts/gnome.h"
 #include "facts/x11.h"
 
 namespace facts {
@@ -55,7 +55,7 @@ struct AppearanceSources {
   std::vector<XSetting> xsettings;                  ///< the XSETTINGS manager's, on X
   GnomeInterface gnome;                             ///< dconf's
   bool kdeFirst = false;
-  KConfig::Environment environment;  ///< for [$e] values
+  data::kconfig::Environment environment;  ///< for [$e] values
 };
 /// The four settings: for GTK 3 and 4 an XSETTINGS manager's value first, then GNOME's (dconf), then the
 /// settings.ini files; GTK 2 the manager's, then its rc file; KDE the cascades.

@@ -155,21 +155,4 @@ std::string configHome() {
   return config;
 }
 
-std::optional<char> settingsEscape(char c) {
-  switch (c) {
-    case 's':
-      return ' ';
-    case 't':
-      return '\t';
-    case 'n':
-      return '\n';
-    case 'r':
-      return '\r';
-    case '\\':
-      return '\\';
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace facts

@@ -60,8 +60,4 @@ std::vector<std::string> pathList(std::string_view value, std::string_view fallb
 /// $XDG_CONFIG_HOME, else ~/.config; empty when neither can be told.
 std::string configHome();
 
-/// The escapes GKeyFile and KConfig decode alike: \s, \t, \n, \r and \\, by the character after the backslash;
-/// nothing for any other.
-std::optional<char> settingsEscape(char c);
-
 }  // namespace facts

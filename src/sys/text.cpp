@@ -97,6 +97,23 @@ std::optional<uint64_t> parseUnsigned(std::string_view text, int base) { return 
 
 std::optional<int64_t> parseSigned(std::string_view text) { return wholeNumber<int64_t>(text); }
 
+std::optional<char> settingsEscape(char c) {
+  switch (c) {
+    case 's':
+      return ' ';
+    case 't':
+      return '\t';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case '\\':
+      return '\\';
+    default:
+      return std::nullopt;
+  }
+}
+
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) {
     out.append(text);

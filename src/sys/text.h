@@ -55,6 +55,10 @@ inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>
 /// c upper-cased when it is an ASCII small letter, else c itself.
 inline char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+/// The escapes GKeyFile and KConfig decode alike: \s, \t, \n, \r and \\, by the character after the backslash;
+/// nothing for any other.
+std::optional<char> settingsEscape(char c);
+
 /// Appends text to out with every occurrence of from replaced by to.
 void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to);
 

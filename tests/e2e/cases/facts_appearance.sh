@@ -184,4 +184,35 @@ fs_env XDG_CURRENT_DESKTOP=KDE
 got=$(ours_json)
 same "a KDE session: theme" "$(field "$got" theme)" "SiteTheme [GTK3/GTK4]"
 same "a KDE session: font" "$(field "$got" font)" ""
+# A runtime profile, read ahead of /etc/dconf/profile/user while $DCONF_PROFILE is unset.
+fs_env XDG_CURRENT_DESKTOP=GNOME XDG_RUNTIME_DIR=/run/user/1000
+mkdir -p "$T/keys/runtime" "$(fs_fixture /opt)"
+printf "[org/gnome/desktop/interface]\ngtk-theme='RuntimeTheme'\nfont-name='Runtime Sans 10'\n" >"$T/keys/runtime/00"
+dconf compile "$(fs_fixture /opt/runtime.db)" "$T/keys/runtime"
+fs_rootfile /run/user/1000/dconf/profile $'file-db:/opt/runtime.db\n'
+compare_gnome "the runtime profile"
+same "the runtime profile's theme" "$(field "$(ours_json)" theme)" "RuntimeTheme [GTK3/GTK4]"
+# Per-desktop defaults from an override compiled with the schema, for each desktop list; with $DCONF_PROFILE
+# naming a profile that does not exist, dconf's null configuration: only the defaults.
+sd=$(fs_fixture /opt/schemas)
+mkdir -p "$sd"
+cp /usr/share/glib-2.0/schemas/org.gnome.desktop.interface.gschema.xml \
+  /usr/share/glib-2.0/schemas/org.gnome.desktop.enums.xml "$sd/"
+printf "[org.gnome.desktop.interface:GNOME]\ngtk-theme='GnomeTheme'\ncursor-theme='GnomeCursor'\n%s\n%s\n" \
+  "[org.gnome.desktop.interface:ubuntu]" "gtk-theme='Yaru'" >"$sd/20_desktops.gschema.override"
+glib-compile-schemas "$sd"
+fs_env GSETTINGS_SCHEMA_DIR=/opt/schemas DCONF_PROFILE=no-such-profile
+for desktops in GNOME ubuntu:GNOME GNOME-Classic:GNOME; do
+  fs_env XDG_CURRENT_DESKTOP=$desktops
+  compare_gnome "defaults for $desktops"
+done
+same "GNOME-Classic takes GNOME's" "$(field "$(ours_json)" theme)|$(field "$(ours_json)" cursor)" \
+  "GnomeTheme [GTK3/GTK4]|GnomeCursor"
+fs_env XDG_CURRENT_DESKTOP=ubuntu:GNOME
+same "ubuntu's own theme" "$(field "$(ours_json)" theme)|$(field "$(ours_json)" cursor)" "Yaru [GTK3/GTK4]|GnomeCursor"
+# The same runtime profile named as a path, and then an empty name (null again).
+fs_env DCONF_PROFILE=/run/user/1000/dconf/profile
+compare_gnome "DCONF_PROFILE as a path"
+fs_env DCONF_PROFILE=
+compare_gnome "an empty DCONF_PROFILE"
 fs_end

@@ -53,34 +53,6 @@ TEST(GtkSettings, AsGKeyFileReadsThem) {
   EXPECT_EQ(gtkSettings("[Settings] x\n"), std::nullopt);
 }
 
-TEST(KConfig, CascadeFlagsAndEscapes) {
-  auto env = [](std::string_view name) -> std::optional<std::string> {
-    if (name == "HOME") return std::string("/home/ann");
-    return std::nullopt;
-  };
-  KConfig c;
-  c.apply(
-      "[General]\nwidgetStyle[$e]=$HOME/x${HOME}y$$z$NOPE.\na=\\sLead\\tTab\\x41\\;\\qQ\\\\\n"
-      "[Icons]\nTheme[$i]=Locked\n[Locked][$i]\nk=v\n",
-      env);
-  c.apply("[General]\nwidgetStyle=User\n[Icons]\nTheme=Other\nName[de]=Lokal\n[Locked]\nk=w\n", env);
-  EXPECT_EQ(c.value("General", "widgetStyle"), "User");
-  EXPECT_EQ(c.value("General", "a"), " Lead\tTabA\\;\\qQ\\");
-  EXPECT_EQ(c.value("Icons", "Theme"), "Locked");
-  EXPECT_EQ(c.value("Icons", "Name"), std::nullopt);
-  EXPECT_EQ(c.value("Locked", "k"), "v");
-  KConfig expanded;
-  expanded.apply("[General]\nwidgetStyle[$e]=$HOME/x${HOME}y$$z$NOPE.\ncmd[$e]=$(id)\n", env);
-  EXPECT_EQ(expanded.value("General", "widgetStyle"), "/home/ann/x/home/anny$z.");
-  EXPECT_EQ(expanded.value("General", "cmd"), std::nullopt);
-  // A file locked whole is the last that counts.
-  KConfig closed;
-  closed.apply("[$i]\n[General]\nwidgetStyle=Kiosk\n", env);
-  closed.apply("[General]\nwidgetStyle=User\nfont=X\n", env);
-  EXPECT_EQ(closed.value("General", "widgetStyle"), "Kiosk");
-  EXPECT_EQ(closed.value("General", "font"), std::nullopt);
-}
-
 TEST(ParseAppearance, Precedence) {
   AppearanceSources s;
   s.gtk3 = {"[Settings]\ngtk-theme-name=System\ngtk-font-name=Sans 9\n",

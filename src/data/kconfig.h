@@ -1,6 +1,6 @@
 // KDE's settings files as KConfig reads them: a cascade of files (the XDG_CONFIG_DIRS ones under the user's),
 // groups, flags after the key ([$i] locks an entry against the files above, [$e] expands variables), and
-// escapes in the values.
+// escapes in the values. A pure reader over the files' text.
 #pragma once
 
 #include <functional>
@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-namespace facts {
+namespace data::kconfig {
+
+/// The environment's value of a variable; nothing when it is unset.
+using Environment = std::function<std::optional<std::string>(std::string_view)>;
 
 /// The entries of one cascade, its files applied lowest first.
-class KConfig {
+class Cascade {
  public:
-  /// The environment's value of a variable; nothing when it is unset.
-  using Environment = std::function<std::optional<std::string>(std::string_view)>;
-
   /// Applies a file's text over what the files below it set: an entry or group they locked stays, and a file
   /// that locks itself whole ([$i] before its first group) is the last one that counts.
   void apply(std::string_view text, const Environment& environment);
@@ -29,6 +29,14 @@ class KConfig {
     std::string value;
     bool locked = false;
   };
+  /// Where a file's lines stand: the group they are in and what locks them.
+  struct Position {
+    std::string group;
+    bool groupLocked = false, fileLocked = false, skipGroup = false;
+  };
+  void startGroup(std::string_view line, Position& at);
+  void applyEntry(std::string_view line, const Position& at, const Environment& environment);
+
   /// By group and key, joined by a byte neither holds.
   std::map<std::string, Entry, std::less<>> entries_;
   std::set<std::string, std::less<>> lockedGroups_;
@@ -37,9 +45,9 @@ class KConfig {
 
 /// A value's escapes decoded as KConfig decodes them: \s, \t, \n, \r, \\ and \xHH; \; and \, stay as they are,
 /// as does an unknown escape; a backslash that ends the value is dropped.
-std::string kconfigUnescape(std::string_view value);
+std::string unescape(std::string_view value);
 /// $NAME and ${NAME} replaced by the variable's value (nothing when unset), $$ by $; nothing for a value that
 /// asks for a command's output ($(...)), which is not run.
-std::optional<std::string> kconfigExpand(std::string_view value, const KConfig::Environment& environment);
+std::optional<std::string> expand(std::string_view value, const Environment& environment);
 
-}  // namespace facts
+}  // namespace data::kconfig

@@ -1,9 +1,11 @@
-#include "facts/gvdb.h"
+#include "data/gvdb.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace facts::gvdb {
+#include "data/gvariant.h"
+
+namespace data::gvdb {
 
 namespace {
 
@@ -33,23 +35,6 @@ uint32_t hash(std::string_view key) {
   uint32_t h = 5381;
   for (char c : key) h = h * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
   return h;
-}
-
-// A serialised string: its bytes and one NUL, no other NUL among them.
-std::optional<std::string> serialisedString(std::string_view bytes) {
-  if (bytes.empty() || bytes.back() != '\0') return std::nullopt;
-  bytes.remove_suffix(1);
-  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
-  return std::string(bytes);
-}
-
-// A variant ('v'): the value's bytes, a NUL, then its type; the type and the value.
-bool splitVariant(std::string_view variant, std::string_view& type, std::string_view& value) {
-  const size_t nul = variant.rfind('\0');
-  if (nul == std::string_view::npos) return false;
-  type = variant.substr(nul + 1);
-  value = variant.substr(0, nul);
-  return !type.empty();
 }
 
 }  // namespace
@@ -134,23 +119,31 @@ std::optional<Table> Table::table(std::string_view key) const {
 bool Table::has(std::string_view key) const { return find(key, 0).has_value(); }
 
 std::optional<std::string> variantString(std::string_view variant) {
-  std::string_view type, value;
-  if (!splitVariant(variant, type, value) || type != "s") return std::nullopt;
-  return serialisedString(value);
+  std::optional<gvariant::Value> value = gvariant::unpackVariant(variant);
+  return value ? gvariant::text(*value) : std::nullopt;
 }
 
-std::optional<std::string> schemaDefaultString(std::string_view variant) {
-  std::string_view type, value;
-  if (!splitVariant(variant, type, value) || !type.starts_with("(s")) return std::nullopt;
-  if (type == "(s)") return serialisedString(value);
-  // More members follow: the string's end is the first framing offset, kept at the very end of the tuple in as
-  // many bytes as the tuple's size needs.
-  const size_t width = value.size() <= 0xff ? 1 : value.size() <= 0xffff ? 2 : 4;
-  if (value.size() < width) return std::nullopt;
-  uint32_t end = 0;
-  for (size_t i = 0; i < width; ++i) end |= uint32_t{static_cast<uint8_t>(value[value.size() - width + i])} << (8 * i);
-  if (end > value.size() - width) return std::nullopt;
-  return serialisedString(value.substr(0, end));
+std::optional<std::string> schemaDefaultString(std::string_view variant, std::span<const std::string_view> desktops) {
+  std::optional<gvariant::Value> key = gvariant::unpackVariant(variant);
+  std::optional<std::vector<gvariant::Value>> parts = key ? gvariant::members(*key) : std::nullopt;
+  if (!parts || parts->empty()) return std::nullopt;
+  // The extensions after the default: (y, data), one of them ('d', the desktops' own defaults).
+  std::optional<gvariant::Value> perDesktop;
+  for (size_t i = 1; i < parts->size() && !perDesktop; ++i) {
+    const gvariant::Value& extension = (*parts)[i];
+    if (!extension.type.starts_with("(y")) continue;
+    std::optional<std::vector<gvariant::Value>> code = gvariant::members(extension);
+    if (code && code->size() == 2 && (*code)[0].bytes == "d" && (*code)[1].type == "a{sv}") perDesktop = (*code)[1];
+  }
+  if (perDesktop) {
+    for (std::string_view desktop : desktops) {
+      std::optional<gvariant::Value> own = gvariant::lookUp(*perDesktop, desktop);
+      if (!own) continue;
+      std::optional<gvariant::Value> value = gvariant::unpackVariant(own->bytes);
+      return value ? gvariant::text(*value) : std::nullopt;
+    }
+  }
+  return gvariant::text(parts->front());
 }
 
-}  // namespace facts::gvdb
+}  // namespace data::gvdb

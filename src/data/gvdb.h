@@ -2,11 +2,13 @@
 // and the compiled schemas (gschemas.compiled). A pure reader over the file's bytes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-namespace facts::gvdb {
+namespace data::gvdb {
 
 /// One hash table of a GVDB file: the root table, or one nested in it.
 class Table {
@@ -36,8 +38,10 @@ class Table {
 
 /// The text of a serialised variant holding a string ('s'); nothing for any other type or a malformed one.
 std::optional<std::string> variantString(std::string_view variant);
-/// The default of a compiled schema's key: its value is a variant holding a tuple whose first member is the
-/// default; the text of that member when it is a string, else nothing.
-std::optional<std::string> schemaDefaultString(std::string_view variant);
+/// The default of a compiled schema's key as GSettings takes it: its value is a variant holding a tuple of the
+/// default and the key's extensions, among them ('d', a{sv}) with the defaults of single desktops; the first of
+/// desktops (as $XDG_CURRENT_DESKTOP lists them) that has one of its own gives it, else the plain default. Its
+/// text when it is a string, else nothing.
+std::optional<std::string> schemaDefaultString(std::string_view variant, std::span<const std::string_view> desktops);
 
-}  // namespace facts::gvdb
+}  // namespace data::gvdb
