@@ -123,8 +123,13 @@ std::string datetime() {
 
 std::optional<TerminalSize> readTerminalSize() {
   winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
-  return terminalSizeOf(size.ws_col, size.ws_row);
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) return terminalSizeOf(size.ws_col, size.ws_row);
+  // Output into a file or a pager from a terminal: the terminal the session runs in, as "stty size </dev/tty".
+  const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty < 0) return std::nullopt;
+  const bool sized = ::ioctl(tty, TIOCGWINSZ, &size) == 0;
+  ::close(tty);
+  return sized ? terminalSizeOf(size.ws_col, size.ws_row) : std::nullopt;
 }
 
 void TerminalSizeFact::json(const Value& size, sys::JsonWriter& w) {

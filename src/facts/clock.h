@@ -36,7 +36,8 @@ std::optional<std::tm> localTime(time_t t);
 
 /// The datetime keyword: the realtime clock in the local time zone.
 std::string datetime();
-/// Standard output's size from TIOCGWINSZ; nothing when it is not a terminal.
+/// Standard output's size from TIOCGWINSZ, else the controlling terminal's (/dev/tty); nothing when neither is
+/// a terminal.
 std::optional<TerminalSize> readTerminalSize();
 
 using Datetime = TextFact<datetime>;

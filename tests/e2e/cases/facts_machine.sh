@@ -203,8 +203,32 @@ for size in "120 40" "0 0"; do
   [ "$cols" = 0 ] && want=null
   expect_true "$size: the report's terminalSize is '$ours', expected '$want'" [ "$ours" = "$want" ]
 done
-# Output to a file is no terminal.
+# Output into a file or a pipe from a terminal: the controlling terminal's size, as stty says of /dev/tty.
+for size in "120 40" "0 0"; do
+  read -r cols lines <<<"$size"
+  for into in '>"$1"' '| /bin/cat >"$1"'; do
+    fs_in_root /usr/bin/python3 "$T/onpty.py" "$cols" "$lines" /bin/sh -c \
+      "/usr/bin/env -i ${FS_ENV[*]@Q} $BIN --noascii --nouwu $into" _ "$T/out" >/dev/null
+    ours=$(cat "$T/out")
+    fs_in_root /usr/bin/python3 "$T/onpty.py" "$cols" "$lines" /bin/sh -c "/bin/stty size </dev/tty $into" _ "$T/out" \
+      >/dev/null
+    ref=$(cat "$T/out")
+    want="  ${cols}x${lines}$RST"
+    [ "$cols" = 0 ] && want="  $RST"
+    expect_true "$size, output $into: terminalSize '$ours', expected '$want'" [ "$ours" = "$want" ]
+    expect_true "$size, output $into: stty size </dev/tty says '$ref'" [ "$ref" = "$lines $cols" ]
+  done
+  fs_in_root /usr/bin/python3 "$T/onpty.py" "$cols" "$lines" /bin/sh -c \
+    "/usr/bin/env -i ${FS_ENV[*]@Q} $BIN --json >\"\$1\"" _ "$T/out" >/dev/null
+  ours=$(/usr/bin/python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))["terminalSize"]))' "$T/out")
+  want='{"columns": 120, "rows": 40}'
+  [ "$cols" = 0 ] && want=null
+  expect_true "$size: --json into a file gives terminalSize '$ours', expected '$want'" [ "$ours" = "$want" ]
+done
+# Output to a file with no controlling terminal: no terminal.
+FS_WRAP=(/usr/bin/setsid --wait)
 fs_run --noascii --nouwu
+FS_WRAP=()
 expect_rows ''
 expect_stderr ''
 fs_end
