@@ -167,6 +167,38 @@ costs() {
 costs "${facts[@]}"
 echo
 
+echo "== localIp against the number of network adapters, in a network namespace of its own"
+# Every adapter (an ifb link, which reaches nothing) is up with an IPv4 address, and the default route leaves by
+# the first: what the lookup costs beyond the route's own interface. (run - empty run) / evaluations / adapters
+# is the cost an adapter adds to one evaluation.
+if unshare -n true 2>/dev/null; then
+  netns=(unshare -n)
+elif unshare -rn true 2>/dev/null; then
+  netns=(unshare -rn)
+else
+  netns=()
+  echo "  not measured: no network namespace can be made here"
+fi
+if [ ${#netns[@]} -gt 0 ]; then
+  echo "  adapters  evaluations  ms a run (empty / localIp)  us an evaluation  us an adapter"
+  for adapters in 100 4000; do
+    evaluations=$((adapters == 100 ? 100 : 5))
+    awk -v n="$evaluations" 'BEGIN { for (i = 0; i < n; i++) print "info * localIp" }' >"$work/adapters.conf"
+    home "$work/adapters-$adapters" "$work/adapters.conf"
+    awk -v n="$adapters" 'BEGIN { for (i = 0; i < n; i++) {
+      printf "link add d%d type ifb\naddr add 10.%d.%d.2/24 dev d%d\nlink set d%d up\n", i, int(i / 250), i % 250, i, i } }' \
+      >"$work/adapters-$adapters.ip"
+    : >"$work/adapters.tsv"
+    "${netns[@]}" /bin/bash -c 'ip link set lo up && ip -batch "$1" && ip route add default via 10.0.0.1 dev d0 &&
+      shift && exec "$@"' _ "$work/adapters-$adapters.ip" "$runner" -t "$work/adapters.tsv" -n "$((rounds / 5 + 1))" \
+      -w 1 empty "HOME=$work/empty" "$bin" :: localIp "HOME=$work/adapters-$adapters" "$bin" >/dev/null
+    awk -F'\t' -v a="$adapters" -v e="$evaluations" 'NR == 1 { t = $2 } NR == 2 {
+      printf "  %8d  %11d  %12.3f / %9.3f  %16.1f  %13.3f\n", a, e, t, $2, ($2 - t) * 1000 / e,
+        ($2 - t) * 1000 / e / a }' "$work/adapters.tsv"
+  done
+fi
+echo
+
 echo "== Desktop, hardware and container facts: all at once, against the empty layout (no child processes)"
 more_facts=(container vm gpus cpuTemp theme icons font cursor wm bios board chassis brightness datetime terminalSize users packagesNix packagesPortage
   packagesXbps packagesGuix packagesBrew packagesOpkg packagesPkgtool packagesEopkg)

@@ -102,8 +102,9 @@ if ! why=$("${NET_UNSHARE[@]}" /bin/bash -c '/usr/sbin/ip link add v0 type veth 
   fi
 else
   # The kernel's own answer: ifb links (which reach nothing, so no packet leaves) carry the routes of each
-  # case, and the value is the interface and source address "ip route get" gives for 203.0.113.9, or for
-  # 2001:db8::9 when IPv4 has no route, in the same namespace, with the prefix length of that address.
+  # case, and the value is the source address "ip route get" gives for 203.0.113.9, or for 2001:db8::9 when
+  # IPv4 names none, in the same namespace, with the interface that holds that address and its prefix length
+  # there, as "ip -o addr" lists them.
   fs_begin local-ip-routes
   fs_colors "$DEFAULT_COLORS"
   keywords localIp
@@ -129,19 +130,37 @@ case $NET_CASE in
   metric)  # two defaults: the lower metric wins
     ip route add default via 172.16.0.1 dev d2 metric 200
     ip route add default via 192.168.1.1 dev d0 metric 100 ;;
+  source-lo)  # the route's preferred source is an address of lo
+    ip addr add 192.0.2.55/32 dev lo
+    ip route add default via 192.168.1.1 dev d0 src 192.0.2.55 ;;
+  source-other)  # ... or of another interface than the route's
+    ip addr add 192.0.2.55/28 dev d2
+    ip route add default via 192.168.1.1 dev d0 src 192.0.2.55 ;;
+  ipv4-elsewhere)  # the IPv4 default by the interface with only IPv6, the IPv4 address on another
+    ip addr flush dev d0 && ip addr flush dev d1 && ip addr flush dev d2
+    ip addr add 192.0.2.20/24 dev d2
+    ip route add default dev d3 ;;
+  no-ipv4-source)  # an IPv4 default but no IPv4 address to send from: IPv6 is asked
+    ip addr flush dev d0 && ip addr flush dev d1 && ip addr flush dev d2
+    ip route add default dev d3
+    ip -6 route add default via 2001:db8:1::1 dev d3 ;;
+  own-probe)  # the machine's own address is the one asked about
+    ip addr add 203.0.113.9/24 dev d1
+    ip route add default via 192.168.1.1 dev d0 ;;
 esac
-# The reference, in this namespace: "dev X ... src Y", then Y's prefix length on X.
-{ ip route get 203.0.113.9 2>/dev/null || ip -6 route get 2001:db8::9; } |
-  awk '{ for (i = 1; i < NF; i++) { if ($i == "dev") d = $(i + 1); if ($i == "src") s = $(i + 1) } } END { print d, s }' >"$NET_REF"
-read -r dev src <"$NET_REF"
-ip -o addr show dev "$dev" | awk -v s="$src" '{ split($4, a, "/"); if (a[1] == s) print $4 }' >>"$NET_REF"
+# The reference, in this namespace: "ip route get"'s "src Y", then the interface that holds Y and Y/prefix.
+source_of() { awk '{ for (i = 1; i < NF; i++) if ($i == "src") s = $(i + 1) } END { print s }'; }
+src=$(ip route get 203.0.113.9 2>/dev/null | source_of || true)
+[ -n "$src" ] || src=$(ip -6 route get 2001:db8::9 2>/dev/null | source_of || true)
+ip -o addr show | awk -v s="$src" '{ split($4, a, "/") } a[1] == s && !done { print $2, s; print $4; done = 1 }' >"$NET_REF"
 exec "$@"
 NET
-  for c in vpn policy ipv6 metric; do
+  net_cases=(vpn policy ipv6 metric source-lo source-other ipv4-elsewhere no-ipv4-source own-probe)
+  for c in "${net_cases[@]}"; do
     FS_WRAP=(/usr/bin/env NET_CASE="$c" NET_REF="$T/ref.$c" "${NET_UNSHARE[@]}" /bin/bash "$T/routes.sh")
     fs_run --noascii --nouwu
     want=$(sed -n 2p "$T/ref.$c")
-    FS_NAME="local-ip-routes: $c (ip route get: $(head -n 1 "$T/ref.$c"))"
+    FS_NAME="local-ip-routes: $c (ip route get's source and its holder: $(head -n 1 "$T/ref.$c"))"
     expect_stdout "$(rows "$want")"$'\n'
     expect_stderr ''
     fs_run_once --json
@@ -154,8 +173,9 @@ sys.exit(ip != {"interface": sys.argv[2], "address": sys.argv[3], "prefixLength"
       "$HERE/../../docs/fluffyscan.schema.json" "$OUT"
   done
   FS_NAME=local-ip-routes
-  expect_true "the cases' interfaces are d1, d2, d3, d0" \
-    [ "$(for c in vpn policy ipv6 metric; do head -n 1 "$T/ref.$c" | cut -d' ' -f1; done | tr '\n' ' ')" = "d1 d2 d3 d0 " ]
+  expect_true "the cases' holders and addresses are the ones each case sets up" \
+    [ "$(for c in "${net_cases[@]}"; do sed -n 2p "$T/ref.$c"; done | tr '\n' ' ')" = \
+      "10.8.0.2/24 172.16.5.5/16 2001:db8:1::5/64 192.168.1.23/24 192.0.2.55/32 192.0.2.55/28 192.0.2.20/24 2001:db8:1::5/64 203.0.113.9/24 " ]
   FS_WRAP=()
   fs_end
 

@@ -203,26 +203,97 @@ TEST(RouteRequest, AsTheKernelReadsIt) {
   EXPECT_EQ(routeRequest(kProbeAddress6, 1).size(), 16u + 12u + 20u);
 }
 
-TEST(AnswerAddress, TheSourceOnTheInterfaceElseItsFirst) {
-  InterfaceAddress six;
-  six.name = "d3";
-  six.ipv6 = true;
-  six.address6 = {0x20, 0x01, 0x0d, 0xb8, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
-  six.prefix6 = 64;
-  const std::vector<InterfaceAddress> addresses = {
-      {"d0", true, false, 0xc0a80117, 0xffffff00},
-      {"d1", true, false, 0x0a000001, 0xff000000},
-      {"d1", true, false, 0x0a080002, 0xffffff00},
-      six,
-  };
-  RouteAnswer answer{true, 5, std::string("\x0a\x08\x00\x02", 4)};
-  EXPECT_EQ(withPrefix(*answerAddress(answer, "d1", false, addresses)), "10.8.0.2/24");
-  answer.source.clear();
-  EXPECT_EQ(withPrefix(*answerAddress(answer, "d1", false, addresses)), "10.0.0.1/8");
-  answer.source = std::string(reinterpret_cast<const char*>(six.address6.data()), 16);
-  EXPECT_EQ(withPrefix(*answerAddress(answer, "d3", true, addresses)), "2001:db8:1::5/64");
-  EXPECT_FALSE(answerAddress(answer, "d3", false, addresses));
-  EXPECT_FALSE(answerAddress(answer, "tun0", false, addresses));
+TEST(RouteRequest, FibMatchAsksForTheTableEntry) {
+  rtmsg r{};
+  std::memcpy(&r, routeRequest(kProbeAddress4, 1, true).data() + 16, sizeof r);
+  EXPECT_EQ(r.rtm_flags, unsigned{RTM_F_FIB_MATCH});
+  std::memcpy(&r, routeRequest(kProbeAddress4, 1).data() + 16, sizeof r);
+  EXPECT_EQ(r.rtm_flags, 0u);
+}
+
+TEST(AddressDumpRequest, AsTheKernelReadsIt) {
+  const std::string request = addressDumpRequest(AF_INET6, 12, 3);
+  ASSERT_EQ(request.size(), 16u + sizeof(ifaddrmsg));
+  nlmsghdr h{};
+  std::memcpy(&h, request.data(), sizeof h);
+  EXPECT_EQ(h.nlmsg_len, request.size());
+  EXPECT_EQ(h.nlmsg_type, RTM_GETADDR);
+  EXPECT_EQ(h.nlmsg_flags, NLM_F_REQUEST | NLM_F_DUMP);
+  EXPECT_EQ(h.nlmsg_seq, 3u);
+  ifaddrmsg a{};
+  std::memcpy(&a, request.data() + 16, sizeof a);
+  EXPECT_EQ(a.ifa_family, AF_INET6);
+  EXPECT_EQ(a.ifa_index, 12u);
+  // A strict kernel refuses a dump request with anything else set.
+  EXPECT_EQ(a.ifa_prefixlen + a.ifa_flags + a.ifa_scope, 0);
+}
+
+// RTM_NEWADDR for an address of interface index with prefix length, as the kernel lists it.
+std::string addressMessage(uint32_t sequence, int index, int prefix, const std::string& local,
+                           const std::string& peer) {
+  ifaddrmsg a{};
+  a.ifa_family = local.size() == 16 || peer.size() == 16 ? AF_INET6 : AF_INET;
+  a.ifa_prefixlen = static_cast<unsigned char>(prefix);
+  a.ifa_index = static_cast<unsigned>(index);
+  std::string body(reinterpret_cast<const char*>(&a), sizeof a);
+  if (!peer.empty()) body += attribute(IFA_ADDRESS, peer);
+  if (!local.empty()) body += attribute(IFA_LOCAL, local);
+  body += attribute(IFA_LABEL, std::string("d0:1\0", 5));
+  return message(RTM_NEWADDR, sequence, body);
+}
+
+TEST(AddressDump, AddressesUntilTheEnd) {
+  const std::string d0("\xc0\xa8\x01\x17", 4), ptp("\x0a\x00\x00\x01", 4), far("\x0a\x00\x00\x02", 4);
+  const std::string six("\x20\x01\x0d\xb8\0\1\0\0\0\0\0\0\0\0\0\5", 16);
+  const int done = 0;
+  const std::string end = message(NLMSG_DONE, 4, std::string(reinterpret_cast<const char*>(&done), 4));
+  // A point-to-point link's own address is IFA_LOCAL, its IFA_ADDRESS the far end; IPv6 gives IFA_ADDRESS alone.
+  AddressDumpPart part = parseAddressDump(addressMessage(4, 2, 24, d0, d0) + addressMessage(9, 5, 8, far, far) +
+                                              addressMessage(4, 3, 32, ptp, far) + addressMessage(4, 4, 64, "", six),
+                                          4);
+  ASSERT_EQ(part.addresses.size(), 3u);
+  EXPECT_FALSE(part.done);
+  EXPECT_EQ(part.addresses[0].interfaceIndex, 2);
+  EXPECT_EQ(part.addresses[0].address, d0);
+  EXPECT_EQ(part.addresses[0].prefixLength, 24);
+  EXPECT_EQ(part.addresses[1].address, ptp);
+  EXPECT_EQ(part.addresses[2].address, six);
+  EXPECT_EQ(withPrefix(interfaceAddress(part.addresses[0], "d0")), "192.168.1.23/24");
+  EXPECT_EQ(withPrefix(interfaceAddress(part.addresses[1], "tun0")), "10.0.0.1/32");
+  EXPECT_EQ(withPrefix(interfaceAddress(part.addresses[2], "d3")), "2001:db8:1::5/64");
+  EXPECT_EQ(interfaceAddress(part.addresses[2], "d3").name, "d3");
+  // Found by the address, on the interface asked for or on any.
+  EXPECT_EQ(findAddress(part.addresses, ptp, 3)->prefixLength, 32);
+  EXPECT_EQ(findAddress(part.addresses, ptp, 0)->interfaceIndex, 3);
+  EXPECT_FALSE(findAddress(part.addresses, ptp, 2));
+  EXPECT_FALSE(findAddress(part.addresses, far, 0));
+  // The end of the dump, an error in its place, or bytes cut short end it; another request's end does not.
+  part = parseAddressDump(addressMessage(4, 2, 24, d0, d0) + end + addressMessage(4, 3, 8, ptp, ptp), 4);
+  EXPECT_TRUE(part.done);
+  EXPECT_EQ(part.addresses.size(), 1u);
+  EXPECT_FALSE(parseAddressDump(end, 5).done);
+  const int refused = -EINVAL;
+  EXPECT_TRUE(
+      parseAddressDump(message(NLMSG_ERROR, 4, std::string(reinterpret_cast<const char*>(&refused), 4)), 4).done);
+  const std::string whole = addressMessage(4, 2, 24, d0, d0);
+  part = parseAddressDump(whole + whole.substr(0, whole.size() - 4), 4);
+  EXPECT_TRUE(part.done);
+  EXPECT_EQ(part.addresses.size(), 1u);
+  // An address of another length, or none, is no address.
+  EXPECT_TRUE(parseAddressDump(addressMessage(4, 2, 24, "abc", ""), 4).addresses.empty());
+  EXPECT_TRUE(parseAddressDump(addressMessage(4, 2, 24, "", ""), 4).addresses.empty());
+}
+
+TEST(InterfaceAddress, PrefixLengthsAsNetmasks) {
+  struct Case {
+    int prefix;
+    uint32_t netmask;
+  } cases[] = {{0, 0}, {1, 0x80000000}, {24, 0xffffff00}, {32, 0xffffffff}, {200, 0xffffffff}};
+  for (const auto& c : cases) {
+    const InterfaceAddress a = interfaceAddress({1, std::string("\x7f\0\0\1", 4), c.prefix}, "lo");
+    EXPECT_EQ(a.netmask, c.netmask) << c.prefix;
+    EXPECT_EQ(a.address, 0x7f000001u);
+  }
 }
 
 }  // namespace
