@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/command_check.h"
 #include "app/keywords.h"
 #include "app/layout.h"
+#include "sys/config.h"
 #include "sys/files.h"
 #include "sys/io.h"
 #include "sys/text.h"
@@ -18,7 +20,7 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kActions[] = {"print", "println", "info", "infoln"};
+constexpr std::string_view kActions[] = {"print", "println", "info", "infoln", "run", "runln"};
 
 // text in double quotes, made safe for the terminal; a long one cut short, as a line of megabytes helps nobody.
 std::string quoted(std::string_view text) {
@@ -442,7 +444,7 @@ void checkStatement(std::string_view line, const Vocabulary& vocabulary, Finding
   }
   if (!holds(kActions, s->action)) {
     std::string hint = didYouMean(s->action, vocabulary.actions);
-    if (hint.empty()) hint = ": the actions are print, println, info and infoln";
+    if (hint.empty()) hint = ": the actions are print, println, info, infoln, run and runln";
     found.add("unknown action " + quoted(s->action) + hint);
     return;
   }
@@ -541,12 +543,17 @@ int runCheck() {
   sys::forEachSplit(colorText, '\n', [&](std::string_view line) {
     if (auto entry = utils::printing::parseColorLine(line)) names.push_back(entry->name);
   });
-  if (CheckedFile layout = readForCheck(layoutPath, report); layout.text)
+  // Notes on commands that are not there follow the problems, and do not make a layout wrong.
+  std::string notes;
+  if (CheckedFile layout = readForCheck(layoutPath, report); layout.text) {
     report += describe(layoutPath, checkLayout(*layout.text, names));
+    notes = describe(layoutPath, commandNotes(*layout.text, sys::envOrEmpty("PATH"), sys::getHome()));
+  }
   if (!report.empty()) {
-    sys::err(report);
+    sys::err(report + notes);
     return 1;
   }
+  if (!notes.empty()) sys::err(notes);
   sys::out("no problems in " + sys::safeForTerminal(colorPath) + " and " + sys::safeForTerminal(layoutPath) + "\n");
   return 0;
 }

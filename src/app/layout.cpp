@@ -1,5 +1,6 @@
 #include "app/layout.h"
 
+#include "app/commands.h"
 #include "app/keywords.h"
 #include "sys/config.h"
 #include "sys/text.h"
@@ -42,13 +43,21 @@ void handleConfig(utils::printing::RunState& state) {
                         "config was not found. a default config file has been generated in "
                         "'~/.config/fluffyscan/conf'\n");
   if (!text) return;
+  Commands commands(getConfigFile());
+  size_t number = 0;
   sys::forEachSplit(*text, '\n', [&](std::string_view line) {
-    if (auto s = parseStatement(line)) handlePrint(state, s->action, s->format, s->rest);
+    ++number;
+    if (auto s = parseStatement(line)) handlePrint(state, s->action, s->format, s->rest, &commands, number);
   });
 }
 
 void handlePrint(utils::printing::RunState& state, std::string_view action, std::string_view format,
                  std::string_view rest) {
+  handlePrint(state, action, format, rest, nullptr, 0);
+}
+
+void handlePrint(utils::printing::RunState& state, std::string_view action, std::string_view format,
+                 std::string_view rest, Commands* commands, size_t line) {
   using namespace utils::printing;
   if (action == "print") {
     CutePrint(state.display, rest, format);
@@ -58,6 +67,8 @@ void handlePrint(utils::printing::RunState& state, std::string_view action, std:
   } else if (action == "info" || action == "infoln") {
     printInfo(state, format, rest);
     if (action == "infoln") CuteNewLine(state.display);
+  } else if ((action == "run" || action == "runln") && commands != nullptr) {
+    commands->run(state, line, action, format, rest);
   }
   // What the statement made goes out now, in one write: nothing waits for a later statement.
   state.display.flush();

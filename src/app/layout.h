@@ -26,8 +26,13 @@ std::string getConfigFile();
 
 /// Loads or creates the layout file and executes its statements in order.
 void handleConfig(utils::printing::RunState& state);
-/// Executes one statement.
+class Commands;
+
+/// Executes one statement; run and runln, which run a command, only with the run's commands given.
 void handlePrint(utils::printing::RunState& state, std::string_view action, std::string_view format,
                  std::string_view rest);
+/// Executes statement number line, running a run or runln statement's command as commands allow.
+void handlePrint(utils::printing::RunState& state, std::string_view action, std::string_view format,
+                 std::string_view rest, Commands* commands, size_t line);
 
 }  // namespace app

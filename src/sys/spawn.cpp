@@ -171,6 +171,7 @@ struct ChildSetup {
   int out;               // the write end of the output pipe, to become standard output
   pid_t parent;          // the run, whose end must end the child too
   const sigset_t* mask;  // the signal mask the program starts with
+  bool keepError;        // standard error stays the run's, rather than the null device
   volatile int error;    // errno of the step that failed, for the run to read
 };
 
@@ -193,13 +194,14 @@ __attribute__((no_sanitize("address", "undefined"))) int startChild(void* arg) {
     ::_exit(127);
   }
   // Standard output to the pipe (it may already be descriptor 1, when the run was started without one), the
-  // other two on the null device.
+  // other two on the null device, or standard error left as the run's.
   if (s->out == STDOUT_FILENO ? ::fcntl(s->out, F_SETFD, 0) != 0 : ::dup2(s->out, STDOUT_FILENO) < 0) {
     s->error = errno;
     ::_exit(127);
   }
   const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   for (int fd : {STDIN_FILENO, STDERR_FILENO}) {
+    if (fd == STDERR_FILENO && s->keepError) continue;
     if (null < 0 || (null == fd ? ::fcntl(fd, F_SETFD, 0) : ::dup2(null, fd)) < 0) {
       s->error = errno;
       ::_exit(127);
@@ -214,7 +216,7 @@ __attribute__((no_sanitize("address", "undefined"))) int startChild(void* arg) {
 // Starts argv through PATH with its output on out, recorded in slot before any signal can end the run; the
 // child's id, or -1 when it could not be started. posix_spawn cannot give a parent-death signal: clone with
 // CLONE_VFORK, as posix_spawn itself does, with the steps above.
-pid_t startProgram(char* const* argv, int out, Running& slot) {
+pid_t startProgram(char* const* argv, int out, Running& slot, bool keepError = false) {
   atEndingSignal(endRunning);
   if (adoptsOrphans == 0) {
     // What a program leaves behind (a daemon in a session of its own) comes to the run, to be ended with it.
@@ -225,7 +227,7 @@ pid_t startProgram(char* const* argv, int out, Running& slot) {
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &old);
   // The child compares its parent's id with the run's.
-  ChildSetup setup{argv, out, ::getpid(), &old, 0};
+  ChildSetup setup{argv, out, ::getpid(), &old, keepError, 0};
   // The child runs on this frame's stack until exec: CLONE_VFORK holds the run here until then.
   static constexpr size_t kStackSize = size_t{64} * 1024;
   alignas(16) char stack[kStackSize];
@@ -264,17 +266,17 @@ struct Reading {
 
 // Reads what poll said is there; false when reading is over for the program. Once every writer has closed the
 // pipe (hungUp), no read can wait: it reads on to the end without asking poll again.
-bool readSome(Reading& r, bool hungUp) {
+bool readSome(Reading& r, bool hungUp, size_t limit = kOutputLimit) {
   char buf[16384];
   for (;;) {
-    ssize_t n = ::read(r.fd, buf, std::min(sizeof buf, kOutputLimit - r.output.size()));
+    ssize_t n = ::read(r.fd, buf, std::min(sizeof buf, limit - r.output.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       r.ended = n == 0;
       return false;
     }
     r.output.append(buf, static_cast<size_t>(n));
-    if (r.output.size() == kOutputLimit) return false;
+    if (r.output.size() == limit) return false;
     if (!hungUp) return true;
   }
 }
@@ -344,6 +346,69 @@ std::vector<std::string> captureOutputs(const std::vector<std::vector<const char
     outputs[i] = std::move(r.output);
   }
   return outputs;
+}
+
+CommandCapture captureCommand(const std::vector<const char*>& argv, std::chrono::steady_clock::time_point deadline,
+                              size_t limit) {
+  CommandCapture capture;
+  int fds[2];
+  if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return capture;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const char* a : argv) args.push_back(const_cast<char*>(a));
+  args.push_back(nullptr);
+  Running& slot = running[0];
+  Reading r{&slot, startProgram(args.data(), fds[1], slot, true), fds[0], false, {}};
+  ::close(fds[1]);
+  if (r.pid < 0) {
+    ::close(fds[0]);
+    return capture;
+  }
+  capture.started = true;
+  // One byte past the limit tells a program that wrote more from one that wrote exactly as much.
+  const size_t taken = limit + 1;
+  // Whether the program has ended, leaving it unreaped: its id, and so its group's, stays its own until the
+  // group is ended below.
+  auto ended = [&] {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(r.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+  };
+  for (;;) {
+    if (ended()) {
+      // What it wrote before it ended is in the pipe; a child it left behind writing on is not waited for.
+      if (r.fd >= 0 && ::fcntl(r.fd, F_SETFL, O_NONBLOCK) == 0) readSome(r, true, taken);
+      break;
+    }
+    if (r.output.size() == taken) break;
+    const int left = millisecondsUntil(deadline);
+    if (left == 0) {
+      capture.end = CommandEnd::timeLimit;
+      break;
+    }
+    // The output, and the program's end; without a pidfd (older kernels) its end is looked for every 10 ms.
+    pollfd waits[2];
+    nfds_t count = 0;
+    if (r.fd >= 0) waits[count++] = pollfd{r.fd, POLLIN, 0};
+    if (slot.pidfd >= 0) waits[count++] = pollfd{slot.pidfd, POLLIN, 0};
+    const int ready = ::poll(waits, count, slot.pidfd >= 0 ? left : std::min(left, 10));
+    if (ready <= 0 || r.fd < 0 || waits[0].revents == 0) continue;
+    if (!readSome(r, (waits[0].revents & POLLHUP) != 0, taken) && r.output.size() < taken) {
+      // Every writer closed the pipe; the program may still run.
+      ::close(r.fd);
+      r.fd = -1;
+    }
+  }
+  if (r.fd >= 0) ::close(r.fd);
+  // The program's whole group goes, whatever it left running there, before the program is reaped.
+  signalRunning(slot, SIGKILL);
+  reapBy(r.pid, slot.pidfd, Clock::now() + kReapAfterKill);
+  forgetProgram(slot);
+  if (r.output.size() > limit) {
+    r.output.resize(limit);
+    capture.end = CommandEnd::outputLimit;
+  }
+  capture.output = std::move(r.output);
+  return capture;
 }
 
 std::string captureOutput(const std::vector<const char*>& argv) { return std::move(captureOutputs({argv})[0]); }

@@ -29,6 +29,27 @@ inline constexpr size_t kMaxTogether = 4;
 /// run (empty output).
 std::vector<std::string> captureOutputs(const std::vector<std::vector<const char*>>& argvs);
 
+/// How captureCommand's reading ended.
+enum class CommandEnd {
+  exited,       ///< the program ended (or could not be started)
+  timeLimit,    ///< the deadline came first
+  outputLimit,  ///< it wrote as much as was taken
+};
+
+/// What captureCommand took of a program's output, and why reading ended there.
+struct CommandCapture {
+  std::string output;
+  CommandEnd end = CommandEnd::exited;
+  bool started = false;
+};
+
+/// Runs argv found through PATH, without a shell, with standard input on the null device and standard error the
+/// run's own, in a process group of its own; takes its standard output until the program ends, until deadline or
+/// until limit bytes, whichever comes first. Then the program's process group is killed (what the program left
+/// running in it too) and the program reaped.
+CommandCapture captureCommand(const std::vector<const char*>& argv, std::chrono::steady_clock::time_point deadline,
+                              size_t limit);
+
 /// At its end, ends whatever the run's outside programs left running (a daemon in a session of its own, out of
 /// reach of their group's kill): the run is their subreaper, so such processes become its children, and these
 /// are killed and reaped, waiting at most a second. A run that ends by a signal it catches does the same. Without

@@ -31,12 +31,15 @@ void Display::printLogoIfAtBeginningOfNewLine() {
   ++logoIndex_;
 }
 
-void Display::print(std::string_view message, std::string_view format) {
-  printLogoIfAtBeginningOfNewLine();
+Format Display::readFormat(std::string_view format) {
   // Plain output reads the format as without colour, for its exemption from uwu alone.
   Format f = parseFormat(format, *colors_, options_->hascolor && !options_->plain,
                          [this](std::string_view text) { report(text); });
   if (options_->plain) f.colorFormat.clear();
+  return f;
+}
+
+void Display::printStyled(std::string_view message, const Format& f) {
   held_.append(f.colorFormat);
   if (options_->shoulduwuify && !f.noUwuOverride) {
     held_.append(uwuify(message));
@@ -44,6 +47,23 @@ void Display::print(std::string_view message, std::string_view format) {
     held_.append(message);
   }
   if (!options_->plain) held_.append("\x1b[0m");
+}
+
+void Display::print(std::string_view message, std::string_view format) {
+  printLogoIfAtBeginningOfNewLine();
+  printStyled(message, readFormat(format));
+}
+
+void Display::printLines(const std::vector<std::string>& lines, std::string_view format) {
+  printLogoIfAtBeginningOfNewLine();
+  const Format f = readFormat(format);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) {
+      newLine();
+      printLogoIfAtBeginningOfNewLine();
+    }
+    printStyled(lines[i], f);
+  }
 }
 
 void Display::newLine() {

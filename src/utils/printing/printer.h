@@ -12,6 +12,8 @@
 
 namespace utils::printing {
 
+struct Format;
+
 /// Where the display's text goes, one call per write.
 using Sink = std::function<void(std::string_view text)>;
 
@@ -33,6 +35,8 @@ class Display {
   void printLogoIfAtBeginningOfNewLine();
   /// Writes one styled piece on the current row.
   void print(std::string_view message, std::string_view format);
+  /// Writes the lines as pieces of one format, which is read (and reported) once, the row ending between two.
+  void printLines(const std::vector<std::string>& lines, std::string_view format);
   /// Ends the current row, beginning it first if none is in progress.
   void newLine();
   /// Prints the logo rows that no text row used, in one write.
@@ -67,6 +71,9 @@ class Display {
   uint64_t logoIndex_ = 0;
   bool isInProgressLine_ = false;
   std::string held_;  ///< not yet written; reused, so a long layout does not allocate per statement
+
+  Format readFormat(std::string_view format);
+  void printStyled(std::string_view message, const Format& f);
 };
 
 struct RunState;

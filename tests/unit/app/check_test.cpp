@@ -74,7 +74,7 @@ TEST(CheckLayout, NamesEachMistakeAndWhatWasMeant) {
       {"info red Hostname", {"unknown keyword \"Hostname\": did you mean hostname?"}},
       {"infolm blue distro", {"unknown action \"infolm\": did you mean infoln?"}},
       {"PRINT red x", {"unknown action \"PRINT\": did you mean print?"}},
-      {"show red x", {"unknown action \"show\": the actions are print, println, info and infoln"}},
+      {"show red x", {"unknown action \"show\": the actions are print, println, info, infoln, run and runln"}},
       {"print bleu x", {"unknown format token \"bleu\": did you mean blue?"}},
       {"print red|bld x", {"unknown format token \"bld\": did you mean bold?"}},
       {"print orange x",

@@ -68,5 +68,55 @@ TEST(DescendantsEndWithRun, EndsWhatAProgramLeftBehind) {
   ::rmdir(folder);
 }
 
+TEST(CaptureCommand, EndsWithTheProgramAtTheDeadlineOrPastTheLimit) {
+  using Clock = std::chrono::steady_clock;
+  struct Case {
+    const char* script;
+    size_t limit;
+    const char* output;
+    CommandEnd end;
+  };
+  const Case cases[] = {
+      {"printf 'a\\nb'; echo to-stderr >&2", 100, "a\nb", CommandEnd::exited},
+      {"exit 3", 100, "", CommandEnd::exited},
+      {"printf 12345", 5, "12345", CommandEnd::exited},
+      {"printf 123456", 5, "12345", CommandEnd::outputLimit},
+      {"yes", 4, "y\ny\n", CommandEnd::outputLimit},
+      {"echo early; exec sleep 100", 100, "early\n", CommandEnd::timeLimit},
+      // Standard output closed, the program still running.
+      {"exec >&-; exec sleep 100", 100, "", CommandEnd::timeLimit},
+      // It ended; the child it left holding the pipe is not waited for.
+      {"sleep 100 & echo done", 100, "done\n", CommandEnd::exited},
+  };
+  for (const Case& c : cases) {
+    const auto start = Clock::now();
+    const CommandCapture capture =
+        captureCommand({"/bin/sh", "-c", c.script}, start + std::chrono::milliseconds(300), c.limit);
+    const auto took = Clock::now() - start;
+    EXPECT_TRUE(capture.started) << c.script;
+    EXPECT_EQ(capture.output, c.output) << c.script;
+    EXPECT_EQ(capture.end, c.end) << c.script;
+    EXPECT_LT(took, std::chrono::milliseconds(c.end == CommandEnd::timeLimit ? 1000 : 250)) << c.script;
+  }
+  EXPECT_FALSE(captureCommand({"/nonexistent/fluffyscan-program"}, Clock::now() + std::chrono::seconds(1), 10).started);
+}
+
+// What a command leaves running in its group ends with it.
+TEST(CaptureCommand, EndsWhatTheCommandLeftInItsGroup) {
+  const CommandCapture capture = captureCommand({"/bin/sh", "-c", "sleep 100 >/dev/null & echo $!"},
+                                                std::chrono::steady_clock::now() + std::chrono::seconds(5), 100);
+  const pid_t child = std::stoi(capture.output);
+  ASSERT_GT(child, 0);
+  // Ended, and once its parent is gone reaped by whoever adopts it.
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string pid, name, state;
+    gone = !(stat >> pid >> name >> state) || state == "Z";
+    if (!gone) ::usleep(10'000);
+  }
+  EXPECT_TRUE(gone) << "sleep " << child << " still runs";
+}
+
 }  // namespace
 }  // namespace sys
