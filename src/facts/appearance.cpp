@@ -122,6 +122,22 @@ std::optional<std::vector<std::pair<std::string, std::string>>> gtkSettings(std:
   return settings;
 }
 
+std::optional<std::string> xcursorInherits(std::string_view text) {
+  std::optional<std::string> found;
+  sys::forEachSplit(text, '\n', [&](std::string_view line) {
+    if (found || !line.starts_with("Inherits")) return;
+    line = sys::trimChar(line.substr(8), ' ');
+    if (line.empty() || line.front() != '=') return;
+    auto apart = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
+    size_t from = 1;
+    while (from < line.size() && apart(line[from])) ++from;
+    size_t to = from;
+    while (to < line.size() && !apart(line[to])) ++to;
+    found = std::string(line.substr(from, to - from));
+  });
+  return found;
+}
+
 std::string qtFont(std::string_view description) {
   size_t comma = description.find(',');
   if (comma == std::string_view::npos) return std::string(description);
@@ -202,10 +218,11 @@ Appearance gtkAppearance(const AppearanceSources& sources) {
   const std::pair<const char*, const std::vector<Settings>*> ini[] = {{"GTK3", &gtk3}, {"GTK4", &gtk4}};
   Appearance gtk;
   for (const Setting& s : settings) {
-    std::optional<std::string> managed = xsetting(sources.xsettings, s.xsetting);
-    if (managed && managed->empty()) managed.reset();
+    const std::optional<std::string> managed = xsetting(sources.xsettings, s.xsetting);
     for (const auto& [toolkit, files] : ini) {
-      std::optional<std::string> value = managed ? managed : sources.gnome.*s.gnome;
+      // Where a manager runs it is what gives GTK GNOME's settings: what it leaves out is not dconf's.
+      std::optional<std::string> value = managed;
+      if (!value && !sources.xsettingsManager) value = sources.gnome.*s.gnome;
       // GTK reads every file, a later one's key over an earlier one's.
       for (size_t i = files->size(); i-- > 0 && !value;) value = settingOf((*files)[i], s.gtk);
       add(gtk.*s.list, toolkit, value);
@@ -213,6 +230,18 @@ Appearance gtkAppearance(const AppearanceSources& sources) {
     add(gtk.*s.list, "GTK2", managed ? managed : gtkrcValue(sources.gtk2, s.gtk));
   }
   return gtk;
+}
+
+// The folders libXcursor looks for cursor themes in, a leading ~ for the home.
+std::vector<std::string> cursorPath(const std::string& home) {
+  std::string_view path = sys::envOrEmpty("XCURSOR_PATH");
+  if (path.empty()) path = "~/.icons:/usr/share/icons:/usr/share/pixmaps";
+  std::vector<std::string> dirs;
+  sys::forEachSplit(path, ':', [&](std::string_view dir) {
+    if (dir.empty() || (dir.front() == '~' && home.empty())) return;
+    dirs.push_back(dir.front() == '~' ? home + std::string(dir.substr(1)) : std::string(dir));
+  });
+  return dirs;
 }
 
 }  // namespace
@@ -227,7 +256,13 @@ Appearance parseAppearance(const AppearanceSources& sources) {
                           {&all.cursor, &second.cursor}}) {
     to->insert(to->end(), from->begin(), from->end());
   }
-  add(all.cursor, "X11", iniValue(sources.xcursor, "Icon Theme", "Inherits"));
+  // libXcursor takes the first default/index.theme of its path with an Inherits line, an empty one too.
+  for (const std::string& text : sources.xcursor) {
+    if (std::optional<std::string> inherited = xcursorInherits(text)) {
+      add(all.cursor, "X11", inherited);
+      break;
+    }
+  }
   return all;
 }
 
@@ -254,9 +289,10 @@ Appearance readAppearance(Context& context) {
   }
   if (!home.empty()) {
     sources.gtk2 = readSettings(home + "/.gtkrc-2.0").value_or("");
-    sources.xcursor = readSettings(home + "/.icons/default/index.theme").value_or("");
   }
+  for (const std::string& dir : cursorPath(home)) addFile(sources.xcursor, dir + "/default/index.theme");
   sources.xsettings = context.x11().settings;
+  sources.xsettingsManager = context.x11().xsettingsManager;
   bool gnome = false;
   sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':', [&](std::string_view d) {
     sources.kdeFirst = sources.kdeFirst || d == "KDE";

@@ -23,6 +23,10 @@ std::optional<std::string> gtkrcValue(std::string_view text, std::string_view ke
 /// out. Nothing when the text does not parse whole (a line that is no group, key or comment; a key before any
 /// group), as GTK then takes nothing from the file.
 std::optional<std::vector<std::pair<std::string, std::string>>> gtkSettings(std::string_view text);
+/// The first theme an X cursor theme's index.theme inherits, as libXcursor reads it: the first line that starts
+/// with "Inherits", then "=", the first name of its list (names apart by blanks, "," or ";"), empty for an
+/// empty list. Nothing when there is no such line.
+std::optional<std::string> xcursorInherits(std::string_view text);
 /// "Noto Sans 10" from a Qt font description "Noto Sans,10,-1,5,50,0,0,0,0,0", "Noto Sans 14px" from one in
 /// pixels "Noto Sans,-1,14,..."; the text itself when it has no size field.
 std::string qtFont(std::string_view description);
@@ -40,7 +44,7 @@ std::string firstValue(const std::vector<ToolkitValue>& values);
 
 /// The settings files as one value: each toolkit's widget theme, icon theme, font and cursor theme, in the
 /// order the keywords give them: KDE first on a KDE desktop ($XDG_CURRENT_DESKTOP), else GTK 3, GTK 4, GTK 2,
-/// KDE; the cursor also from the X cursor default (~/.icons/default/index.theme), last.
+/// KDE; the cursor also from the X cursor default (the theme default/index.theme inherits), last.
 struct Appearance {
   std::vector<ToolkitValue> theme, icons, font, cursor;
 };
@@ -51,19 +55,22 @@ struct AppearanceSources {
   std::vector<std::string> gtk3, gtk4;  ///< the settings.ini files GTK reads, in its order (the last counts)
   std::string gtk2;                     ///< ~/.gtkrc-2.0
   std::vector<std::string> kdeglobals, kcminputrc;  ///< the KConfig cascades, lowest first
-  std::string xcursor;                              ///< ~/.icons/default/index.theme
+  std::vector<std::string> xcursor;                 ///< each default/index.theme of the X cursor path, in its order
   std::vector<XSetting> xsettings;                  ///< the XSETTINGS manager's, on X
+  bool xsettingsManager = false;                    ///< an XSETTINGS manager runs: GTK takes nothing of dconf then
   GnomeInterface gnome;                             ///< dconf's
   bool kdeFirst = false;
   data::kconfig::Environment environment;  ///< for [$e] values
 };
-/// The four settings: for GTK 3 and 4 an XSETTINGS manager's value first, then GNOME's (dconf), then the
-/// settings.ini files; GTK 2 the manager's, then its rc file; KDE the cascades.
+/// The four settings: for GTK 3 and 4 an XSETTINGS manager's value first (an empty one too, as GTK takes it),
+/// then GNOME's (dconf) where no manager runs, then the settings.ini files; GTK 2 the manager's, then its rc
+/// file; KDE the cascades; for the cursor last the theme the X cursor default inherits.
 Appearance parseAppearance(const AppearanceSources& sources);
 
 /// Reads the sources: settings.ini of gtk-3.0 and gtk-4.0 under /usr/share, /etc, each of $XDG_CONFIG_DIRS
 /// (else /etc/xdg) and $XDG_CONFIG_HOME (else ~/.config); ~/.gtkrc-2.0; kdeglobals and kcminputrc under each of
-/// $XDG_CONFIG_DIRS and then $XDG_CONFIG_HOME; ~/.icons/default/index.theme; the X server's XSETTINGS;
+/// $XDG_CONFIG_DIRS and then $XDG_CONFIG_HOME; default/index.theme in each folder of the X cursor path
+/// ($XCURSOR_PATH, else ~/.icons:/usr/share/icons:/usr/share/pixmaps); the X server's XSETTINGS;
 /// GNOME's dconf settings, with the schemas' defaults in a GNOME session ($XDG_CURRENT_DESKTOP).
 Appearance readAppearance(Context& context);
 

@@ -221,6 +221,7 @@ X11Session askX11(const std::string& display, std::chrono::milliseconds wait) {
     if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE) netNameProperty = askProperty(x, wmWindow, netName, utf8);
     nameProperty = askProperty(x, wmWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
   }
+  session.xsettingsManager = owner != XCB_WINDOW_NONE;
   if (owner != XCB_WINDOW_NONE) settingsProperty = askProperty(x, owner, settingsAtom, settingsAtom);
   std::optional<std::string> name;
   if (netNameProperty) name = property(x, *netNameProperty, utf8);

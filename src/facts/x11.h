@@ -38,6 +38,7 @@ std::optional<std::string> xsetting(const std::vector<XSetting>& settings, std::
 struct X11Session {
   std::optional<std::string> wm;   ///< _NET_WM_NAME (else WM_NAME) of the window _NET_SUPPORTING_WM_CHECK names
   std::vector<XSetting> settings;  ///< the XSETTINGS manager's, for the display's screen
+  bool xsettingsManager = false;   ///< an XSETTINGS manager owns the screen's selection
 };
 /// Asks the server of display; whatever it has not answered within wait counts as absent, the connection is
 /// then closed, and no thread or child is left behind.

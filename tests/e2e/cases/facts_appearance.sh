@@ -129,6 +129,69 @@ same "xsettings: icons" "$(field "$got" icons)" "$(field "$ref" gtk-icon-theme-n
 same "xsettings: font" "$(field "$got" font)" "$(field "$ref" gtk-font-name)"
 same "xsettings: cursor" "$(field "$got" cursor)" "$(field "$ref" gtk-cursor-theme-name)"
 same "xsettings: the manager's name" "$(field "$got" theme)" "Managed [GTK3/GTK4/GTK2]"
+# A manager that sets only some keys, or one to "": GTK takes the manager's keys, then settings.ini, never
+# dconf (whose databases here say otherwise in a GNOME session). Each manager's own double-click time tells
+# when GTK has its settings.
+kill "${PIDS[-1]}" && wait "${PIDS[-1]}" 2>/dev/null || true
+home_file .config/gtk-3.0/settings.ini $'[Settings]\ngtk-theme-name=FromFile\ngtk-icon-theme-name=IconsFromFile\ngtk-font-name=File Sans 9\ngtk-cursor-theme-name=FileCursor\n'
+mkdir -p "$T/keys/user" "$HOMEDIR/.config/dconf"
+printf "[org/gnome/desktop/interface]\ngtk-theme='Dconf'\nicon-theme='Dconf'\nfont-name='Dconf 10'\ncursor-theme='Dconf'\n" >"$T/keys/user/00"
+dconf compile "$HOMEDIR/.config/dconf/user" "$T/keys/user"
+fs_env XDG_CURRENT_DESKTOP=GNOME
+# gtk3_of THEME: the value of the theme keyword that GTK 3 uses.
+gtk3_of() { /usr/bin/python3 -c 'import re, sys
+for v, tags in re.findall(r"(.*?) \[([A-Z0-9/]+)\](?:, |$)", sys.argv[1]):
+    if "GTK3" in tags.split("/"): print(v)' "$1"; }
+n=400
+for conf in 'Net/ThemeName "OnlyTheme"' 'Gtk/FontName "Only Font 12"' 'Net/ThemeName ""' 'Net/CursorBlink 1'; do
+  n=$((n + 1))
+  printf '%s\nNet/DoubleClickTime %s\n' "$conf" "$n" >"$T/xsettingsd.conf"
+  DISPLAY="$DISPLAY_NAME" xsettingsd -c "$T/xsettingsd.conf" >"$T/xsettingsd.log" 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ "$(field "$(gtk)" gtk-double-click-time)" = $n ] && break; sleep 0.1; done
+  ref=$(gtk)
+  same "$conf: GTK has the manager's settings" "$(field "$ref" gtk-double-click-time)" $n
+  got=$(ours_json)
+  same "$conf: theme" "$(gtk3_of "$(field "$got" theme)")" "$(field "$ref" gtk-theme-name)"
+  same "$conf: icons" "$(field "$got" icons)" "$(field "$ref" gtk-icon-theme-name)"
+  same "$conf: font" "$(field "$got" font)" "$(field "$ref" gtk-font-name)"
+  same "$conf: cursor" "$(field "$got" cursor)" "$(field "$ref" gtk-cursor-theme-name)"
+  kill "${PIDS[-1]}" && wait "${PIDS[-1]}" 2>/dev/null || true
+done
+same "only a theme: the rest from the file" "$(field "$got" font)" "File Sans 9"
+fs_end
+
+# With no cursor setting anywhere, the theme X and GTK fall back to: the one the "default" theme inherits,
+# /usr/share/icons/default/index.theme as update-alternatives lays it out (a link to /etc/alternatives, and
+# from there to Adwaita's cursor.theme), against the theme libXcursor itself loads the pointer from.
+fs_begin appearance-cursor-default
+fs_colors "$DEFAULT_COLORS"
+[ "$(readlink /usr/share/icons/default/index.theme)" = /etc/alternatives/x-cursor-theme ] &&
+  [ -f /usr/share/icons/Adwaita/cursor.theme ] ||
+  { echo "FAILED: adwaita-icon-theme's x-cursor-theme alternative is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
+mkdir -p "$(fs_fixture /etc/alternatives)"
+ln -s /usr/share/icons/Adwaita/cursor.theme "$(fs_fixture /etc/alternatives/x-cursor-theme)"
+cp "$HERE/xcursor.py" "$T/xcursor.py"
+# xc: the theme folder libXcursor opened the pointer from, in the run's own root.
+xc() {
+  fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -f -qq -e trace=openat -o "$T/xcursor.trace" \
+    /usr/bin/python3 "$T/xcursor.py" || echo "FAILED: libXcursor found no pointer" >&2
+  sed -n 's|.*"\(.*\)/cursors/left_ptr".* = [0-9].*|\1|p' "$T/xcursor.trace" | head -1 | xargs -r basename
+}
+for home in none own; do
+  if [ $home = own ]; then
+    # The user's own default theme comes first on libXcursor's path.
+    home_file .icons/default/index.theme $'[Icon Theme]\nInherits=DMZ-White\n'
+    mkdir -p "$(fs_fixture /opt/icons/DMZ-White/cursors)"
+    cp /usr/share/icons/Adwaita/cursors/left_ptr "$(fs_fixture /opt/icons/DMZ-White/cursors/left_ptr)"
+    fs_env XCURSOR_PATH="$HOMEDIR/.icons:/opt/icons:/usr/share/icons"
+  fi
+  got=$(ours_json)
+  same "cursor, $home default: ours and libXcursor's" "$(field "$got" cursor)" "$(xc)"
+done
+same "the user's default" "$(field "$got" cursor)" DMZ-White
+fs_env XCURSOR_PATH=/usr/share/icons
+same "the system's default" "$(field "$(ours_json)" cursor)|$(xc)" "Adwaita|Adwaita"
 fs_end
 
 fs_begin appearance-kde

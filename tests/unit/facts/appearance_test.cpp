@@ -18,6 +18,14 @@ TEST(IniValue, SectionsKeysAndBlanks) {
   EXPECT_EQ(iniValue("[Icon Theme]\nInherits=Bibata\n", "Icon Theme", "Inherits"), "Bibata");
 }
 
+TEST(XcursorInherits, AsLibXcursorReadsIt) {
+  EXPECT_EQ(xcursorInherits("[Icon Theme]\nInherits=Adwaita\n"), "Adwaita");
+  EXPECT_EQ(xcursorInherits("[Icon Theme]\nInherits = ,DMZ-White;Adwaita\nInherits=Later\n"), "DMZ-White");
+  EXPECT_EQ(xcursorInherits("[Other]\nInherits\t=X\nInheritsFrom=Y\nInherits=Z"), "Z");
+  EXPECT_EQ(xcursorInherits(" Inherits=Indented\nInherits=\nInherits=Later\n"), "");
+  EXPECT_EQ(xcursorInherits(""), std::nullopt);
+}
+
 TEST(GtkrcValue, QuotedOrNot) {
   EXPECT_EQ(gtkrcValue("gtk-theme-name=\"Adwaita\"\n", "gtk-theme-name"), "Adwaita");
   EXPECT_EQ(gtkrcValue("gtk-font-name = \"Sans 10\"\ngtk-font-name=\"Sans 12\"", "gtk-font-name"), "Sans 12");
@@ -60,7 +68,7 @@ TEST(ParseAppearance, Precedence) {
   s.gtk2 = "gtk-theme-name=\"Adwaita\"\ngtk-icon-theme-name=\"Adwaita\"\n";
   s.kdeglobals = {"[General]\nwidgetStyle=Breeze\nfont=Noto Sans,10,-1,5,50,0,0,0,0,0\n[Icons]\nTheme=breeze-dark\n"};
   s.kcminputrc = {"[Mouse]\ncursorTheme=breeze_cursors\n"};
-  s.xcursor = "[Icon Theme]\nInherits=DMZ-White\n";
+  s.xcursor = {"[Icon Theme]\nName=No inherits\n", "[Icon Theme]\nInherits=DMZ-White\n", "Inherits=Later\n"};
   Appearance gtkFirst = parseAppearance(s);
   EXPECT_EQ(taggedValues(gtkFirst.theme), "Adwaita-dark [GTK3], Adwaita [GTK2], Breeze [KDE]");
   EXPECT_EQ(firstValue(gtkFirst.icons), "Papirus");
@@ -78,12 +86,21 @@ TEST(ParseAppearance, Precedence) {
   s.gnome.fontName = "Ubuntu 11";
   EXPECT_EQ(taggedValues(parseAppearance(s).theme), "Yaru-dark [GTK3/GTK4], Adwaita [GTK2], Breeze [KDE]");
   EXPECT_EQ(firstValue(parseAppearance(s).font), "Ubuntu 11");
+  // With a manager, GTK takes its keys (an empty one too), then the files, never dconf.
   s.xsettings = {{"Net/ThemeName", "Managed"}, {"Gtk/FontName", ""}};
+  s.xsettingsManager = true;
   EXPECT_EQ(taggedValues(parseAppearance(s).theme), "Managed [GTK3/GTK4/GTK2], Breeze [KDE]");
-  EXPECT_EQ(firstValue(parseAppearance(s).font), "Ubuntu 11");
+  EXPECT_EQ(firstValue(parseAppearance(s).font), "Noto Sans 10");
+  s.xsettings = {{"Gtk/FontName", "Managed Sans 12"}};
+  EXPECT_EQ(taggedValues(parseAppearance(s).theme), "Adwaita-dark [GTK3], Adwaita [GTK2], Breeze [KDE]");
+  EXPECT_EQ(firstValue(parseAppearance(s).font), "Managed Sans 12");
+  s.xsettings = {};
+  EXPECT_EQ(firstValue(parseAppearance(s).font), "Sans 9") << "a manager that sets no text";
   AppearanceSources onlyX;
   onlyX.xcursor = s.xcursor;
-  EXPECT_EQ(firstValue(parseAppearance(onlyX).cursor), "DMZ-White");
+  EXPECT_EQ(firstValue(parseAppearance(onlyX).cursor), "DMZ-White") << "the first that inherits";
+  onlyX.xcursor.insert(onlyX.xcursor.begin(), "Inherits=\n");
+  EXPECT_EQ(firstValue(parseAppearance(onlyX).cursor), "") << "an empty list ends the search, as libXcursor's";
   EXPECT_EQ(taggedValues(parseAppearance(onlyX).theme), "");
 }
 
