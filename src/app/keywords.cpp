@@ -40,7 +40,9 @@ using namespace facts;
 template <size_t i>
 constexpr Keyword managerRow() {
   return {kPackageManagers[i].keyword,
-          [](Context& c) { return ManagerCount::display(c.packageCount(kPackageManagers[i])); },
+          [](Context& c) {
+            return Shown{ManagerCount::display(c.packageCount(kPackageManagers[i])), {}};
+          },
           [](Context& c, sys::JsonWriter& w) { ManagerCount::json(c.packageCount(kPackageManagers[i]), w); }};
 }
 
@@ -52,10 +54,10 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
       row<Hostname>("hostname"),
       row<Uptime>("uptime"),
       row<Shell>("shell"),
-      row<Distro>("distro"),
+      row<Distro>("distro", false, &kOsReleaseUnreadable),
       row<Terminal>("terminal"),
-      row<MemoryUsed>("memoryUsed"),
-      row<MemoryAll>("memoryAll"),
+      row<MemoryUsed>("memoryUsed", false, &kMeminfoUnopened),
+      row<MemoryAll>("memoryAll", false, &kMeminfoUnopened),
       row<Gpu>("GPU"),
 
       // Kernel, machine, CPU, memory and disk.
@@ -131,7 +133,10 @@ void printInfo(utils::printing::RunState& state, std::string_view format, std::s
   }
   // A value from outside (environment, files, other programs) may carry terminal sequences of its own: a window
   // title, a clipboard write. Only the program's own sequences reach the terminal whole.
-  const std::string value = k->display(state.context);
+  // The fact is read before its piece begins a row: a failure that ends the display leaves no cell of its own.
+  const Shown shown = k->display(state.context);
+  if (k->ending != nullptr) endIf(*k->ending, shown.failure);
+  const std::string& value = shown.text;
   // Plain output keeps the program's own text but not its styling: the palette is its blanks alone.
   if (!k->ownSequences) {
     state.display.print(sys::safeForTerminal(value), format);

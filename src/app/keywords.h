@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ending.h"
 #include "facts/context.h"
 #include "facts/fact.h"
 #include "sys/json.h"
@@ -12,19 +13,34 @@
 
 namespace app {
 
+/// What a keyword's display read: the text, and the failure of its source where its fact gives one.
+struct Shown {
+  std::string text;
+  sys::Error failure;
+};
+
 /// One info keyword: its name and its fact, read anew at every use and shown by either of its formatters.
 struct Keyword {
   std::string_view name;
-  std::string (*display)(facts::Context&);          ///< the value as the layout prints it
+  Shown (*display)(facts::Context&);                ///< the value as the layout prints it
   void (*json)(facts::Context&, sys::JsonWriter&);  ///< the value as the JSON report writes it
   bool ownSequences = false;  ///< the display text is the program's own escape text (the palette), not outside text
+  const Ending* ending = nullptr;  ///< which failures of its source end the display; none for most
 };
 
-/// The keyword row of fact F.
+/// The keyword row of fact F; a fact whose source can fail in a way that matters gives F::failure(value).
 template <facts::Fact F>
-constexpr Keyword row(std::string_view name, bool ownSequences = false) {
-  return {name, [](facts::Context& c) { return F::display(F::read(c)); },
-          [](facts::Context& c, sys::JsonWriter& w) { F::json(F::read(c), w); }, ownSequences};
+constexpr Keyword row(std::string_view name, bool ownSequences = false, const Ending* ending = nullptr) {
+  return {name,
+          [](facts::Context& c) {
+            const typename F::Value value = F::read(c);
+            if constexpr (requires { F::failure(value); }) {
+              return Shown{F::display(value), F::failure(value)};
+            } else {
+              return Shown{F::display(value), {}};
+            }
+          },
+          [](facts::Context& c, sys::JsonWriter& w) { F::json(F::read(c), w); }, ownSequences, ending};
 }
 
 /// Every info keyword: the facts, then one per package manager.

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <new>
 
 #include "app/check.h"
+#include "app/ending.h"
 #include "app/layout.h"
 #include "app/report.h"
 #include "app/setup.h"
@@ -20,11 +22,17 @@ namespace app {
 
 namespace {
 
+// The display's writes to standard output. A reader that has gone (EPIPE) ends the run: showing the rest would
+// only spend time. Any other failure (a full disk) loses the text, nothing more.
+void show(std::string_view text) {
+  if (const sys::Error failure = sys::out(text); failure.error == EPIPE) throw EndRun{};
+}
+
 // What the statement that ended the run had made so far, before anything else is written.
 void writeHeld(utils::printing::Display& display) {
   try {
     display.flush();
-  } catch (const sys::EndRun&) {
+  } catch (const EndRun&) {
     // The reader has gone: there is nothing more to show.
   }
 }
@@ -32,7 +40,8 @@ void writeHeld(utils::printing::Display& display) {
 // Holds a value that is never destroyed.
 template <class T>
 union Undestroyed {
-  Undestroyed() : value() {}
+  template <class... Args>
+  explicit Undestroyed(Args&&... args) : value(std::forward<Args>(args)...) {}
   ~Undestroyed() {}
   T value;
 };
@@ -40,7 +49,7 @@ union Undestroyed {
 }  // namespace
 
 int run(int argc, char** argv) {
-  // A pipe nobody reads ends the run with status 0 (sys::out sees EPIPE), not by the signal. Outside programs
+  // A pipe nobody reads ends the run with status 0 (show sees EPIPE), not by the signal. Outside programs
   // get the default disposition back (see captureOutput).
   std::signal(SIGPIPE, SIG_IGN);
   // Declared first, so that it ends last: nothing an outside program left behind outlives the run.
@@ -49,7 +58,7 @@ int run(int argc, char** argv) {
   sys::Terminal terminal;
   // The run state, which every step is given by reference. It is left to the process's end, which gives back its
   // memory at once: freed piece by piece, a colour table or logo of many lines cost its run as much again.
-  Undestroyed<utils::printing::RunState> kept;
+  Undestroyed<utils::printing::RunState> kept(show, sys::err);
   utils::printing::RunState& state = kept.value;
   try {
     state.options = utils::args::Initargs(argc, argv, [&state] { return Gethn(state.context); });
@@ -66,11 +75,11 @@ int run(int argc, char** argv) {
     CutePrintInit(state);
     handleConfig(state);
     utils::printing::CutePrintEnd(state);
-  } catch (const sys::EndRun& end) {
+  } catch (const EndRun& end) {
     // A missing colour table, an unreadable os-release or meminfo, a closed pipe: the display stops where it is.
-    // Not through sys::out: past a closed pipe, nothing is left to end.
+    // Not through show: past a closed pipe, nothing is left to end.
     writeHeld(state.display);
-    sys::writeAll(STDOUT_FILENO, end.output);
+    sys::out(end.output);
   } catch (const std::bad_alloc&) {
     // Files are read within a limit, but a small address space can still run out: the display stops here,
     // and the run ends as every run does.

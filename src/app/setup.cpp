@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/ending.h"
 #include "facts/distro.h"
 #include "facts/identity.h"
 #include "sys/config.h"
@@ -23,13 +24,16 @@ void Initcolor(RunState& state) {
       sys::loadOrCreate(utils::printing::getColorFile(), utils::printing::kDefaultColors,
                         "color was not found. a default config file has been generated in "
                         "'~/.config/fluffyscan/colors'. rerun the program\n");
-  if (!text) throw sys::EndRun{};
+  if (!text) throw EndRun{};
   state.colors = utils::printing::ColorTable(std::move(*text));
 }
 
 std::string getcustomizeddistro(RunState& state) {
   const utils::args::Options& o = state.options;
-  return state.context.pictureDistro(o.asciiforced ? std::optional(o.forceddistro) : std::nullopt);
+  const facts::OsReleaseValue& id =
+      state.context.pictureDistro(o.asciiforced ? std::optional(o.forceddistro) : std::nullopt);
+  endIf(kOsReleaseUnreadable, id.failure);
+  return id.value;
 }
 
 void choosePicture(RunState& state, sys::Terminal& terminal) {
@@ -40,10 +44,11 @@ void choosePicture(RunState& state, sys::Terminal& terminal) {
 void CutePrintInit(RunState& state) {
   const utils::args::Options& o = state.options;
   // Read even when an id is forced: an unreadable os-release ends every run here.
-  const std::string id = facts::GetDistroVariable(state.context, "ID");
+  const facts::OsReleaseValue id = facts::GetDistroVariable(state.context, "ID");
+  endIf(kOsReleaseUnreadable, id.failure);
   const std::string custom = o.Customascii ? sys::readFileOrEmpty(o.asciidir) : std::string();
   state.display.setLogo(
-      utils::printing::splitLogo(utils::printing::chooseLogo(o, state.picture.has_value(), id, custom)));
+      utils::printing::splitLogo(utils::printing::chooseLogo(o, state.picture.has_value(), id.value, custom)));
 }
 
 }  // namespace app

@@ -121,8 +121,8 @@ PackageCounts Context::packageCounts() {
   return counts;
 }
 
-const std::string& Context::pictureDistro(const std::optional<std::string>& forced) {
-  if (!pictureDistro_) pictureDistro_ = forced ? *forced : GetDistroVariable(*this, "ID");
+const OsReleaseValue& Context::pictureDistro(const std::optional<std::string>& forced) {
+  if (!pictureDistro_) pictureDistro_ = forced ? OsReleaseValue{*forced, {}} : GetDistroVariable(*this, "ID");
   return *pictureDistro_;
 }
 

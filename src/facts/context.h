@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "facts/appearance.h"
+#include "facts/distro.h"
 #include "facts/memory.h"
 #include "facts/packages.h"
 #include "facts/virt.h"
@@ -72,9 +73,9 @@ class Context {
   std::optional<uint64_t> packageCount(const PackageManager& manager);
   /// Every manager's count.
   PackageCounts packageCounts();
-  /// The distribution id the picture is chosen by: forced when given, else the os-release ID, read the first
-  /// time it is asked for and kept for the run.
-  const std::string& pictureDistro(const std::optional<std::string>& forced);
+  /// The distribution id the picture is chosen by: forced when given, else the os-release ID (or why it could not
+  /// be read), read the first time it is asked for and kept for the run.
+  const OsReleaseValue& pictureDistro(const std::optional<std::string>& forced);
 
  private:
   struct CachedFile {
@@ -96,7 +97,7 @@ class Context {
   std::optional<X11Session> x11_;
   std::optional<std::optional<std::string>> processWindowManager_;
   std::map<std::string_view, std::optional<uint64_t>> packageCounts_;
-  std::optional<std::string> pictureDistro_;
+  std::optional<OsReleaseValue> pictureDistro_;
 };
 
 }  // namespace facts

@@ -18,30 +18,19 @@ std::string_view parseOsReleaseVariable(std::string_view text, std::string_view 
   return sys::trimChar(value, '"');
 }
 
-std::string GetDistroVariable(Context& context, std::string_view varname) {
+OsReleaseValue GetDistroVariable(Context& context, std::string_view varname) {
   const sys::ReadResult& r = context.osRelease();
-  if (!r.ok()) throw sys::EndRun{"Error: " + r.failure.describe() + "\n"};
-  return std::string(parseOsReleaseVariable(r.data, varname));
-}
-
-Distro::Value Distro::read(Context& context) {
-  const sys::ReadResult& r = context.osRelease();
-  if (!r.ok()) return {{}, r.failure.describe()};
-  return {std::string(parseOsReleaseVariable(r.data, "PRETTY_NAME")), {}};
-}
-
-std::string Distro::display(const Value& value) {
-  if (!value.failure.empty()) throw sys::EndRun{"Error: " + value.failure + "\n"};
-  return value.prettyName;
+  if (!r.ok()) return {{}, r.failure};
+  return {std::string(parseOsReleaseVariable(r.data, varname)), {}};
 }
 
 void Distro::json(const Value& value, sys::JsonWriter& w) {
-  if (!value.failure.empty()) {
-    sys::err("Error: " + value.failure + "\n");
+  if (value.failure) {
+    sys::err("Error: " + value.failure.describe() + "\n");
     w.null();
     return;
   }
-  jsonText(w, value.prettyName);
+  jsonText(w, value.value);
 }
 
 }  // namespace facts

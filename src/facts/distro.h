@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "facts/fact.h"
+#include "sys/error.h"
 
 namespace facts {
 
@@ -15,20 +16,23 @@ inline constexpr char kOsRelease[] = "/etc/os-release";
 /// the first "=", trimmed, with leading and trailing double quotes removed; empty when undefined.
 std::string_view parseOsReleaseVariable(std::string_view text, std::string_view varname);
 
-/// Reads varname from /etc/os-release as the context reads it (again at every call in the display); ends the
-/// run when the file cannot be read.
-std::string GetDistroVariable(Context& context, std::string_view varname);
+/// A variable of /etc/os-release, or why the file could not be read.
+struct OsReleaseValue {
+  std::string value;   ///< empty when the file does not define it, or cannot be read
+  sys::Error failure;  ///< why the file could not be read
+};
 
-/// The distro keyword: the distribution's PRETTY_NAME. A display of an unreadable os-release ends the run with
-/// the failure on standard output; the JSON reports it on standard error and gives null.
+/// Reads varname from /etc/os-release as the context reads it (again at every call in the display).
+OsReleaseValue GetDistroVariable(Context& context, std::string_view varname);
+
+/// The distro keyword: the distribution's PRETTY_NAME, or why os-release could not be read (which ends the
+/// display: app decides); the JSON reports that on standard error and gives null.
 struct Distro {
-  struct Value {
-    std::string prettyName;
-    std::string failure;  ///< why os-release could not be read; empty when it was
-  };
-  static Value read(Context& context);
-  static std::string display(const Value& value);
+  using Value = OsReleaseValue;
+  static Value read(Context& context) { return GetDistroVariable(context, "PRETTY_NAME"); }
+  static std::string display(const Value& value) { return value.value; }
   static void json(const Value& value, sys::JsonWriter& w);
+  static const sys::Error& failure(const Value& value) { return value.failure; }
 };
 
 }  // namespace facts

@@ -150,11 +150,7 @@ Meminfo readMeminfo() {
   return {keywords, std::move(r.data), std::move(r.failure)};
 }
 
-MemoryReading memoryReading(const Meminfo& m) {
-  // A directory opens but gives no data: zeros, as an empty file would.
-  if (m.failure.unopened()) return {{}, m.failure.describe()};
-  return {m.keywords, {}};
-}
+MemoryReading memoryReading(const Meminfo& m) { return {m.keywords, m.failure}; }
 
 template <bool used>
 MemoryReading MemoryFigure<used>::read(Context& context) {
@@ -163,14 +159,14 @@ MemoryReading MemoryFigure<used>::read(Context& context) {
 
 template <bool used>
 std::string MemoryFigure<used>::display(const Value& value) {
-  if (!value.openFailure.empty()) throw sys::EndRun{value.openFailure + "\n"};
   return formatMemory(value.info, used);
 }
 
 template <bool used>
 void MemoryFigure<used>::json(const Value& value, sys::JsonWriter& w) {
-  if (!value.openFailure.empty()) {
-    sys::err(value.openFailure + "\n");
+  // A directory opens but gives no data: zeros, as an empty file would.
+  if (value.failure.unopened()) {
+    sys::err(value.failure.describe() + "\n");
     w.null();
     return;
   }

@@ -67,20 +67,21 @@ Meminfo readMeminfo();
 
 /// MemTotal and MemFree as one read of /proc/meminfo gave them to the memoryUsed and memoryAll keywords.
 struct MemoryReading {
-  MemoryInfo info;          ///< 0 and 0 when meminfo opened but could not be read
-  std::string openFailure;  ///< why meminfo could not be opened; empty when it could
+  MemoryInfo info;     ///< 0 and 0 when meminfo could not be read
+  sys::Error failure;  ///< why meminfo could not be opened, or read once it was
 };
 MemoryReading memoryReading(const Meminfo& meminfo);
 
-/// The memoryUsed (used true) and memoryAll keywords: MiB in the display, bytes in the JSON. A display of a
-/// meminfo that cannot be opened ends the run with the failure on standard output; the JSON reports it on
-/// standard error and gives null.
+/// The memoryUsed (used true) and memoryAll keywords: MiB in the display, bytes in the JSON. A meminfo that
+/// cannot be opened gives its failure (which ends the display: app decides); the JSON reports it on standard
+/// error and gives null. One that opens but cannot be read (a directory) gives zeros.
 template <bool used>
 struct MemoryFigure {
   using Value = MemoryReading;
   static Value read(Context& context);
   static std::string display(const Value& value);
   static void json(const Value& value, sys::JsonWriter& w);
+  static const sys::Error& failure(const Value& value) { return value.failure; }
 };
 using MemoryUsed = MemoryFigure<true>;
 using MemoryAll = MemoryFigure<false>;

@@ -1,4 +1,4 @@
-// How the system layer reports a failure, and how a run is ended early.
+// How the system layer reports a failure: what failed, for the code above to describe and decide on.
 #pragma once
 
 #include <string>
@@ -42,11 +42,6 @@ struct Error {
   /// "op path: system error text", the way failures of file operations are described to the user; the path as
   /// safeForTerminal makes it.
   std::string describe() const;
-};
-
-/// Thrown to end the run early, with status 0; the run writes output to standard output and stops there.
-struct EndRun {
-  std::string output;
 };
 
 }  // namespace sys

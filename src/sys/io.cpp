@@ -18,32 +18,31 @@ int openRetrying(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
-namespace {
-
-// Writes all of text; returns 0 or the errno that stopped it.
-int writeFully(int fd, std::string_view text) {
+Error writeAll(int fd, std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return {"write", errno, {}};
       // A non-blocking descriptor that is full now: wait until the reader makes room. A reader that goes
       // away makes the next write fail with EPIPE.
       pollfd pfd{fd, POLLOUT, 0};
-      if (::poll(&pfd, 1, -1) < 0 && errno != EINTR) return errno;
+      if (::poll(&pfd, 1, -1) < 0 && errno != EINTR) return {"poll", errno, {}};
       continue;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  return 0;
+  return {};
 }
+
+namespace {
 
 // Writes content to fd and flushes it to the disk; a failure names path, the file the user knows.
 Error fill(int fd, std::string_view content, const std::string& path) {
-  if (int error = writeFully(fd, content); error != 0) return {"write", error, path};
+  if (Error failure = writeAll(fd, content)) return {failure.op, failure.error, path};
   if (::fsync(fd) != 0) return {"fsync", errno, path};
   return {};
 }
@@ -102,13 +101,7 @@ Error createThroughNamedFile(const std::string& path, std::string_view content) 
 
 }  // namespace
 
-// A full disk or a closed descriptor loses the display, nothing more.
-void writeAll(int fd, std::string_view text) { writeFully(fd, text); }
-
-void out(std::string_view text) {
-  // Nobody reads the display any more: showing the rest would only spend time.
-  if (writeFully(STDOUT_FILENO, text) == EPIPE) throw EndRun{};
-}
+Error out(std::string_view text) { return writeAll(STDOUT_FILENO, text); }
 void err(std::string_view text) { writeAll(STDERR_FILENO, text); }
 
 bool pathExists(const std::string& path) {

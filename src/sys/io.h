@@ -12,11 +12,12 @@
 namespace sys {
 
 /// Writes all of text to fd, calling write(2) again after a short write or EINTR and waiting (poll) while a
-/// non-blocking descriptor is full; a real error (EPIPE, ENOSPC, EBADF...) loses the rest.
-void writeAll(int fd, std::string_view text);
-/// writeAll to standard output; a reader that has gone (EPIPE) ends the run: EndRun, with nothing to write.
-void out(std::string_view text);
-/// writeAll to standard error.
+/// non-blocking descriptor is full; a real error (EPIPE, ENOSPC, EBADF...) loses the rest and is returned, a
+/// "write" without a path.
+Error writeAll(int fd, std::string_view text);
+/// writeAll to standard output.
+Error out(std::string_view text);
+/// writeAll to standard error, where a failure has nowhere to be told.
 void err(std::string_view text);
 
 /// open(2), again after EINTR.

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "facts/context.h"
-#include "sys/io.h"
 #include "utils/args/args.h"
 #include "utils/picture/setup.h"
 #include "utils/printing/colors.h"
@@ -19,8 +18,7 @@ inline constexpr uint64_t pngHeight = 12;  ///< inline picture height, in charac
 
 /// One run's options, colour table, picture choice, sources of facts and display.
 struct RunState {
-  /// A run that writes its display to standard output and its diagnostics to standard error.
-  RunState() : RunState(sys::out, sys::err) {}
+  /// A run that writes its display to out and its diagnostics to diagnostics.
   RunState(Sink out, Sink diagnostics) : display(std::move(out), std::move(diagnostics), colors, options) {}
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;

@@ -16,7 +16,9 @@ for how in missing directory; do
     want=$ISDIR
   fi
   # The id is read even when it is forced or no art is shown.
-  for args in "" --distro=Alpine "--noascii --nouwu" "--usepng --distro=arch" --ascii=/x; do
+  # In picture mode the id is wanted before the terminal is asked: nothing but the line, no query, no picture.
+  for args in "" --distro=Alpine "--noascii --nouwu" "--usepng --distro=arch" "--usepng --picture=iterm2" \
+    --ascii=/x; do
     # shellcheck disable=SC2086
     fs_run $args
     FS_NAME="os-release-unreadable: $how ${args:-(no arguments)}"
@@ -30,8 +32,8 @@ fs_end
 
 fs_begin os-release-and-missing-files
 fs_nofix /etc/os-release
-# A missing colour table is found first: its message, no display, no os-release error.
-fs_run_once
+# A missing colour table is found first: its message, no display, no os-release error, no picture.
+fs_run_once --usepng --picture=iterm2 --distro=arch
 expect_stdout ''
 expect_stderr "color was not found. a default config file has been generated in '~/.config/fluffyscan/colors'. rerun the program"$'\n'
 expect_rc 0
@@ -64,6 +66,13 @@ expect_rc 0
 fs_conf $'infoln blue memoryAll\nprintln * never'
 fs_run --noascii
 expect_stdout "$END"
+expect_stderr ''
+expect_rc 0
+# Nothing after the failure line: no logo rows that no statement used, no picture (which iterm2 sends on a pipe
+# too, after the rows), no later statement.
+fs_conf $'println * a\ninfoln * memoryAll\nprintln * never'
+fs_run --usepng --picture=iterm2 --distro=arch --nouwu
+expect_stdout "$(printf '%15s' '')a${RST}"$'\n'"$END"
 expect_stderr ''
 expect_rc 0
 # A layout without memory keywords never opens the file.

@@ -70,9 +70,10 @@ TEST_F(ContextTest, OutputsGivenAheadServeTheOnceEachRun) {
 
 TEST_F(ContextTest, ThePicturesIdIsForcedOrKept) {
   Context context;
-  EXPECT_EQ(context.pictureDistro(std::string("arch")), "arch");
+  EXPECT_EQ(context.pictureDistro(std::string("arch")).value, "arch");
   // Kept for the run: a later call, forced or not, gets the same id.
-  EXPECT_EQ(context.pictureDistro(std::nullopt), "arch");
+  EXPECT_EQ(context.pictureDistro(std::nullopt).value, "arch");
+  EXPECT_FALSE(context.pictureDistro(std::nullopt).failure);
 }
 
 }  // namespace
