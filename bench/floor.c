@@ -64,12 +64,11 @@ static void put(int fd, const char* s, size_t n) {
 
 static void out(const char* s) { put(1, s, strlen(s)); }
 
-/* Opened without blocking, then blocking again, and read to its end, as the program reads its files. /proc
- * files (kernel) are not made blocking again. */
+/* Opened without blocking and read to its end, as the program reads its files (a regular file never makes a
+ * read wait, so the program polls only a pipe). */
 static size_t readWhole(const char* path, char* buf, size_t size, int kernel) {
   int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return 0;
-  if (!kernel) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   size_t used = 0, chunk = kernel ? 4096 : 16384;
   ssize_t n;
   while (used + chunk < size && (n = read(fd, buf + used, chunk)) > 0) used += (size_t)n;

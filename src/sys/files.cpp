@@ -1,10 +1,12 @@
 #include "sys/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -19,14 +21,34 @@ namespace {
 // read that failed. Each read goes to a small buffer first and data grows from what the first read brought, so a
 // small file touches no more memory than it fills (a 16 KiB reservation for every file a run keeps cost a
 // child-free run 4 page faults and two heap growths, 3 to 4 per cent of its time).
-int readUpTo(int fd, std::string& data, size_t most, size_t chunk) {
+//
+// With patience, a descriptor that has nothing yet (a pipe whose writer is still at work) is waited for, until
+// patience has passed with nothing new; then the reading ends as at the file's end and stalled is set. Without,
+// nothing yet fails with EAGAIN. A regular file never has nothing yet, so it costs no clock or poll.
+int readUpTo(int fd, std::string& data, size_t most, size_t chunk,
+             std::optional<std::chrono::milliseconds> patience = std::nullopt, bool* stalled = nullptr) {
+  using Clock = std::chrono::steady_clock;
   char buf[16384];
   chunk = std::min(chunk, sizeof buf);
+  std::optional<Clock::time_point> idleSince;  // since when the reads find nothing
   while (data.size() < most) {
     ssize_t n = ::read(fd, buf, std::min(chunk, most - data.size()));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && patience) {
+      const Clock::time_point now = Clock::now();
+      if (!idleSince) idleSince = now;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*idleSince + *patience - now);
+      if (left.count() <= 0) {
+        if (stalled != nullptr) *stalled = true;
+        break;
+      }
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return errno;
+      continue;  // bytes, the end, or still nothing, which the time left then decides on
+    }
     if (n < 0) return errno;
     if (n == 0) break;
+    idleSince.reset();
     const size_t size = data.size() + static_cast<size_t>(n);
     // Doubling, as std::string would, but straight to most once a doubling would reach it: a last doubling
     // beyond it would hold twice the limit while copying.
@@ -69,11 +91,10 @@ ReadResult readFile(const std::string& path, size_t limit) {
     r.failure = {"open", errno, path};
     return r;
   }
-  if (int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   int error;
   try {
     // One byte past the limit tells a file of exactly limit bytes from a larger one.
-    error = readUpTo(fd, r.data, limit + 1, size_t{64} * 1024);
+    error = readUpTo(fd, r.data, limit + 1, size_t{64} * 1024, kPipePatience, &r.stalled);
     if (error == 0 && r.data.size() > limit) error = EFBIG;
   } catch (const std::bad_alloc&) {
     error = ENOMEM;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,16 +33,20 @@ int openForReading(const std::string& path, FileKind kind, struct stat* st = nul
 /// Files larger than this are not read at all: an endless device or a huge file would only exhaust memory.
 inline constexpr size_t kFileLimit = size_t{64} << 20;
 
+/// How long readFile waits on a pipe (or a terminal) that sends nothing new before it goes on without the rest.
+inline constexpr std::chrono::milliseconds kPipePatience{1000};
+
 /// Result of reading a whole file: the bytes, or why there are none (the call, "open" or "read", and its kind).
 struct ReadResult {
   std::string data;
   Error failure;
+  bool stalled = false;  ///< a pipe sent nothing for kPipePatience: data holds what came before
   bool ok() const { return !failure; }
 };
 
 /// Reads the whole file at path by streaming it; a file of more than limit bytes fails as a read with EFBIG,
-/// and memory running out as a read with ENOMEM. A FIFO without a writer reads as empty at once; reads then
-/// block as usual, so a pipe with a writer is read to its end.
+/// and memory running out as a read with ENOMEM. A FIFO without a writer reads as empty at once, and a pipe
+/// with a writer is read to its end, unless it sends nothing for kPipePatience: then what came is the content.
 ReadResult readFile(const std::string& path, size_t limit = kFileLimit);
 /// readFile, with any failure turned into empty text.
 std::string readFileOrEmpty(const std::string& path);

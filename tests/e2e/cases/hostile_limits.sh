@@ -109,6 +109,29 @@ RC=$?
 expect_rc 0
 expect_stdout "$art_rows"
 expect_stderr ''
+# A writer that keeps its end open and falls silent: after a second without new bytes the run goes on with what
+# came, as the logo, the layout and the colour table. This shell holds both ends open, silent.
+mkfifo "$T/silent"
+exec {holder}<>"$T/silent"
+printf 'ab\nc' 1<>"$T/silent"
+fs_timed "--ascii=$T/silent"
+expect_rc 0
+expect_stdout "$art_rows"
+expect_stderr ''
+expect_true "the silent logo pipe took $MS ms" test "$MS" -ge 1000 -a "$MS" -lt 5000
+rm "$(confdir)/conf" && ln -s "$T/silent" "$(confdir)/conf"
+printf 'println * x\nprintln * y' 1<>"$T/silent"
+fs_timed --noascii
+expect_stdout "$two_rows"
+expect_true "the silent layout pipe took $MS ms" test "$MS" -ge 1000 -a "$MS" -lt 5000
+rm "$(confdir)/colors" && ln -s "$T/silent" "$(confdir)/colors" && rm "$(confdir)/conf"
+fs_conf $'println red x\nprintln * y'
+printf 'red 255 0 0\n' 1<>"$T/silent"
+fs_timed --noascii
+expect_stdout "  $(sgr 255 0 0)x${RST}"$'\n'"  y${RST}"$'\n'
+expect_stderr ''
+expect_true "the silent colour pipe took $MS ms" test "$MS" -ge 1000 -a "$MS" -lt 5000
+exec {holder}>&-
 fs_end
 
 fs_begin interrupted-while-a-program-runs

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -65,7 +68,55 @@ TEST_F(ReadFileTest, FifoWithoutWriterReadsEmptyAtOnce) {
   ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
   ReadResult r = readFile(dir_ + "/fifo");
   EXPECT_TRUE(r.ok());
+  EXPECT_FALSE(r.stalled);
   EXPECT_EQ(r.data, "");
+}
+
+// A pipe is read to its end however slowly its writer writes, unless it falls silent for the patience: then
+// what came before is the content.
+TEST_F(ReadFileTest, APipeIsReadUntilItsEndOrASilence) {
+  using std::chrono::milliseconds;
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::vector<milliseconds> pauses;  ///< before each piece the writer writes
+    bool closes;                       ///< the writer closes its end after the last piece
+    const char* content;
+    bool stalled;
+  } cases[] = {
+      {{milliseconds(0), milliseconds(400), milliseconds(400)}, true, "abc", false},
+      {{milliseconds(0), milliseconds(300)}, false, "ab", true},
+      {{}, false, "", true},
+  };
+  for (const Case& c : cases) {
+    // The writer's end is open before the reader opens, as a writer at work has it.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (size_t i = 0; i < c.pauses.size(); ++i) {
+        ::usleep(static_cast<useconds_t>(c.pauses[i].count() * 1000));
+        const char piece = static_cast<char>('a' + i);
+        if (::write(writer, &piece, 1) != 1) ::_exit(1);
+      }
+      if (!c.closes) ::pause();
+      ::_exit(0);
+    }
+    ::close(writer);
+    const auto start = std::chrono::steady_clock::now();
+    ReadResult r = readFile(fifo);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(r.ok()) << c.content;
+    EXPECT_EQ(r.data, c.content);
+    EXPECT_EQ(r.stalled, c.stalled) << c.content;
+    if (c.stalled) {
+      EXPECT_GE(took, kPipePatience) << c.content;
+      EXPECT_LT(took, kPipePatience + milliseconds(900)) << c.content;
+    }
+  }
 }
 
 class FileLines : public ::testing::Test {
