@@ -92,6 +92,31 @@ oUwUt${RST}
 woUwUtew${RST}
   second line${RST}
 "
+  # The manual's examples with the real git and fortune, from inside a working tree and from outside one.
+  mkdir -p "$HOMEDIR/bin"
+  printf '#!/bin/sh\ngrep -c \047^\\[ \\]\047 ~/todo.txt\n' >"$HOMEDIR/bin/todo-count"
+  chmod +x "$HOMEDIR/bin/todo-count"
+  printf '[ ] mend the fence\n[x] feed the cat\n[ ] write the rows\n' >"$HOMEDIR/todo.txt"
+  git init -q -b feature/rows "$T/repo"
+  fs_env PATH="$STUBS:/usr/bin:/bin:/usr/games"
+  fs_conf $'print white branch:   \nrunln blue git branch --show-current 2>/dev/null\nrunln italic|nouwu fortune -s\nprint white to do:    \nrunln red ~/bin/todo-count'
+  for where in "$T/repo" /; do
+    fs_in_root /bin/sh -c 'cd "$0" && exec "$@"' "$where" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" --noascii \
+      </dev/null >"$T/stdout" 2>"$T/stderr"
+    RC=$? OUT=$T/stdout ERR=$T/stderr
+    branch=
+    [ "$where" = / ] || branch=featUwUwe/wows
+    expect_rc 0
+    expect_stderr ''
+    expect_true "the branch row from $where" test "$(sed -n 1p "$OUT")" = "  ${WHITE}bwanch:   ${RST}${BLUE}${branch}${RST}"
+    expect_true "the to-do row" test "$(tail -n 1 "$OUT")" = "  ${WHITE}to do:    ${RST}${RED}2${RST}"
+    fortune=$(sed '1d;$d' "$OUT")
+    expect_true "the fortune, a row a line, each italic: $fortune" \
+      test -n "$fortune" -a -z "$(grep -v "^  ${ESC}\[3m.*${ESC}\[0m\$" <<<"$fortune")"
+    expect_true "the fortune's tabs widened" test -z "$(grep -P '\t' <<<"$fortune")"
+  done
+  fs_env PATH="$STUBS"
+
   # Standard input is the null device, whatever the run's is.
   fs_conf $'runln * read line; echo "[$line] $?"'
   fs_exec --noascii --nouwu <<<"typed" >"$T/stdout" 2>"$T/stderr"
