@@ -2,6 +2,7 @@
 
 #include "facts/common.h"
 #include "facts/context.h"
+#include "facts/x11.h"
 #include "sys/dir.h"
 #include "sys/text.h"
 
@@ -55,6 +56,11 @@ Mode parseMode(std::string_view line) {
 std::vector<Mode> Resolution::read(Context& context) {
   std::vector<Mode> modes;
   for (const std::string& m : connectedModes(readConnectors(context))) modes.push_back(parseMode(m));
+  // No DRM device (Xvfb, a remote display, VNC): the outputs the X server shows.
+  if (modes.empty()) {
+    for (const OutputSize& size : context.x11().outputs)
+      modes.push_back(parseMode(std::to_string(size.width) + "x" + std::to_string(size.height)));
+  }
   return modes;
 }
 

@@ -1,9 +1,11 @@
 #include "facts/x11.h"
 
 #include <poll.h>
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,8 @@ namespace {
 constexpr std::chrono::milliseconds kX11Wait{1000};
 // The longest property read, in 4-byte units: window names and the settings are far smaller.
 constexpr uint32_t kPropertyUnits = 16384;
+// The outputs and CRTCs asked about: more than any machine drives.
+constexpr size_t kMaxOutputs = 64;
 
 uint32_t nativeWord(std::string_view bytes, size_t at) {
   uint32_t v = 0;
@@ -73,6 +77,8 @@ class Conversation {
   Conversation& operator=(const Conversation&) = delete;
 
   bool usable() const { return connection_ != nullptr && xcb_connection_has_error(connection_) == 0; }
+  /// Whether the server has gone, or the time is up.
+  bool over() const { return !usable() || deadline_.left().count() == 0; }
   xcb_connection_t* get() const { return connection_; }
   int screenNumber() const { return screenNumber_; }
 
@@ -176,68 +182,195 @@ std::optional<std::string> xsetting(const std::vector<XSetting>& settings, std::
   return std::nullopt;
 }
 
+namespace {
+
+/// The atoms the conversation needs; XCB_ATOM_NONE for one the server does not have (or did not say).
+struct Atoms {
+  xcb_atom_t check = XCB_ATOM_NONE, netName = XCB_ATOM_NONE, utf8 = XCB_ATOM_NONE;
+  xcb_atom_t selection = XCB_ATOM_NONE, settings = XCB_ATOM_NONE;
+};
+
+/// Every atom in one round trip.
+Atoms internAtoms(Conversation& x) {
+  auto intern = [&](const std::string& name) {
+    return xcb_intern_atom(x.get(), 1, static_cast<uint16_t>(name.size()), name.data());
+  };
+  const auto check = intern("_NET_SUPPORTING_WM_CHECK");
+  const auto netName = intern("_NET_WM_NAME");
+  const auto utf8 = intern("UTF8_STRING");
+  const auto selection = intern("_XSETTINGS_S" + std::to_string(x.screenNumber()));
+  const auto settings = intern("_XSETTINGS_SETTINGS");
+  Atoms a;
+  a.check = atom(x, check);
+  a.netName = atom(x, netName);
+  a.utf8 = atom(x, utf8);
+  a.selection = atom(x, selection);
+  a.settings = atom(x, settings);
+  return a;
+}
+
+// The three parts of the session are asked side by side in three rounds (their first requests, then the ones
+// that need those answers, then the answers read), so the conversation costs three round trips after the atoms.
+
+/// The window manager's name: the window _NET_SUPPORTING_WM_CHECK names on the root, then that window's name.
+class WindowManagerPart {
+ public:
+  void first(Conversation& x, xcb_window_t root, const Atoms& a) {
+    if (a.check != XCB_ATOM_NONE) check_ = askProperty(x, root, a.check, XCB_ATOM_WINDOW);
+  }
+  void second(Conversation& x, const Atoms& a) {
+    if (!check_) return;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    std::optional<std::string> value = property(x, *check_, XCB_ATOM_WINDOW);
+    if (value && value->size() >= sizeof window) std::memcpy(&window, value->data(), sizeof window);
+    if (window == XCB_WINDOW_NONE) return;
+    if (a.netName != XCB_ATOM_NONE && a.utf8 != XCB_ATOM_NONE) netName_ = askProperty(x, window, a.netName, a.utf8);
+    name_ = askProperty(x, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+  }
+  std::optional<std::string> answer(Conversation& x, const Atoms& a) {
+    std::optional<std::string> name;
+    if (netName_) name = property(x, *netName_, a.utf8);
+    std::optional<std::string> plainName;
+    if (name_) plainName = property(x, *name_, XCB_ATOM_STRING);
+    if (!name || name->empty()) name = plainName;
+    if (!name) return std::nullopt;
+    // Some set the name with its terminating NUL.
+    name->resize(std::strlen(name->c_str()));
+    if (name->empty()) return std::nullopt;
+    return name;
+  }
+
+ private:
+  std::optional<xcb_get_property_cookie_t> check_, netName_, name_;
+};
+
+/// The XSETTINGS manager's settings: the owner of the screen's selection, then its settings property.
+class SettingsPart {
+ public:
+  void first(Conversation& x, const Atoms& a) {
+    if (a.selection != XCB_ATOM_NONE && a.settings != XCB_ATOM_NONE)
+      owner_ = xcb_get_selection_owner(x.get(), a.selection);
+  }
+  void second(Conversation& x, const Atoms& a) {
+    if (!owner_) return;
+    Reply<xcb_get_selection_owner_reply_t> r = x.wait<xcb_get_selection_owner_reply_t>(owner_->sequence);
+    manager_ = r && r->owner != XCB_WINDOW_NONE;
+    if (manager_) settings_ = askProperty(x, r->owner, a.settings, a.settings);
+  }
+  /// Whether a manager owns the screen's selection, as the second round found.
+  bool manager() const { return manager_; }
+  std::vector<XSetting> answer(Conversation& x, const Atoms& a) {
+    if (!settings_) return {};
+    std::optional<std::string> data = property(x, *settings_, a.settings);
+    if (!data) return {};
+    return parseXSettings(*data).value_or(std::vector<XSetting>{});
+  }
+
+ private:
+  std::optional<xcb_get_selection_owner_cookie_t> owner_;
+  std::optional<xcb_get_property_cookie_t> settings_;
+  bool manager_ = false;
+};
+
+/// RandR's outputs of the screen: its version (which the server wants to hear first) and the screen's
+/// resources as they are, then every output and CRTC those list.
+class ScreensPart {
+ public:
+  void first(Conversation& x, xcb_window_t root, bool randr) {
+    if (!randr) return;
+    xcb_randr_query_version(x.get(), 1, 3);
+    resources_ = xcb_randr_get_screen_resources_current(x.get(), root);
+  }
+  void second(Conversation& x) {
+    if (!resources_) return;
+    Reply<xcb_randr_get_screen_resources_current_reply_t> r =
+        x.wait<xcb_randr_get_screen_resources_current_reply_t>(resources_->sequence);
+    if (!r) return;
+    const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(r.get());
+    const size_t outputCount =
+        std::min<size_t>(xcb_randr_get_screen_resources_current_outputs_length(r.get()), kMaxOutputs);
+    for (size_t i = 0; i < outputCount; ++i)
+      outputs_.push_back(xcb_randr_get_output_info(x.get(), outputs[i], r->config_timestamp));
+    const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(r.get());
+    const size_t crtcCount =
+        std::min<size_t>(xcb_randr_get_screen_resources_current_crtcs_length(r.get()), kMaxOutputs);
+    for (size_t i = 0; i < crtcCount; ++i) {
+      crtcs_.emplace_back(crtcs[i], xcb_randr_get_crtc_info(x.get(), crtcs[i], r->config_timestamp));
+    }
+  }
+  std::vector<OutputSize> answer(Conversation& x) {
+    std::vector<RandrOutput> outputs;
+    for (const xcb_randr_get_output_info_cookie_t& cookie : outputs_) {
+      Reply<xcb_randr_get_output_info_reply_t> r = x.wait<xcb_randr_get_output_info_reply_t>(cookie.sequence);
+      if (r) outputs.push_back({r->connection == XCB_RANDR_CONNECTION_CONNECTED, r->crtc});
+    }
+    std::vector<RandrCrtc> crtcs;
+    for (const auto& [id, cookie] : crtcs_) {
+      Reply<xcb_randr_get_crtc_info_reply_t> r = x.wait<xcb_randr_get_crtc_info_reply_t>(cookie.sequence);
+      if (r) crtcs.push_back({id, r->mode, r->width, r->height});
+    }
+    return outputSizes(outputs, crtcs);
+  }
+
+ private:
+  std::optional<xcb_randr_get_screen_resources_current_cookie_t> resources_;
+  std::vector<xcb_randr_get_output_info_cookie_t> outputs_;
+  std::vector<std::pair<xcb_randr_crtc_t, xcb_randr_get_crtc_info_cookie_t>> crtcs_;
+};
+
+/// The root window of the display's screen; nothing when the server has no such screen.
+std::optional<xcb_window_t> rootWindow(const Conversation& x) {
+  xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(x.get()));
+  for (int i = 0; i < x.screenNumber() && screen.rem > 0; ++i) xcb_screen_next(&screen);
+  if (screen.rem == 0) return std::nullopt;
+  return screen.data->root;
+}
+
+/// Whether the server has RandR, from the question xcb sent before the atoms. Asked only once the atoms are
+/// answered: replies come in order, so its answer is in by then and xcb does not wait for it.
+bool hasRandr(const Conversation& x) {
+  if (x.over()) return false;
+  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(x.get(), &xcb_randr_id);
+  return randr != nullptr && randr->present != 0;
+}
+
+}  // namespace
+
+std::vector<OutputSize> outputSizes(const std::vector<RandrOutput>& outputs, const std::vector<RandrCrtc>& crtcs) {
+  std::vector<OutputSize> sizes;
+  for (const RandrOutput& output : outputs) {
+    if (!output.connected || output.crtc == 0) continue;
+    for (const RandrCrtc& crtc : crtcs) {
+      if (crtc.id != output.crtc) continue;
+      if (crtc.mode != 0 && crtc.width != 0 && crtc.height != 0) sizes.push_back({crtc.width, crtc.height});
+      break;
+    }
+  }
+  return sizes;
+}
+
 X11Session askX11(const std::string& display, std::chrono::milliseconds wait) {
   X11Session session;
   Conversation x(display, wait);
   if (!x.usable()) return session;
-  xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(x.get()));
-  for (int i = 0; i < x.screenNumber() && screen.rem > 0; ++i) xcb_screen_next(&screen);
-  if (screen.rem == 0) return session;
-  const xcb_window_t root = screen.data->root;
-
-  // Every atom in one round trip, then the two windows, then their properties.
-  auto intern = [&](const std::string& name) {
-    return xcb_intern_atom(x.get(), 1, static_cast<uint16_t>(name.size()), name.data());
-  };
-  const auto checkCookie = intern("_NET_SUPPORTING_WM_CHECK");
-  const auto nameCookie = intern("_NET_WM_NAME");
-  const auto utf8Cookie = intern("UTF8_STRING");
-  const auto selectionCookie = intern("_XSETTINGS_S" + std::to_string(x.screenNumber()));
-  const auto settingsCookie = intern("_XSETTINGS_SETTINGS");
-  const xcb_atom_t check = atom(x, checkCookie);
-  const xcb_atom_t netName = atom(x, nameCookie);
-  const xcb_atom_t utf8 = atom(x, utf8Cookie);
-  const xcb_atom_t selection = atom(x, selectionCookie);
-  const xcb_atom_t settingsAtom = atom(x, settingsCookie);
-
-  std::optional<xcb_get_property_cookie_t> checkProperty;
-  if (check != XCB_ATOM_NONE) checkProperty = askProperty(x, root, check, XCB_ATOM_WINDOW);
-  std::optional<xcb_get_selection_owner_cookie_t> ownerCookie;
-  if (selection != XCB_ATOM_NONE && settingsAtom != XCB_ATOM_NONE)
-    ownerCookie = xcb_get_selection_owner(x.get(), selection);
-  xcb_window_t wmWindow = XCB_WINDOW_NONE;
-  if (checkProperty) {
-    std::optional<std::string> window = property(x, *checkProperty, XCB_ATOM_WINDOW);
-    if (window && window->size() >= sizeof wmWindow) std::memcpy(&wmWindow, window->data(), sizeof wmWindow);
-  }
-  xcb_window_t owner = XCB_WINDOW_NONE;
-  if (ownerCookie) {
-    Reply<xcb_get_selection_owner_reply_t> r = x.wait<xcb_get_selection_owner_reply_t>(ownerCookie->sequence);
-    if (r) owner = r->owner;
-  }
-
-  std::optional<xcb_get_property_cookie_t> netNameProperty, nameProperty, settingsProperty;
-  if (wmWindow != XCB_WINDOW_NONE) {
-    if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE) netNameProperty = askProperty(x, wmWindow, netName, utf8);
-    nameProperty = askProperty(x, wmWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-  }
-  session.xsettingsManager = owner != XCB_WINDOW_NONE;
-  if (owner != XCB_WINDOW_NONE) settingsProperty = askProperty(x, owner, settingsAtom, settingsAtom);
-  std::optional<std::string> name;
-  if (netNameProperty) name = property(x, *netNameProperty, utf8);
-  std::optional<std::string> plainName;
-  if (nameProperty) plainName = property(x, *nameProperty, XCB_ATOM_STRING);
-  if (!name || name->empty()) name = plainName;
-  if (name) {
-    // Some set the name with its terminating NUL.
-    name->resize(std::strlen(name->c_str()));
-    if (!name->empty()) session.wm = std::move(name);
-  }
-  if (settingsProperty) {
-    if (std::optional<std::string> data = property(x, *settingsProperty, settingsAtom)) {
-      if (auto settings = parseXSettings(*data)) session.settings = std::move(*settings);
-    }
-  }
+  const std::optional<xcb_window_t> root = rootWindow(x);
+  if (!root) return session;
+  xcb_prefetch_extension_data(x.get(), &xcb_randr_id);
+  const Atoms atoms = internAtoms(x);
+  const bool randr = hasRandr(x);
+  WindowManagerPart wm;
+  SettingsPart settings;
+  ScreensPart screens;
+  wm.first(x, *root, atoms);
+  settings.first(x, atoms);
+  screens.first(x, *root, randr);
+  wm.second(x, atoms);
+  settings.second(x, atoms);
+  screens.second(x);
+  session.wm = wm.answer(x, atoms);
+  session.xsettingsManager = settings.manager();
+  session.settings = settings.answer(x, atoms);
+  session.outputs = screens.answer(x);
   return session;
 }
 

@@ -1,5 +1,5 @@
-// What the X server of $DISPLAY says about the session: the window manager's name and the XSETTINGS
-// manager's settings, asked in one conversation through libxcb.
+// What the X server of $DISPLAY says about the session: the window manager's name, the XSETTINGS manager's
+// settings and the sizes of the screens RandR shows, asked in one conversation through libxcb.
 #pragma once
 
 #include <chrono>
@@ -34,11 +34,30 @@ std::optional<std::vector<XSetting>> parseXSettings(std::string_view data);
 /// The value of name among settings; nothing when it is not there.
 std::optional<std::string> xsetting(const std::vector<XSetting>& settings, std::string_view name);
 
+/// A RandR output as GetOutputInfo gives it: whether a monitor is connected, and the CRTC that drives it (0: off).
+struct RandrOutput {
+  bool connected = false;
+  uint32_t crtc = 0;
+};
+/// A RandR CRTC as GetCrtcInfo gives it: its mode (0: none) and the size it shows, rotation applied.
+struct RandrCrtc {
+  uint32_t id = 0, mode = 0;
+  unsigned width = 0, height = 0;
+};
+/// The size an output shows, in pixels.
+struct OutputSize {
+  unsigned width = 0, height = 0;
+  bool operator==(const OutputSize&) const = default;
+};
+/// The sizes of the connected outputs that show a mode, in the order of outputs (as xrandr lists them).
+std::vector<OutputSize> outputSizes(const std::vector<RandrOutput>& outputs, const std::vector<RandrCrtc>& crtcs);
+
 /// What one conversation with the X server found.
 struct X11Session {
-  std::optional<std::string> wm;   ///< _NET_WM_NAME (else WM_NAME) of the window _NET_SUPPORTING_WM_CHECK names
-  std::vector<XSetting> settings;  ///< the XSETTINGS manager's, for the display's screen
-  bool xsettingsManager = false;   ///< an XSETTINGS manager owns the screen's selection
+  std::optional<std::string> wm;    ///< _NET_WM_NAME (else WM_NAME) of the window _NET_SUPPORTING_WM_CHECK names
+  std::vector<XSetting> settings;   ///< the XSETTINGS manager's, for the display's screen
+  bool xsettingsManager = false;    ///< an XSETTINGS manager owns the screen's selection
+  std::vector<OutputSize> outputs;  ///< RandR's connected outputs on the display's screen, with their sizes
 };
 /// Asks the server of display; whatever it has not answered within wait counts as absent, the connection is
 /// then closed, and no thread or child is left behind.

@@ -111,6 +111,57 @@ expect_true "no display, only another user's i3: '$GOT'" [ -z "$GOT" ]
 expect_rc 0
 fs_end
 
+# resolution where DRM lists nothing (this root has no /sys/class/drm): the X server's RandR outputs, compared
+# with xrandr's connected outputs and their current modes on the same display; one Xvfb with two screens of
+# their own sizes, each named by the display; DRM's connectors, where there are, before the server.
+fs_begin resolution-x11
+fs_colors "$DEFAULT_COLORS"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -screen 1 1024x768x16 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
+PIDS+=($!)
+until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
+DISPLAY_NAME=:$(cat "$T/display")
+randr_answers() { DISPLAY=$DISPLAY_NAME xrandr; }
+until_ok 300 randr_answers || { echo "FAILED: Xvfb does not answer xrandr: $(cat "$T/xvfb.log")" >&2; exit 1; }
+# xrandr_modes DISPLAY: "W1xH1, W2xH2" of the connected outputs that show a mode, in xrandr's order.
+xrandr_modes() {
+  DISPLAY=$1 xrandr | awk '$2 == "connected" { for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) {
+    sub(/\+.*/, "", $i); printf "%s%s", n++ ? ", " : "", $i; break } }'
+}
+fs_conf $'infoln * resolution\n'
+for screen in 0 1; do
+  fs_env DISPLAY="$DISPLAY_NAME.$screen"
+  ref=$(xrandr_modes "$DISPLAY_NAME.$screen")
+  fs_run_once --noascii --nouwu
+  GOT=$(sed -e 's/^  //' -e "s/$ESC\\[0m\$//" "$OUT")
+  expect_true "screen $screen: resolution '$GOT', xrandr '$ref'" [ -n "$ref" -a "$GOT" = "$ref" ]
+  expect_stderr ''
+  fs_run_once --json
+  json=$(python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))["resolution"]))' "$OUT")
+  w=${ref%x*} h=${ref#*x}
+  expect_true "screen $screen: the report's resolution is $json" \
+    [ "$json" = "[{\"mode\": \"$ref\", \"width\": $w, \"height\": $h}]" ]
+done
+expect_true "the two screens' sizes" [ "$(xrandr_modes "$DISPLAY_NAME.0")/$(xrandr_modes "$DISPLAY_NAME.1")" = 1280x720/1024x768 ]
+# A connected DRM connector wins over the server; one that is not connected leaves the server's answer.
+fs_env DISPLAY="$DISPLAY_NAME"
+fs_rootfile /sys/class/drm/card0-HDMI-A-1/status $'disconnected\n'
+fs_rootfile /sys/class/drm/card0-HDMI-A-1/modes $'1920x1080\n'
+fs_run_once --noascii --nouwu
+expect_true "a disconnected DRM connector: the server's 1280x720" [ "$(cat "$OUT")" = "  1280x720$RST" ]
+fs_rootfile /sys/class/drm/card0-HDMI-A-1/status $'connected\n'
+fs_run_once --noascii --nouwu
+expect_true "a connected DRM connector: its 1920x1080" [ "$(cat "$OUT")" = "  1920x1080$RST" ]
+fs_nofix /sys
+# No display named, or one that is not there: empty.
+fs_unenv DISPLAY
+fs_run_once --noascii --nouwu
+expect_true "no display: empty" [ "$(cat "$OUT")" = "  $RST" ]
+fs_env DISPLAY=:99999
+fs_run_once --noascii --nouwu
+expect_true "an absent display: empty" [ "$(cat "$OUT")" = "  $RST" ]
+expect_rc 0
+fs_end
+
 fs_begin wm-wayland
 fs_colors "$DEFAULT_COLORS"
 chmod 711 "$T"

@@ -131,5 +131,25 @@ TEST(ParseXSettings, CutShortOrClaimingMore) {
   EXPECT_EQ(parseXSettings(Settings{}.property()), std::vector<XSetting>{});
 }
 
+TEST(OutputSizes, ConnectedOutputsThatShowAMode) {
+  const std::vector<RandrCrtc> crtcs = {{63, 70, 1920, 1080}, {64, 0, 0, 0}, {65, 71, 1080, 1920}, {66, 72, 0, 768}};
+  struct Case {
+    const char* what;
+    std::vector<RandrOutput> outputs;
+    std::vector<OutputSize> sizes;
+  } cases[] = {
+      {"none", {}, {}},
+      {"one on its CRTC", {{true, 63}}, {{1920, 1080}}},
+      {"in the outputs' order, rotated as the CRTC shows it", {{true, 65}, {true, 63}}, {{1080, 1920}, {1920, 1080}}},
+      {"connected but off", {{true, 0}, {true, 63}}, {{1920, 1080}}},
+      {"a CRTC without a mode", {{true, 64}}, {}},
+      {"a CRTC of no size", {{true, 66}}, {}},
+      {"not connected, though driven", {{false, 63}}, {}},
+      {"a CRTC the server did not describe", {{true, 99}}, {}},
+      {"two outputs on one CRTC (a clone)", {{true, 63}, {true, 63}}, {{1920, 1080}, {1920, 1080}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(outputSizes(c.outputs, crtcs), c.sizes) << c.what;
+}
+
 }  // namespace
 }  // namespace facts
