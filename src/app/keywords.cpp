@@ -69,6 +69,7 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
       row<MemoryUsage>("memoryUsage"),
       row<SwapUsage>("swapUsage"),
       row<Disk>("diskUsage"),
+      row<Disks>("disks"),
 
       // Network, power, display, session, processes and load.
       row<LocalIp>("localIp"),

@@ -1,11 +1,15 @@
 #include "facts/disk.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 
 #include "facts/common.h"
 #include "sys/files.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -62,6 +66,119 @@ void Disk::json(const Value& disk, sys::JsonWriter& w) {
   w.key("type");
   jsonText(w, disk->type.value_or(""));
   w.endObject();
+}
+
+std::string unescapeMountPath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    const auto octal = [&](size_t at) { return at < path.size() && path[at] >= '0' && path[at] <= '7'; };
+    if (path[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+      const int value = (path[i + 1] - '0') * 64 + (path[i + 2] - '0') * 8 + (path[i + 3] - '0');
+      if (value < 256) {
+        out.push_back(static_cast<char>(value));
+        i += 3;
+        continue;
+      }
+    }
+    out.push_back(path[i]);
+  }
+  return out;
+}
+
+std::optional<MountEntry> parseMountinfoLine(std::string_view line) {
+  // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS
+  std::array<std::string_view, 5> head{};
+  if (splitBlankFields(line, head) < head.size()) return std::nullopt;
+  const size_t dash = line.find(" - ");
+  if (dash == std::string_view::npos) return std::nullopt;
+  std::array<std::string_view, 2> tail{};
+  if (splitBlankFields(line.substr(dash + 3), tail) < tail.size()) return std::nullopt;
+  return MountEntry{unescapeMountPath(head[3]), unescapeMountPath(head[4]), std::string(tail[0]),
+                    unescapeMountPath(tail[1])};
+}
+
+bool holdsData(const MountEntry& mount) {
+  if (mount.type == "squashfs") return false;
+  return mount.source.starts_with("/dev/") || mount.type == "zfs";
+}
+
+std::vector<MountEntry> visibleMounts(std::vector<MountEntry> mounts) {
+  // A later mount on the same mount point, of any kind, hides the earlier one.
+  std::set<std::string_view> later;
+  std::vector<bool> hidden(mounts.size());
+  for (size_t i = mounts.size(); i-- > 0;) hidden[i] = !later.insert(mounts[i].mountPoint).second;
+  std::vector<MountEntry> out;
+  for (size_t i = 0; i < mounts.size(); ++i) {
+    if (!hidden[i]) out.push_back(std::move(mounts[i]));
+  }
+  return out;
+}
+
+std::vector<MountEntry> onePerDevice(const std::vector<DeviceMount>& mounts) {
+  std::vector<DeviceMount> kept;
+  for (const DeviceMount& m : mounts) {
+    auto seen = std::find_if(kept.begin(), kept.end(), [&](const DeviceMount& k) { return k.device == m.device; });
+    if (seen == kept.end()) {
+      kept.push_back(m);
+      continue;
+    }
+    const bool nearerRoot = m.mount.mountPoint.size() < seen->mount.mountPoint.size();
+    const bool bindFurtherDown = m.mount.root.size() > seen->mount.root.size();
+    if (nearerRoot && !bindFurtherDown) seen->mount = m.mount;
+  }
+  std::vector<MountEntry> out;
+  out.reserve(kept.size());
+  for (DeviceMount& k : kept) out.push_back(std::move(k.mount));
+  return out;
+}
+
+std::vector<DiskSpace> readDisks() {
+  std::vector<MountEntry> all;
+  // An overlay's line names all its layers: far longer than a kernel file's line.
+  static constexpr size_t kLongestLine = size_t{64} * 1024;
+  sys::forEachFileLine(
+      "/proc/self/mountinfo",
+      [&](std::string_view line) {
+        if (std::optional<MountEntry> entry = parseMountinfoLine(line)) all.push_back(std::move(*entry));
+        return all.size() < kMaxMounts;
+      },
+      size_t{16} * 1024 * 1024, kLongestLine);
+  std::vector<DeviceMount> mounts;
+  for (MountEntry& m : visibleMounts(std::move(all))) {
+    struct stat st {};
+    if (!holdsData(m) || ::stat(m.mountPoint.c_str(), &st) != 0) continue;
+    mounts.push_back({std::move(m), st.st_dev});
+    if (mounts.size() == kMaxDisks) break;
+  }
+  std::vector<DiskSpace> disks;
+  for (MountEntry& m : onePerDevice(mounts)) {
+    struct statvfs st {};
+    if (::statvfs(m.mountPoint.c_str(), &st) != 0) continue;
+    disks.push_back({std::move(m.mountPoint), std::move(m.type), diskSpace(st.f_blocks, st.f_bfree, st.f_frsize)});
+  }
+  return disks;
+}
+
+std::string formatDisks(const std::vector<DiskSpace>& disks) {
+  std::vector<std::string> shown;
+  shown.reserve(disks.size());
+  for (const DiskSpace& d : disks) shown.push_back(d.mount + " " + usage(d.space.used, d.space.total) + " - " + d.type);
+  return sys::join(shown, ", ");
+}
+
+void Disks::json(const Value& disks, sys::JsonWriter& w) {
+  w.beginArray();
+  for (const DiskSpace& d : disks) {
+    w.beginObject();
+    w.key("mount").string(d.mount);
+    w.key("type").string(d.type);
+    w.key("size").unsignedInteger(d.space.total);
+    w.key("used").unsignedInteger(d.space.used);
+    w.key("percent").unsignedInteger(wholePercent(d.space.used, d.space.total));
+    w.endObject();
+  }
+  w.endArray();
 }
 
 }  // namespace facts

@@ -70,6 +70,11 @@ def disk_total_type(text):
     return used_total.split(" / ")[1], rest.partition(") - ")[2]
 
 
+def disk_mount_total_type(text):
+    mount, _, rest = text.partition(" ")
+    return (mount, *disk_total_type(rest))
+
+
 # What the display prints for a typed value. Each rule takes the report's value and gives the display's text;
 # a rule may instead be a pair (function of the value, function of the display text) that compares both sides
 # through one view, for facts that change between the two runs.
@@ -84,6 +89,9 @@ DISPLAY_RULES = {
     "swapUsage": lambda v: "Disabled" if v is not None and v["total"] == 0 else usage(v),
     # Space on the test's root changes as other programs write: its total and type are compared.
     "diskUsage": (lambda v: v and (size(v["total"]), v["type"] or ""), lambda text: text and disk_total_type(text)),
+    # As diskUsage: the space in use changes as other programs write, so mount, size and type are compared.
+    "disks": (lambda ds: [(d["mount"], size(d["size"]), d["type"]) for d in ds],
+              lambda text: [disk_mount_total_type(t) for t in text.split(", ")] if text else []),
     "localIp": lambda v: "" if v is None else f"{v['address']}/{v['prefixLength']}",
     "battery": lambda bs: ", ".join(f"{b['capacity']}%" + (f" [{b['status']}]" if b["status"] else "") for b in bs),
     "resolution": lambda ms: ", ".join(m["mode"] for m in ms),
