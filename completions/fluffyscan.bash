@@ -8,7 +8,7 @@ _fluffyscan() {
   local prev=${COMP_WORDS[COMP_CWORD - 1]-} before=${COMP_WORDS[COMP_CWORD - 2]-}
   # The values of "--picture=" and "--distro=" (the ids with art or a picture of their own), in either way of
   # arriving.
-  local -A values=([picture]="auto iterm2 kitty sixel none" [distro]="Alpine alpine arch quib ubuntu")
+  local -A values=([picture]="auto iterm2 kitty sixel symbols none" [distro]="Alpine alpine arch quib ubuntu")
   local option v
   for option in "${!values[@]}"; do
     if [[ ($prev == --$option && $cur == "=") || ($before == --$option && $prev == "=") ]]; then

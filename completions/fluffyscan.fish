@@ -33,4 +33,4 @@ complete -c fluffyscan -n 'not string match -q -- "--*=*" (commandline -ct)' -a 
     --check\t"check the layout file and the colour table"'
 complete -c fluffyscan -n '__fluffyscan_value_of ascii' -l ascii -x -a '(__fluffyscan_logo_files)'
 complete -c fluffyscan -n '__fluffyscan_value_of distro' -l distro -x -a 'Alpine alpine arch quib ubuntu' -d 'distribution id'
-complete -c fluffyscan -n '__fluffyscan_value_of picture' -l picture -x -a 'auto kitty sixel iterm2 none' -d 'picture protocol'
+complete -c fluffyscan -n '__fluffyscan_value_of picture' -l picture -x -a 'auto kitty sixel iterm2 symbols none' -d 'picture protocol'

@@ -8,9 +8,11 @@
 #include "sys/config.h"
 #include "sys/error.h"
 #include "sys/files.h"
+#include "sys/tty.h"
 #include "utils/picture/setup.h"
 #include "utils/printing/colors.h"
 #include "utils/printing/logo.h"
+#include "utils/printing/picture.h"
 
 namespace app {
 
@@ -49,6 +51,15 @@ void CutePrintInit(RunState& state) {
   const std::string custom = o.Customascii ? sys::readFileOrEmpty(o.asciidir) : std::string();
   state.display.setLogo(
       utils::printing::splitLogo(utils::printing::chooseLogo(o, state.picture.has_value(), id.value, custom)));
+  // On a terminal the picture goes where the first row is on the screen, so the rows are followed as the
+  // terminal wraps them; one whose width is unknown gets the move by the rows begun at the end.
+  if (!state.picture || !state.picture->onScreen) return;
+  const sys::WindowCells window = sys::windowCells();
+  if (window.columns == 0) return;
+  state.screenRows = window.rows;
+  state.art = utils::printing::splitLogo(utils::printing::chooseLogo(o, false, id.value, custom));
+  state.display.followScreen(window.columns, state.picture->startColumn,
+                             [&state] { utils::printing::printPictureOnScreen(state); });
 }
 
 }  // namespace app

@@ -72,6 +72,12 @@ CellPixels cellPixelsFromWindowSize() {
   return {static_cast<unsigned>(ws.ws_xpixel / ws.ws_col), static_cast<unsigned>(ws.ws_ypixel / ws.ws_row)};
 }
 
+WindowCells windowCells() {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
 bool QuietTerminal::begin(int fd) {
   termios settings{};
   if (active_ || settingsFd >= 0 || fd < 0 || ::tcgetattr(fd, &settings) != 0) return false;

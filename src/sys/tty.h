@@ -48,6 +48,13 @@ struct CellPixels {
 };
 CellPixels cellPixelsFromWindowSize();
 
+/// The size of the terminal on standard output in character cells, by TIOCGWINSZ; 0 where it does not tell.
+struct WindowCells {
+  unsigned columns = 0;
+  unsigned rows = 0;
+};
+WindowCells windowCells();
+
 /// While one is active, the terminal hands over every byte at once and echoes nothing; output processing is
 /// left alone. The old settings come back when it is restored, when it is destroyed (dropping input nobody
 /// read), and when an ending signal ends the run (see atEndingSignal). One at a time.

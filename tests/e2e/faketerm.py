@@ -9,7 +9,7 @@ Everything COMMAND writes to the pty goes to standard output, byte for byte. REP
 (bytes the terminal sent that nobody read, as a reader in non-canonical mode would get them), ms (the run's wall time), asked (DA1 queries seen, plain and
 through tmux's passthrough).
 
-MODE: kitty, vt340 (xterm -ti vt340), xterm (plain xterm), never, split (kitty's answers a byte at a time),
+MODE: kitty, vt340 (xterm -ti vt340), xterm (plain xterm), st (st and alacritty: DA1 alone), never, split (kitty's answers a byte at a time),
 slow (vt340's answers after 80 ms), tmux-on / tmux-off (tmux 3.3 in kitty, passthrough on / off), term (never
 answers, and sends SIGTERM to the foreground process group 50 ms after the first query), urxvt (rxvt-unicode,
 which prints the kitty query as text: the second cursor report 33 columns on), urxvt-midline (the same with the
@@ -22,6 +22,7 @@ Every mode that answers reports the cursor (ESC [ 6n) where it stays, except urx
   --delay SECONDS     every answer comes this late (a slow link)
   --cell H;W          the cell size answer (ESC [ 6;H;W t) added before DA1's
   --pixels X;Y        the pty's size in pixels (TIOCGWINSZ), instead of 900;760
+  --size ROWS;COLUMNS the pty's size in cells, instead of 40;100
 """
 import fcntl
 import os
@@ -38,8 +39,9 @@ XTERM = b"\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
 TMUX = b"\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"
 
 URXVT = b"\x1b[?1;2c"
+ST = b"\x1b[?6c"
 
-PLAIN = {"kitty": KITTY, "vt340": VT340, "xterm": XTERM, "split": KITTY, "slow": VT340,
+PLAIN = {"kitty": KITTY, "vt340": VT340, "xterm": XTERM, "st": ST, "split": KITTY, "slow": VT340,
          "tmux-on": TMUX, "tmux-off": TMUX, "urxvt": URXVT, "urxvt-midline": URXVT}
 # The cursor reports for the two ESC [ 6n around the kitty query: (before, after).
 POSITIONS = {"urxvt": (b"1;1", b"1;34"), "urxvt-midline": (b"3;20", b"3;53")}
@@ -56,9 +58,10 @@ def main():
     delay = float(value("--delay", "0"))
     cell = value("--cell", None)
     xpixels, ypixels = (int(v) for v in value("--pixels", "900;760").split(";"))
+    rows, columns = (int(v) for v in value("--size", "40;100").split(";"))
     master, slave = os.openpty()
     # 100 x 40 cells of 9 x 19 pixels, as xterm reports them.
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 100, xpixels, ypixels))
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, xpixels, ypixels))
     before = termios.tcgetattr(slave)
     start = time.monotonic()
     pid = os.fork()

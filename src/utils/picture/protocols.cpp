@@ -5,6 +5,7 @@
 #include "utils/picture/iterm2.h"
 #include "utils/picture/kitty.h"
 #include "utils/picture/sixel.h"
+#include "utils/picture/symbols.h"
 
 namespace utils::picture {
 
@@ -16,12 +17,15 @@ bool sixelListed(const Seen& s) { return s.answered && s.answers.sixel(); }
 bool inlineImagesNamed(const Seen& s) {
   return s.answered && drawsInlineImages(s.answers.version, s.environment, s.trustEnvironment);
 }
+// Every terminal shows text, also one that did not answer in time.
+bool showsText(const Seen&) { return true; }
 
 // A plain array: g++ 12 puts a std::array whose type it deduces in writable data.
 constexpr Protocol kProtocols[] = {
     {"kitty", kittyAnswered, false, false, sendKitty},
     {"sixel", sixelListed, false, false, sendSixel},
     {"iterm2", inlineImagesNamed, true, true, sendInlineImage},
+    {"symbols", showsText, false, false, sendSymbols},
 };
 
 constexpr std::string_view kAuto = "auto";

@@ -22,6 +22,13 @@ void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
   }
 }
 
+// The colours symbols are drawn in; the environment tells of the terminal only outside tmux.
+SymbolColours coloursHere(std::string_view version, bool trustEnvironment) {
+  const bool vte = trustEnvironment && !sys::envOrEmpty("VTE_VERSION").empty();
+  return symbolColours(
+      {sys::envOrEmpty("TERM"), sys::envOrEmpty("COLORTERM"), version, vte, !sys::envOrEmpty("STY").empty()});
+}
+
 }  // namespace
 
 std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id, sys::Terminal& terminal) {
@@ -36,27 +43,39 @@ std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id, s
     // Saved or piped output keeps iTerm2's sequence, an empty one included; another protocol needs a picture.
     if (option.mode == Mode::automatic) return chosen;
     chosen.protocol = option.protocol;
+    chosen.colours = coloursHere({}, true);
     takeCellSize(chosen, 0, 0);
     if (!hasPicture && !chosen.protocol->sendsEmpty) return std::nullopt;
     return chosen;
   }
   if (!hasPicture) return std::nullopt;
+  chosen.onScreen = true;
+  const bool tmuxSet = !sys::envOrEmpty("TMUX").empty();
+  chosen.colours = coloursHere({}, !tmuxSet);
   if (option.mode == Mode::named) {
     chosen.protocol = option.protocol;
-    chosen.tmux = !sys::envOrEmpty("TMUX").empty();
+    chosen.tmux = tmuxSet;
     takeCellSize(chosen, 0, 0);
     return chosen;
   }
-  // A terminal that cannot be asked (no controlling terminal, a background job) gets the art, not a guess.
-  if (access != sys::TerminalAccess::askable || !terminal.quiet.begin(terminal.link.fd())) return std::nullopt;
+  const Environment env{sys::envOrEmpty("TERM_PROGRAM"), sys::envOrEmpty("LC_TERMINAL"), sys::envOrEmpty("MLTERM"),
+                        sys::envOrEmpty("KONSOLE_VERSION")};
+  // A terminal that cannot be asked (no controlling terminal, a background job) is seen as one that did not
+  // answer: what needs no answer, text, is drawn.
+  if (access != sys::TerminalAccess::askable || !terminal.quiet.begin(terminal.link.fd())) {
+    chosen.protocol = chooseProtocol(Seen{terminal::Answers{}, env, false, false});
+    if (chosen.protocol == nullptr) return std::nullopt;
+    takeCellSize(chosen, 0, 0);
+    return chosen;
+  }
   const terminal::Report report = terminal::probeTerminal(terminal.link.fd());
   // A terminal that did not answer in time stays quiet until the run ends, which drops what comes meanwhile.
   if (!report.timedOut) terminal.quiet.restore(false);
-  const Environment env{sys::envOrEmpty("TERM_PROGRAM"), sys::envOrEmpty("LC_TERMINAL"), sys::envOrEmpty("MLTERM"),
-                        sys::envOrEmpty("KONSOLE_VERSION")};
+  if (!report.answers.positions.empty()) chosen.startColumn = report.answers.positions.front().column;
   chosen.protocol = chooseProtocol(Seen{report.answers, env, !report.tmux, !report.timedOut});
   if (chosen.protocol == nullptr) return std::nullopt;
   chosen.tmux = report.tmux;
+  if (!report.timedOut) chosen.colours = coloursHere(report.answers.version, !report.tmux && !tmuxSet);
   takeCellSize(chosen, report.answers.cellWidth, report.answers.cellHeight);
   return chosen;
 }

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/tty.h"
 #include "utils/picture/protocols.h"
+#include "utils/picture/symbols.h"
 
 namespace utils::picture {
 
@@ -22,14 +24,19 @@ struct Choice {
   bool tmux = false;                       ///< the picture goes through tmux's passthrough
   unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for the picture's size on the screen
   unsigned cellHeight = kDefaultCellHeight;
+  SymbolColours colours = SymbolColours::indexed256;  ///< for the picture drawn with text
+  /// The display goes to a terminal: the picture is placed by the screen lines the rows take there.
+  bool onScreen = false;
+  unsigned startColumn = 1;        ///< where the display's first row begins, from 1, as the terminal reported it
+  std::vector<unsigned> rowLines;  ///< the screen lines each display row took, once known; one each where not
 };
 /// Decides how picture mode draws, for the picture of distribution id, by the "--picture=" option. With standard
 /// output a terminal (TERM not "dumb") and "--picture=auto" it asks the terminal, through standard input or
 /// /dev/tty (sys::TerminalLink), keeping it quiet meanwhile; when the terminal does not answer in time, it stays
 /// quiet, so that the run's end drops answers that come by then. To a pipe or a file, auto is iTerm2's sequence,
-/// which any terminal may ignore. Nothing when nothing is to be drawn ("--picture=none", no protocol the terminal
-/// draws, a terminal that cannot be asked, no picture for id on a terminal): the run is then as without
-/// "--usepng".
+/// which any terminal may ignore. A terminal that draws no graphics protocol, cannot be asked or does not answer in
+/// time gets the picture in symbols. Nothing when nothing is to be drawn ("--picture=none", no picture for id on a
+/// terminal): the run is then as without "--usepng".
 std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id, sys::Terminal& terminal);
 
 }  // namespace utils::picture

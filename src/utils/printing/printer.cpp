@@ -70,6 +70,17 @@ void Display::newLine() {
   printLogoIfAtBeginningOfNewLine();
   isInProgressLine_ = false;
   held_.push_back('\n');
+  if (logoEnded_ && logoIndex_ >= logoLines_.size()) {
+    flush();
+    std::function<void()> call = std::move(logoEnded_);
+    logoEnded_ = nullptr;
+    call();
+  }
+}
+
+void Display::followScreen(unsigned columns, unsigned startColumn, std::function<void()> logoEnded) {
+  screen_.emplace(columns, startColumn);
+  logoEnded_ = std::move(logoEnded);
 }
 
 void Display::printRemainingLogo() {
@@ -84,6 +95,7 @@ void Display::flush() {
     std::string& text;
     ~Empty() { text.clear(); }
   } empty{held_};
+  if (screen_) screen_->feed(held_);
   out_(held_);
 }
 

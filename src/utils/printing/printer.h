@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "utils/args/args.h"
 #include "utils/printing/colors.h"
+#include "utils/terminal/lines.h"
 
 namespace utils::printing {
 
@@ -61,6 +63,12 @@ class Display {
   /// A row has begun and not yet ended.
   bool isInProgressLine() const { return isInProgressLine_; }
 
+  /// From now on the rows are followed as a terminal columns wide lays them out, the first beginning in
+  /// startColumn, and logoEnded is called once, when the logo column's last row has ended.
+  void followScreen(unsigned columns, unsigned startColumn, std::function<void()> logoEnded);
+  /// The screen lines each ended row took, when followed.
+  const terminal::ScreenLines* screen() const { return screen_ ? &*screen_ : nullptr; }
+
  private:
   Sink out_;
   Sink diagnostics_;
@@ -71,6 +79,8 @@ class Display {
   uint64_t logoIndex_ = 0;
   bool isInProgressLine_ = false;
   std::string held_;  ///< not yet written; reused, so a long layout does not allocate per statement
+  std::optional<terminal::ScreenLines> screen_;
+  std::function<void()> logoEnded_;  ///< called once, then emptied
 
   Format readFormat(std::string_view format);
   void printStyled(std::string_view message, const Format& f);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "facts/context.h"
 #include "utils/args/args.h"
@@ -26,6 +28,11 @@ struct RunState {
   args::Options options;
   ColorTable colors;
   std::optional<picture::Choice> picture;  ///< how picture mode draws; none without it, or when nothing can be drawn
+  /// On a terminal: its height in rows, and the logo the display has without picture mode, shown instead of the
+  /// picture when the display's first row has left the screen before the picture could be drawn.
+  unsigned screenRows = 0;
+  std::vector<std::string> art;
+  bool pictureDrawn = false;  ///< drawn where the logo column ended, on the screen
   facts::Context context;
   Display display;  ///< styled by colors and options above
 };

@@ -16,9 +16,9 @@ expect() {
 
 expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json --check
 expect fluffyscan --p -- --picture=
-expect fluffyscan --picture = '' -- auto iterm2 kitty sixel none
-expect fluffyscan --picture = -- auto iterm2 kitty sixel none
-expect fluffyscan --picture = s -- sixel
+expect fluffyscan --picture = '' -- auto iterm2 kitty sixel symbols none
+expect fluffyscan --picture = -- auto iterm2 kitty sixel symbols none
+expect fluffyscan --picture = s -- sixel symbols
 expect fluffyscan --picture=k -- --picture=kitty
 expect fluffyscan --picture=x --
 expect fluffyscan --no -- --nouwu --noascii --nocolor

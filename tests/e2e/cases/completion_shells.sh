@@ -33,8 +33,8 @@ for shell in zsh fish; do
   c "fluffyscan --ascii=$T/cwd/o" -- "--ascii=$T/cwd/other"
   c 'fluffyscan --distro=' -- --distro=Alpine --distro=alpine --distro=arch --distro=quib --distro=ubuntu
   c 'fluffyscan --distro=ar' -- --distro=arch
-  c 'fluffyscan --picture=' -- --picture=auto --picture=iterm2 --picture=kitty --picture=none --picture=sixel
-  c 'fluffyscan --usepng --picture=s' -- --picture=sixel
+  c 'fluffyscan --picture=' -- --picture=auto --picture=iterm2 --picture=kitty --picture=none --picture=sixel --picture=symbols
+  c 'fluffyscan --usepng --picture=s' -- --picture=sixel --picture=symbols
   c 'fluffyscan --picture=q' --
 done
 cd / || exit 1

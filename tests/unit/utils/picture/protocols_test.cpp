@@ -8,13 +8,13 @@
 namespace utils::picture {
 namespace {
 
-TEST(ChooseProtocol, KittyThenSixelThenInlineImagesThenNone) {
+TEST(ChooseProtocol, KittyThenSixelThenInlineImagesThenSymbols) {
   struct Case {
     const char* name;
     std::string answers;
     Environment env;
     bool trustEnvironment;
-    std::string_view want;  ///< the protocol's word, empty for none
+    std::string_view want;  ///< the protocol's word
   };
   const Case cases[] = {
       {"kitty", "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", {}, true, "kitty"},
@@ -33,9 +33,10 @@ TEST(ChooseProtocol, KittyThenSixelThenInlineImagesThenNone) {
        "\x1b[?62c",
        {"vscode", "iTerm2", "3.9", "22.12"},
        false,
-       ""},
-      {"plain xterm", "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9c", {}, true, ""},
-      {"VTE", "\x1b[?65;1;9c", {"gnome-terminal", {}, {}, {}}, true, ""},
+       "symbols"},
+      {"plain xterm", "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9c", {}, true, "symbols"},
+      {"VTE", "\x1b[?65;1;9c", {"gnome-terminal", {}, {}, {}}, true, "symbols"},
+      {"GNU screen answering for itself", "\x1b[?1;2c", {}, true, "symbols"},
   };
   for (const Case& c : cases) {
     const terminal::Answers answers = terminal::parseAnswers(c.answers);
@@ -44,11 +45,13 @@ TEST(ChooseProtocol, KittyThenSixelThenInlineImagesThenNone) {
   }
 }
 
-TEST(ChooseProtocol, AnswersCutShortByTheTimeLimitChooseNone) {
-  // The kitty answer came, DA1 did not: the terminal may still be answering, so nothing is drawn.
+TEST(ChooseProtocol, AnswersCutShortByTheTimeLimitChooseSymbols) {
+  // The kitty answer came, DA1 did not: the terminal may still be answering, so no graphics, only text.
   const terminal::Answers answers = terminal::parseAnswers("\x1b_Gi=31;OK\x1b\\\x1bP>|Konsole 22.12.3\x1b\\");
   const Environment env{"vscode", {}, {}, "22.12"};
-  EXPECT_EQ(chooseProtocol(Seen{answers, env, true, false}), nullptr);
+  const Protocol* got = chooseProtocol(Seen{answers, env, true, false});
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->word, "symbols");
 }
 
 TEST(PictureOption, EveryWordOfTheTableAndNoOther) {
