@@ -129,6 +129,16 @@ HOME=$work/nokeywords where "$work/childfree-where.tsv" -n "$floor_rounds" -w "$
   "floor --no-children" "$floor" --no-children :: fluffyscan "$bin"
 echo
 
+echo "== A row of one's own: the child-free layout and one runln statement, against the same without it"
+# runln * true: one start of /bin/sh, whose built-in true prints nothing; the difference is what such a row costs.
+{ cat "$work/nokeywords.conf"; echo 'runln * true'; } >"$work/command.conf"
+home "$work/command" "$work/command.conf"
+time_runs "$work/command.tsv" -n "$floor_rounds" -w "$warmup" "child-free layout" "HOME=$work/nokeywords" "$bin" \
+  :: "and runln * true" "HOME=$work/command" "$bin"
+printf '  one such row costs %.3f ms (one /bin/sh -> %s)\n' \
+  "$(awk -F'\t' 'NR == 1 { e = $2 } NR == 2 { print ($2 - e) }' "$work/command.tsv")" "$(readlink -f /bin/sh)"
+echo
+
 echo "== Picture mode (--usepng --distro=arch), against the floor writing the same Base64 text"
 HOME=$work/default time_runs "$work/picture.tsv" -n "$floor_rounds" -w "$warmup" \
   "floor --png" "$floor" --png :: "fluffyscan --usepng --distro=arch" "$bin" --usepng --distro=arch
