@@ -98,8 +98,9 @@ std::vector<std::string> symbolRows(const images::Pixels& picture, unsigned colu
 void sendSymbols(const Choice& chosen, uint64_t columns, uint64_t rows, const Writer& out) {
   std::optional<images::Pixels> pixels = images::decodePng(images::pngFor(chosen.distro));
   if (!pixels) return;
-  const std::vector<std::string> cells = symbolRows(*pixels, static_cast<unsigned>(columns), static_cast<unsigned>(rows),
-                                                    chosen.cellWidth, chosen.cellHeight, chosen.colours);
+  const std::vector<std::string> cells =
+      symbolRows(*pixels, static_cast<unsigned>(columns), static_cast<unsigned>(rows), chosen.cellWidth,
+                 chosen.cellHeight, chosen.colours);
   // Below a display row that wrapped onto more lines than one, the next row of cells goes that much lower.
   std::string text;
   for (size_t i = 0; i < cells.size(); ++i) {
