@@ -99,6 +99,7 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
 
       // Graphics adapters, temperature, desktop.
       row<Gpus>("gpus"),
+      row<GpuDriver>("gpuDriver"),
       row<CpuTemp>("cpuTemp"),
       row<Theme>("theme"),
       row<Icons>("icons"),

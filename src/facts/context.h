@@ -12,6 +12,7 @@
 #include "facts/distro.h"
 #include "facts/memory.h"
 #include "facts/packages.h"
+#include "facts/pci.h"
 #include "facts/virt.h"
 #include "facts/x11.h"
 #include "sys/dir.h"
@@ -69,6 +70,8 @@ class Context {
   const X11Session& x11();
   /// The window manager among the user's own processes, looked for once (beside the fact, in facts/wm.cpp).
   const std::optional<std::string>& processWindowManager();
+  /// The PCI display devices, in the order shown, looked for once (beside the facts, in facts/pci.cpp).
+  const std::vector<PciDisplay>& pciDisplays();
   /// One package manager's count, counted once.
   std::optional<uint64_t> packageCount(const PackageManager& manager);
   /// Every manager's count.
@@ -96,6 +99,7 @@ class Context {
   std::optional<Appearance> appearance_;
   std::optional<X11Session> x11_;
   std::optional<std::optional<std::string>> processWindowManager_;
+  std::optional<std::vector<PciDisplay>> pciDisplays_;
   std::map<std::string_view, std::optional<uint64_t>> packageCounts_;
   std::optional<OsReleaseValue> pictureDistro_;
 };

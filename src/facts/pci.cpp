@@ -47,6 +47,9 @@ std::optional<PciDisplay> readDisplay(const std::string& folder, std::string add
   if (vendor > 0xffff || device > 0xffff) return std::nullopt;
   PciDisplay gpu{std::move(address), static_cast<uint16_t>(vendor), static_cast<uint16_t>(device)};
   gpu.bootVga = readFirstLine(folder + "/boot_vga") == "1";
+  char target[4096];
+  const ssize_t n = ::readlink((folder + "/driver").c_str(), target, sizeof target - 1);
+  if (n > 0) gpu.driver = driverName(std::string_view(target, static_cast<size_t>(n)));
   return gpu;
 }
 
@@ -175,8 +178,29 @@ std::vector<PciDisplay> orderDisplays(std::vector<PciDisplay> displays) {
   return displays;
 }
 
+std::string driverName(std::string_view linkTarget) {
+  std::string_view name = linkTarget.substr(linkTarget.rfind('/') + 1);
+  if (name.empty() || name == "." || name == "..") return {};
+  return std::string(name);
+}
+
+std::vector<PciDisplay> readPciDisplays(Context& context) { return orderDisplays(findDisplays(context)); }
+
+const std::vector<PciDisplay>& Context::pciDisplays() {
+  if (!pciDisplays_) pciDisplays_ = readPciDisplays(*this);
+  return *pciDisplays_;
+}
+
+std::vector<std::string> gpuDrivers(Context& context) {
+  std::vector<std::string> drivers;
+  for (const PciDisplay& g : context.pciDisplays()) {
+    if (!g.driver.empty()) drivers.push_back(g.driver);
+  }
+  return drivers;
+}
+
 std::vector<std::string> gpuNames(Context& context) {
-  const std::vector<PciDisplay> gpus = orderDisplays(findDisplays(context));
+  const std::vector<PciDisplay>& gpus = context.pciDisplays();
   if (gpus.empty()) return {};
   const std::vector<PciNames> names = lookUpNames(gpus);
   std::vector<std::string> shown;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "facts/fact.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -18,6 +19,7 @@ struct PciDisplay {
   uint16_t vendor = 0;
   uint16_t device = 0;
   bool bootVga = false;  ///< the adapter the firmware started on, as a rule the integrated one
+  std::string driver{};  ///< the kernel driver bound to it ("i915"); empty when there is none
 };
 
 /// A vendor and a device name from pci.ids; empty where it has none.
@@ -55,8 +57,17 @@ std::string gpuName(const PciDisplay& gpu, const PciNames& names);
 /// The adapters in the order shown: the boot adapter first, then by address.
 std::vector<PciDisplay> orderDisplays(std::vector<PciDisplay> displays);
 
+/// The driver a sysfs "driver" link's target names: its last part ("../../../bus/pci/drivers/i915" gives
+/// "i915"); empty when that is no name.
+std::string driverName(std::string_view linkTarget);
+
+/// The display devices in the order shown (Context::pciDisplays reads them once a run).
+std::vector<PciDisplay> readPciDisplays(Context& context);
+
 /// The names of the display devices, one per adapter.
 std::vector<std::string> gpuNames(Context& context);
+/// The drivers bound to the display devices, in the order of gpuNames; an adapter without one is left out.
+std::vector<std::string> gpuDrivers(Context& context);
 
 /// The gpus keyword: the display devices of /sys/class/drm/card*/device (else of /sys/bus/pci/devices), named
 /// from /usr/share/misc/pci.ids (else /usr/share/hwdata/pci.ids), joined with ", "; an array in the JSON.
@@ -65,6 +76,14 @@ struct Gpus {
   static Value read(Context& context) { return gpuNames(context); }
   static std::string display(const Value& names);
   static void json(const Value& names, sys::JsonWriter& w) { jsonTexts(w, names); }
+};
+
+/// The gpuDriver keyword: the drivers joined with ", "; an array in the JSON.
+struct GpuDriver {
+  using Value = std::vector<std::string>;
+  static Value read(Context& context) { return gpuDrivers(context); }
+  static std::string display(const Value& drivers) { return sys::join(drivers, ", "); }
+  static void json(const Value& drivers, sys::JsonWriter& w) { jsonTexts(w, drivers); }
 };
 
 }  // namespace facts

@@ -87,6 +87,55 @@ expect_true "--json gpus without devices: $(jq -c .gpus "$T/json")" [ "$(jq -c .
 expect_stderr ''
 fs_end
 
+# gpuDriver: the driver each adapter of gpus has, in gpus' order (the boot adapter first), against the "Kernel
+# driver in use" lines of lspci -k over the same tree; an adapter without a driver is left out.
+fs_begin gpu-drivers
+fs_colors "$DEFAULT_COLORS"
+# driver ADDRESS NAME: the device bound to NAME, as sysfs links it.
+driver() {
+  mkdir -p "$(fs_fixture "/sys/bus/pci/drivers/$2")"
+  ln -sfn "../../../bus/pci/drivers/$2" "$(fs_fixture "/sys/devices/pci0000:00/$1/driver")"
+}
+# lspci_drivers: lspci -k's drivers, one a line, in gpus' order (that of $ORDER, a list of addresses).
+lspci_drivers() {
+  fs_in_root "$LSPCI" -k -D -d ::03xx 2>/dev/null | awk -v order="$ORDER" '
+    /^[^\t]/ { at = $1 } /^\tKernel driver in use: / { d[at] = $5 }
+    END { n = split(order, o, " "); for (i = 1; i <= n; i++) if (o[i] in d) print d[o[i]] }'
+}
+# ours_drivers: the gpuDriver value, one a line, in $GOT.
+ours_drivers() {
+  fs_conf $'infoln * gpuDriver\n'
+  fs_run_once --noascii --nouwu
+  GOT=$(sed -e 's/^  //' -e "s/$ESC\\[0m\$//" -e 's/, /\n/g' "$OUT")
+}
+pcidev 0000:00:02.0 8086 3e92 030000 0 card0
+pcidev 0000:01:00.0 10de 2684 030000 1 card1
+pcidev 0000:02:00.0 1002 73bf 030000 0 card2
+pcidev 0000:00:1f.3 8086 a348 040300
+driver 0000:00:02.0 i915
+driver 0000:01:00.0 nvidia
+driver 0000:02:00.0 amdgpu
+driver 0000:00:1f.3 snd_hda_intel
+ORDER="0000:01:00.0 0000:00:02.0 0000:02:00.0"
+ours_drivers
+want=$(lspci_drivers)
+expect_true "drivers as lspci -k has them, the boot adapter's first: '$GOT' against '$want'" \
+  [ "$GOT" = "$want" -a "$want" = $'nvidia\ni915\namdgpu' ]
+fs_exec --json </dev/null >"$T/json" 2>/dev/null
+expect_true "--json gpuDriver: $(jq -c .gpuDriver "$T/json")" [ "$(jq -c .gpuDriver "$T/json")" = '["nvidia","i915","amdgpu"]' ]
+expect_true "--json gpus in the same order: $(jq -c .gpus "$T/json")" [ "$(jq -r '.gpus[0]' "$T/json")" = "NVIDIA AD102 [GeForce RTX 4090]" ]
+# No drm card: the bus, where one adapter is bound to vfio-pci and one to no driver.
+fs_nofix /sys
+pcidev 0000:00:02.0 8086 3e92 030000 1
+pcidev 0000:01:00.0 10de 2684 030000 0
+driver 0000:01:00.0 vfio-pci
+ORDER="0000:00:02.0 0000:01:00.0"
+ours_drivers
+want=$(lspci_drivers)
+expect_true "the bus: '$GOT' against '$want'" [ "$GOT" = "$want" -a "$want" = vfio-pci ]
+expect_stderr ''
+fs_end
+
 fs_begin gpus-hostile
 fs_colors "$DEFAULT_COLORS"
 FS_WRAP=(/usr/bin/timeout 20)

@@ -104,6 +104,7 @@ DISPLAY_RULES = {
     "terminalSize": lambda v: "" if v is None else f"{v['columns']}x{v['rows']}",
     "users": lambda names: ", ".join(names),
     "gpus": lambda names: ", ".join(names),
+    "gpuDriver": lambda names: ", ".join(names),
     "cpuTemp": lambda c: "" if c is None else f"{c:.1f}\u00b0C",
     "packages": lambda v: ", ".join(f"{n} ({m})" for m, n in v.items() if m != "total" and n),
     # The clock moves on between the two runs: a few seconds apart is the same reading.

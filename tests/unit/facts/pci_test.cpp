@@ -90,5 +90,20 @@ TEST(OrderDisplays, BootAdapterFirstThenAddress) {
   EXPECT_EQ(d[2].address, "0000:03:00.0");
 }
 
+TEST(FactsPci, DriverNames) {
+  struct Case {
+    const char* target;
+    const char* name;
+  } cases[] = {
+      {"../../../bus/pci/drivers/i915", "i915"},
+      {"../../../../bus/pci/drivers/vfio-pci", "vfio-pci"},
+      {"nvidia", "nvidia"},
+      {"../../../bus/pci/drivers/", ""},
+      {"..", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(driverName(c.target), c.name) << c.target;
+}
+
 }  // namespace
 }  // namespace facts
