@@ -67,6 +67,9 @@ install(FILES ${FLUFFYSCAN_DOC_PAGES} ${PROJECT_SOURCE_DIR}/docs/screenshot.png
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/terminals/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/terminals
   FILES_MATCHING PATTERN "*.png")
 install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
+# The manual's example layouts, blanks at line ends kept, to copy with cp: a terminal's copy drops them.
+file(GLOB FLUFFYSCAN_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.conf)
+install(FILES ${FLUFFYSCAN_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/fluffyscan.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/fluffyscan)
 install(CODE "
   file(CREATE_LINK ../../../fluffyscan/fluffyscan.schema.json

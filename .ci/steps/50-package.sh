@@ -43,6 +43,8 @@ dpkg-deb -x "$DEB" "$ROOT"
 [ -x "$ROOT/usr/share/fluffyscan/ansible/fluffyscan.fact" ] || fail "Ansible local fact missing or not executable"
 [ -f "$ROOT/usr/share/fluffyscan/ansible/fleet-report.yml" ] || fail "Ansible fleet report playbook missing"
 DOC=$ROOT/usr/share/doc/fluffyscan
+# The manual's example layouts, byte for byte (the blanks that end their label lines included).
+for f in examples/*.conf; do cmp -s "$DOC/$f" "$f" || fail "$f not installed as it is"; done
 cmp -s "$ROOT/usr/share/fluffyscan/fluffyscan.schema.json" docs/fluffyscan.schema.json || fail "JSON Schema missing"
 # The installed README's links lead to documents installed with it.
 bash tools/check-links.sh "$DOC" || fail "links of the installed documents that lead nowhere"

@@ -459,8 +459,9 @@ constexpr size_t kMaxProblems = 100;
 // Calls check(line, found) for each line of text that holds more than blanks, a carriage return at its end
 // reported and taken off first; gathers what it found with the line's number. A problem past the limit ends
 // the check with a line that says so, on its own line: there is one, so the rest is not checked.
+// With comments, a line whose first byte is "#" is not looked at.
 template <typename Check>
-std::vector<Problem> checkLines(std::string_view text, Check check) {
+std::vector<Problem> checkLines(std::string_view text, Check check, bool comments = false) {
   std::vector<Problem> problems;
   size_t number = 0;
   for (size_t start = 0; start <= text.size();) {
@@ -468,6 +469,7 @@ std::vector<Problem> checkLines(std::string_view text, Check check) {
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++number;
+    if (comments && line.starts_with('#')) continue;
     Findings found(kMaxProblems - problems.size());
     if (line.ends_with('\r')) {
       found.add("the line ends in a carriage return (a file saved with CRLF line ends?)");
@@ -493,21 +495,86 @@ std::string describe(const std::string& path, const std::vector<Problem>& proble
   return out;
 }
 
-/// A configuration file as the check reads it: its text, or none, and whether it is absent.
+/// A file as the check reads it: what a run reads from it, or none, and whether it is absent.
 struct CheckedFile {
   std::optional<std::string> text;
   bool absent = false;
 };
 
-// The file at path; when it cannot be read, the line that says why goes to report.
-CheckedFile readForCheck(const std::string& path, std::string& report) {
+// What the file at path is when it is not a regular file or a folder ("a FIFO"); empty otherwise.
+std::string kindOf(const std::string& path) {
+  switch (sys::fileType(path)) {
+    case sys::FileType::fifo:
+      return "a FIFO (named pipe)";
+    case sys::FileType::characterDevice:
+      return "a character device";
+    case sys::FileType::blockDevice:
+      return "a block device";
+    case sys::FileType::socket:
+      return "a socket";
+    case sys::FileType::regular:
+    case sys::FileType::folder:
+    case sys::FileType::none:
+    case sys::FileType::other:
+      break;
+  }
+  return {};
+}
+
+// The file at path, read as a run reads it. When it cannot be read (then followed by meaning, when given, which
+// says what a run makes of that), or a run would not get from it what its place suggests (a FIFO or a device
+// that gives nothing, a pipe that fell silent), a line that says so goes to report. An absent file is only
+// marked, unless meaning is given.
+CheckedFile readForCheck(const std::string& path, std::string& report, std::string_view meaning = {}) {
   sys::ReadResult r = sys::readFile(path);
-  if (r.ok()) return {std::move(r.data)};
-  const bool absent = r.failure.error == ENOENT || r.failure.error == ENOTDIR;
-  report += sys::safeForTerminal(path) + ": ";
-  report += absent ? std::string("no such file; the next run creates it with the default content\n")
-                   : std::string("cannot be read: ") + std::strerror(r.failure.error) + "\n";
-  return {std::nullopt, absent};
+  const std::string name = sys::safeForTerminal(path);
+  const std::string then = meaning.empty() ? std::string() : "; " + std::string(meaning);
+  if (r.ok()) {
+    const std::string kind = kindOf(path);
+    if (r.stalled) {
+      report += name + ": " + (kind.empty() ? std::string() : kind + ", ") +
+                "silent for 1 second: a run goes on with the " + std::to_string(r.data.size()) +
+                " bytes that came before\n";
+    } else if (!kind.empty() && r.data.empty()) {
+      report += name + ": " + kind + " that gave nothing (as one without a writer does): a run reads it as empty\n";
+    }
+    return {std::move(r.data)};
+  }
+  if (r.failure.error == ENOENT && !meaning.empty()) {
+    report += name + ": no such file" + then + "\n";
+  } else if (r.failure.error != ENOENT) {
+    const std::string kind = kindOf(path);
+    report += name + ": " + (kind.empty() ? std::string() : kind + " that ") +
+              "cannot be read: " + std::strerror(r.failure.error) + then + "\n";
+  }
+  return {std::nullopt, r.failure.error == ENOENT};
+}
+
+// A print statement whose text ends in ":" right before an info statement: the value follows the label without
+// a blank, as happens when a layout is copied from a terminal, which drops the blanks at the end of a line. A
+// note, not a mistake, on the print's line.
+std::vector<Problem> labelNotes(std::string_view layout) {
+  constexpr size_t kMaxNotes = 100;
+  std::vector<Problem> notes;
+  std::optional<Problem> label;  // the last statement, when it was such a print
+  size_t number = 0;
+  sys::forEachSplit(layout, '\n', [&](std::string_view line) {
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const auto s = parseStatement(line);
+    // Lines that do nothing leave the row as it was.
+    if (notes.size() == kMaxNotes || line.starts_with('#') || !s || !holds(kActions, s->action)) return;
+    if (label && s->action.starts_with("info")) {
+      label->text = "the text " + quoted(label->text) + " ends in \":\", so the value of line " +
+                    std::to_string(number) +
+                    " follows it without a blank: end the text in one (copying from a terminal drops the blanks at "
+                    "the end of a line)";
+      notes.push_back(std::move(*label));
+    }
+    label.reset();
+    if (s->action == "print" && s->rest.ends_with(':')) label = Problem{number, std::string(s->rest)};
+  });
+  return notes;
 }
 
 }  // namespace
@@ -523,38 +590,73 @@ std::vector<Problem> checkColorTable(std::string_view text) { return checkLines(
 
 std::vector<Problem> checkLayout(std::string_view text, const std::vector<std::string_view>& colorNames) {
   const Vocabulary vocabulary(colorNames);
-  return checkLines(text, [&](std::string_view line, Findings& found) { checkStatement(line, vocabulary, found); });
+  return checkLines(
+      text, [&](std::string_view line, Findings& found) { checkStatement(line, vocabulary, found); }, true);
 }
 
-int runCheck() {
+// "a, b and c".
+std::string listOf(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+int runCheck(const utils::args::Options& options) {
   const std::string colorPath = utils::printing::getColorFile();
   const std::string layoutPath = getConfigFile();
-  std::string report;
-  // A missing colour table is made with the default content by the next run, which the layout then meets.
+  std::string report;  // the mistakes and the files that cannot be read, on standard error
+  std::string ahead;   // what the next runs make, on standard output
+  std::vector<std::string> checked;
   CheckedFile colors = readForCheck(colorPath, report);
   std::string colorText;
   if (colors.text) {
     report += describe(colorPath, checkColorTable(*colors.text));
     colorText = std::move(*colors.text);
+    checked.push_back(sys::safeForTerminal(colorPath));
   } else if (colors.absent) {
+    // Made with the default content by the next run, which the layout then meets.
+    ahead += sys::safeForTerminal(colorPath) + ": not there yet: the next run creates it with the default content\n";
     colorText = utils::printing::kDefaultColors;
   }
   std::vector<std::string_view> names;
   sys::forEachSplit(colorText, '\n', [&](std::string_view line) {
     if (auto entry = utils::printing::parseColorLine(line)) names.push_back(entry->name);
   });
-  // Notes on commands that are not there follow the problems, and do not make a layout wrong.
+  // Notes (on commands that are not there, on labels that run into their values) follow the problems, and do
+  // not make a layout wrong.
   std::string notes;
-  if (CheckedFile layout = readForCheck(layoutPath, report); layout.text) {
+  CheckedFile layout = readForCheck(layoutPath, report);
+  if (layout.text) {
     report += describe(layoutPath, checkLayout(*layout.text, names));
-    notes = describe(layoutPath, commandNotes(*layout.text, sys::envOrEmpty("PATH"), sys::getHome()));
+    std::vector<Problem> found = commandNotes(*layout.text, sys::envOrEmpty("PATH"), sys::getHome());
+    for (Problem& p : labelNotes(*layout.text)) found.push_back(std::move(p));
+    std::stable_sort(found.begin(), found.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    notes = describe(layoutPath, found);
+    checked.push_back(sys::safeForTerminal(layoutPath));
+  } else if (layout.absent) {
+    // The run that makes the colour table ends there; the layout file comes with the run after it.
+    ahead += sys::safeForTerminal(layoutPath) + ": not there yet: the " +
+             (colors.absent ? "run after the next" : "next run") + " creates it with the default content\n";
   }
+  // The custom logo, at the path the option gives it ("~" made /home/USER, as for the display).
+  if (options.Customascii) {
+    constexpr std::string_view kEmptyLogo = "the logo is one empty row";
+    if (options.asciidir.empty()) {
+      report += "--ascii= names no file: " + std::string(kEmptyLogo) + "\n";
+    } else if (readForCheck(options.asciidir, report, std::string("the --ascii= file: ").append(kEmptyLogo)).text) {
+      checked.push_back(sys::safeForTerminal(options.asciidir));
+    }
+  }
+  sys::out(ahead);
   if (!report.empty()) {
     sys::err(report + notes);
     return 1;
   }
   if (!notes.empty()) sys::err(notes);
-  sys::out("no problems in " + sys::safeForTerminal(colorPath) + " and " + sys::safeForTerminal(layoutPath) + "\n");
+  if (!checked.empty()) sys::out("no problems in " + listOf(checked) + "\n");
   return 0;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utils/args/args.h"
+
 namespace app {
 
 /// One mistake in a file: the line it is on (counted from 1) and what is wrong there.
@@ -24,9 +26,10 @@ std::vector<Problem> checkColorTable(std::string_view text);
 /// The mistakes in the text of a layout file, whose format tokens may name the colours colorNames.
 std::vector<Problem> checkLayout(std::string_view text, const std::vector<std::string_view>& colorNames);
 
-/// Reads both configuration files, creating neither, and writes each mistake to standard error as
-/// "FILE:LINE: what is wrong", or one line to standard output when there is none. The exit status: 1 when
-/// something was wrong, else 0.
-int runCheck();
+/// Reads both configuration files, creating neither, and the custom logo file that options name, and writes
+/// each mistake to standard error as "FILE:LINE: what is wrong", or one line to standard output when there is
+/// none; a file that is not there yet is named on standard output with the run that creates it. The exit
+/// status: 1 when something was wrong, else 0.
+int runCheck(const utils::args::Options& options);
 
 }  // namespace app

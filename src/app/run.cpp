@@ -63,7 +63,7 @@ int run(int argc, char** argv) {
   try {
     state.options = utils::args::Initargs(argc, argv, [&state] { return Gethn(state.context); });
     // The check looks at the files the display reads, creates neither and shows nothing else.
-    if (state.options.check) return runCheck();
+    if (state.options.check) return runCheck(state.options);
     if (state.options.json) {
       // The report reads no configuration and shows no display: it works before the first run.
       state.context.setReads(facts::Reads::onceEach);

@@ -268,6 +268,18 @@ bool PagedFile::lockedByOthers(uint64_t offset, uint64_t length) const {
   return fileLock(fd_, F_OFD_GETLK, F_WRLCK, offset, length, &found) && found != F_UNLCK;
 }
 
+FileType fileType(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return FileType::none;
+  if (S_ISREG(st.st_mode)) return FileType::regular;
+  if (S_ISDIR(st.st_mode)) return FileType::folder;
+  if (S_ISFIFO(st.st_mode)) return FileType::fifo;
+  if (S_ISCHR(st.st_mode)) return FileType::characterDevice;
+  if (S_ISBLK(st.st_mode)) return FileType::blockDevice;
+  if (S_ISSOCK(st.st_mode)) return FileType::socket;
+  return FileType::other;
+}
+
 std::optional<FileVersion> fileVersion(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;

@@ -90,6 +90,11 @@ inline constexpr size_t kMaxLineLength = 4096;
 std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,
                                       size_t limit = size_t{16} * 1024 * 1024, size_t chunk = kMaxLineLength);
 
+/// The type of a file.
+enum class FileType { none, regular, folder, fifo, characterDevice, blockDevice, socket, other };
+/// The type of the file at path, after symbolic links; none when there is none.
+FileType fileType(const std::string& path);
+
 /// Which file is at a path and how large it is, to tell whether it changed between two looks.
 struct FileVersion {
   uint64_t device = 0, inode = 0, size = 0;

@@ -46,9 +46,10 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
 Options Initargs(int argc, char** argv, const std::function<std::string()>& userName) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Options options;
-  // The report and the check show no logo, so "~" in a logo path need not cost a run of whoami.
+  // The report shows no logo, so "~" in a logo path need not cost a run of whoami; the check looks for the logo
+  // where the display would.
   const auto given = [&](std::string_view option) { return std::find(args.begin(), args.end(), option) != args.end(); };
-  if (given("--json") || given("--check")) {
+  if (given("--json") && !given("--check")) {
     options = parseArgs(args, [] { return std::string(); });
   } else {
     options = parseArgs(args, userName);

@@ -3,15 +3,30 @@
 # created and no display, whatever else the command line says.
 . "$(dirname "$0")/../harness.sh"
 
-# A fresh home: both files are named as missing, and neither is made.
+# A fresh home: nothing is wrong. Each file is named with the run that creates it (the colour table the next
+# run, which ends there; the layout file the run after), and neither is made. With only the layout file
+# missing, the next run makes it; with only the colour table, the layout is checked against the default one.
 fs_begin check-fresh-home
 fs_run --check
-expect_rc 1
-expect_stdout ''
-expect_stderr "$(confdir)/colors: no such file; the next run creates it with the default content
-$(confdir)/conf: no such file; the next run creates it with the default content
+expect_rc 0
+expect_stdout "$(confdir)/colors: not there yet: the next run creates it with the default content
+$(confdir)/conf: not there yet: the run after the next creates it with the default content
 "
+expect_stderr ''
 expect_true "no file or folder created" test -z "$(find "$HOMEDIR" -mindepth 1)"
+fs_run_once
+fs_run --check
+expect_rc 0
+expect_stdout "$(confdir)/conf: not there yet: the next run creates it with the default content
+no problems in $(confdir)/colors
+"
+expect_stderr ''
+rm "$(confdir)/colors"
+fs_conf $'println magenta x\nprintln bleu x\n'
+fs_run --check
+expect_rc 1
+expect_stdout "$(confdir)/colors: not there yet: the next run creates it with the default content"$'\n'
+expect_stderr "$(confdir)/conf:2: unknown format token \"bleu\": did you mean blue?"$'\n'
 fs_end
 
 # The default files, as the first two runs make them: nothing to say.
@@ -66,6 +81,70 @@ expect_file "layout file untouched" "$(confdir)/conf" "$layout"
 fs_run_once
 expect_rc 0
 expect_true "the display is shown without --check" grep -qF "title" "$OUT"
+fs_end
+
+# Lines whose first byte is "#" are comments, as they do nothing in a run; a print whose text ends in ":" right
+# before an info gets a note (the value would follow without a blank), which does not make the layout wrong.
+fs_begin check-comments-and-labels
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'# my layout\n#print red x\n#\tanything at all\r\nprint white ip:\ninfoln blue localIp\nprint white up:\n\n# a comment between\ninfo * uptime\nprint white up: \ninfoln * uptime\nprintln white gpu:\ninfoln * GPU\n'
+fs_run --check
+expect_rc 0
+expect_stdout "no problems in $(confdir)/colors and $(confdir)/conf"$'\n'
+expect_stderr "$(confdir)/conf:4: the text \"ip:\" ends in \":\", so the value of line 5 follows it without a blank: end the text in one (copying from a terminal drops the blanks at the end of a line)
+$(confdir)/conf:6: the text \"up:\" ends in \":\", so the value of line 9 follows it without a blank: end the text in one (copying from a terminal drops the blanks at the end of a line)
+"
+fs_end
+
+# A FIFO in a file's place is named for what it is: without a writer it gives nothing, which a run reads as an
+# empty file; a writer that keeps its end open and falls silent is waited for 1 second, and what came before is
+# checked. Either is wrong.
+fs_begin check-fifos
+mkfifo "$T/fifo"
+fs_conf $'println red x\n'
+ln -s "$T/fifo" "$(confdir)/colors"
+fs_run --check
+expect_rc 1
+expect_stdout ''
+expect_stderr "$(confdir)/colors: a FIFO (named pipe) that gave nothing (as one without a writer does): a run reads it as empty
+$(confdir)/conf:1: unknown format token \"red\": not a colour of the colour table, nor bold, italic, nouwu or *
+"
+rm "$(confdir)/colors" "$(confdir)/conf" && fs_colors "$DEFAULT_COLORS" && ln -s "$T/fifo" "$(confdir)/conf"
+fs_run --check
+expect_rc 1
+expect_stderr "$(confdir)/conf: a FIFO (named pipe) that gave nothing (as one without a writer does): a run reads it as empty"$'\n'
+exec {holder}<>"$T/fifo"
+printf 'println bleu x\npri' 1<>"$T/fifo"
+fs_run_once --check
+expect_rc 1
+expect_stderr "$(confdir)/conf: a FIFO (named pipe), silent for 1 second: a run goes on with the 18 bytes that came before
+$(confdir)/conf:1: unknown format token \"bleu\": did you mean blue?
+$(confdir)/conf:2: too few words: a statement is ACTION FORMAT TEXT, separated by single blanks
+"
+exec {holder}>&-
+fs_end
+
+# Given --ascii=, the logo file is read too, at the path the option gives it ("~" is /home/ and the user name,
+# whatever HOME says), and named when it cannot be read; the other options change nothing.
+fs_begin check-logo-file
+fs_run_once
+fs_run_once
+printf 'art\n' >"$HOMEDIR/logo.txt"
+fs_run --check "--ascii=$HOMEDIR/logo.txt" --nocolor
+expect_rc 0
+expect_stderr ''
+expect_stdout "no problems in $(confdir)/colors, $(confdir)/conf and $HOMEDIR/logo.txt"$'\n'
+fs_run --check '--ascii=~/logo.txt'
+expect_rc 1
+expect_stdout ''
+expect_stderr $'/home/ann/logo.txt: no such file; the --ascii= file: the logo is one empty row\n'
+mkdir "$HOMEDIR/art"
+fs_run --check "--ascii=$HOMEDIR/art" --distro=arch
+expect_rc 1
+expect_stderr "$HOMEDIR/art: cannot be read: Is a directory; the --ascii= file: the logo is one empty row"$'\n'
+fs_run --check --ascii=
+expect_rc 1
+expect_stderr $'--ascii= names no file: the logo is one empty row\n'
 fs_end
 
 # A layout file that cannot be read is named with the reason; the colour table is still looked at. A control

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,8 @@ TEST(CheckLayout, NamesEachMistakeAndWhatWasMeant) {
       {"print red|bold|italic|nouwu|* x", {}},
       {"println red ", {}},
       {"   ", {}},
+      {"# a comment", {}},
+      {"#print red x\r", {}},  // does nothing in a run, so no carriage return to speak of either
       {"infoln blue hostnme", {"unknown keyword \"hostnme\": did you mean hostname?"}},
       {"info red Hostname", {"unknown keyword \"Hostname\": did you mean hostname?"}},
       {"infolm blue distro", {"unknown action \"infolm\": did you mean infoln?"}},
@@ -160,6 +164,41 @@ TEST(ClosestSpelling, OnlyWhatIsCloseEnoughToBeMeant) {
       EXPECT_FALSE(got) << c.word << " gave " << *got;
     }
   }
+}
+
+std::string sourceFile(const std::string& path) {
+  std::ifstream in(std::string(FLUFFYSCAN_SOURCE_DIR) + "/" + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(in.good() || in.eof()) << path;
+  return text.str();
+}
+
+// The example layouts that the manual page shows are installed as files, blanks at line ends included, and
+// pass the check with the colours the manual gives them.
+TEST(CheckLayout, TheManualsExamplesAreTheInstalledFiles) {
+  const std::string manual = sourceFile("man/fluffyscan.1");
+  const std::string marker = ".\\\" examples/";
+  size_t examples = 0;
+  for (size_t at = manual.find(marker); at != std::string::npos; at = manual.find(marker, at + 1)) {
+    const size_t eol = manual.find('\n', at);
+    const std::string file = manual.substr(at + 4, eol - at - 4);
+    const size_t begin = manual.find(".EX\n", eol) + 4, end = manual.find(".EE\n", begin);
+    ASSERT_LT(begin, end) << file;
+    std::string shown;
+    for (size_t i = begin; i < end; ++i) {
+      if (manual[i] == '\\' && i + 1 < end && std::string_view(" -e").find(manual[i + 1]) != std::string_view::npos) {
+        shown += manual[i + 1] == 'e' ? '\\' : manual[i + 1];
+        ++i;
+      } else {
+        shown += manual[i];
+      }
+    }
+    EXPECT_EQ(sourceFile(file), shown) << file;
+    EXPECT_TRUE(checkLayout(shown, {"red", "green", "blue", "white", "magenta", "orange"}).empty()) << file;
+    ++examples;
+  }
+  EXPECT_GE(examples, 2u);
 }
 
 // The distance by the whole table, as the definition gives it: insertions, deletions, substitutions and swaps of
