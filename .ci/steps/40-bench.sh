@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash bench/run.sh --quick
 bash bench/picture.sh --rounds 5
+bash bench/check.sh --quick
 bash bench/colors.sh --quick
 bash bench/dconf.sh --rounds 1
