@@ -5,9 +5,9 @@
 
 #include "check.h"
 #include "data/dpkg.h"
-#include "facts/common.h"
 #include "facts/cpu.h"
 #include "facts/disk.h"
+#include "facts/fields.h"
 #include "facts/kernel.h"
 #include "facts/memory.h"
 #include "facts/network.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "facts/common.h"
 #include "facts/context.h"
+#include "facts/settings_files.h"
 #include "sys/config.h"
 #include "sys/files.h"
 #include "sys/text.h"

@@ -1,6 +1,8 @@
 #include "facts/backlight.h"
 
-#include "facts/common.h"
+#include "facts/amounts.h"
+#include "facts/class_devices.h"
+#include "facts/context.h"
 #include "sys/dir.h"
 #include "sys/text.h"
 
@@ -34,10 +36,10 @@ std::string formatBrightness(const std::vector<Usage>& levels) {
   return sys::join(shown, ", ");
 }
 
-std::vector<Usage> readBrightness() {
+std::vector<Usage> readBrightness(Context& context) {
   std::vector<Backlight> lights;
   for (const std::string& dir : classDevices(kFolder, sys::listFolder(kFolder, kMaxClassListed))) {
-    lights.push_back({readFirstLine(dir + "brightness"), readFirstLine(dir + "max_brightness")});
+    lights.push_back({context.firstLine(dir + "brightness"), context.firstLine(dir + "max_brightness")});
   }
   return brightnessLevels(lights);
 }

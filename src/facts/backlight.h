@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "facts/common.h"
+#include "facts/amounts.h"
+#include "facts/fact.h"
 
 namespace facts {
 
@@ -21,12 +22,12 @@ std::vector<Usage> brightnessLevels(const std::vector<Backlight>& lights);
 std::string formatBrightness(const std::vector<Usage>& levels);
 
 /// The levels of /sys/class/backlight/*, in name order, the first 64.
-std::vector<Usage> readBrightness();
+std::vector<Usage> readBrightness(Context& context);
 
 /// The brightness keyword: each level as a whole percentage of its maximum.
 struct Brightness {
   using Value = std::vector<Usage>;
-  static Value read(Context&) { return readBrightness(); }
+  static Value read(Context& context) { return readBrightness(context); }
   static std::string display(const Value& levels) { return formatBrightness(levels); }
   static void json(const Value& levels, sys::JsonWriter& w);
 };

@@ -1,7 +1,7 @@
 #include "facts/context.h"
 
-#include "facts/common.h"
 #include "facts/distro.h"
+#include "facts/fields.h"
 #include "sys/spawn.h"
 
 namespace facts {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "facts/common.h"
 #include "facts/context.h"
+#include "facts/fields.h"
 #include "sys/dir.h"
 #include "sys/files.h"
 #include "sys/text.h"

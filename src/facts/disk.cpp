@@ -7,7 +7,7 @@
 #include <array>
 #include <set>
 
-#include "facts/common.h"
+#include "facts/amounts.h"
 #include "sys/files.h"
 #include "sys/text.h"
 

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "facts/common.h"
+#include "facts/amounts.h"
+#include "facts/fact.h"
 
 namespace facts {
 

@@ -1,6 +1,6 @@
 #include "facts/display.h"
 
-#include "facts/common.h"
+#include "facts/class_devices.h"
 #include "facts/context.h"
 #include "facts/x11.h"
 #include "sys/dir.h"
@@ -33,8 +33,8 @@ std::vector<Connector> readConnectors(Context& context) {
   std::vector<Connector> connectors;
   for (const std::string& dir : classDevices(kFolder, context.folder(kFolder, kMaxClassListed), isConnectorName)) {
     Connector c;
-    c.status = readFirstLine(dir + "status");
-    if (c.status == "connected") c.mode = readFirstLine(dir + "modes");
+    c.status = context.firstLine(dir + "status");
+    if (c.status == "connected") c.mode = context.firstLine(dir + "modes");
     connectors.push_back(std::move(c));
   }
   return connectors;

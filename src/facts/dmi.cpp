@@ -1,6 +1,5 @@
 #include "facts/dmi.h"
 
-#include "facts/common.h"
 #include "facts/context.h"
 #include "facts/kernel.h"
 

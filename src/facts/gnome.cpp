@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/dconf.h"
-#include "facts/common.h"
+#include "facts/settings_files.h"
 #include "sys/config.h"
 #include "sys/text.h"
 

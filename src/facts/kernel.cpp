@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "facts/common.h"
 #include "facts/context.h"
+#include "facts/fields.h"
 #include "sys/files.h"
 #include "sys/text.h"
 

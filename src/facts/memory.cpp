@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "facts/common.h"
+#include "facts/amounts.h"
 #include "facts/context.h"
 #include "sys/error.h"
 #include "sys/files.h"

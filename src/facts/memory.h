@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "facts/common.h"
+#include "facts/amounts.h"
+#include "facts/fact.h"
 #include "sys/error.h"
 
 namespace facts {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <optional>
 
-#include "facts/common.h"
+#include "facts/fields.h"
 #include "sys/files.h"
 #include "sys/text.h"
 

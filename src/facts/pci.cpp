@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "facts/common.h"
 #include "facts/context.h"
+#include "facts/fields.h"
 #include "sys/dir.h"
 #include "sys/files.h"
 #include "sys/text.h"
@@ -39,14 +39,14 @@ uint32_t readHex(const std::string& path) {
 }
 
 /// The display device at a sysfs device folder; nothing when it is not a PCI display device.
-std::optional<PciDisplay> readDisplay(const std::string& folder, std::string address) {
+std::optional<PciDisplay> readDisplay(Context& context, const std::string& folder, std::string address) {
   const uint32_t code = readHex(folder + "/class");
   if (code == UINT32_MAX || code >> 16 != kDisplayClass) return std::nullopt;
   const uint32_t vendor = readHex(folder + "/vendor");
   const uint32_t device = readHex(folder + "/device");
   if (vendor > 0xffff || device > 0xffff) return std::nullopt;
   PciDisplay gpu{std::move(address), static_cast<uint16_t>(vendor), static_cast<uint16_t>(device)};
-  gpu.bootVga = readFirstLine(folder + "/boot_vga") == "1";
+  gpu.bootVga = context.firstLine(folder + "/boot_vga") == "1";
   char target[4096];
   const ssize_t n = ::readlink((folder + "/driver").c_str(), target, sizeof target - 1);
   if (n > 0) gpu.driver = driverName(std::string_view(target, static_cast<size_t>(n)));
@@ -80,12 +80,13 @@ std::vector<PciDisplay> findDisplays(Context& context) {
     if (address.empty()) continue;
     bool seen = std::any_of(found.begin(), found.end(), [&](const PciDisplay& g) { return g.address == address; });
     if (seen) continue;
-    if (std::optional<PciDisplay> gpu = readDisplay(link, std::move(address))) found.push_back(std::move(*gpu));
+    if (std::optional<PciDisplay> gpu = readDisplay(context, link, std::move(address)))
+      found.push_back(std::move(*gpu));
   }
   if (!found.empty()) return found;
   // No card with a driver: the bus itself, as lspci reads it.
   for (const sys::DirEntry& e : sys::listFolder("/sys/bus/pci/devices", kMaxBusDevices)) {
-    if (std::optional<PciDisplay> gpu = readDisplay("/sys/bus/pci/devices/" + e.name, e.name)) {
+    if (std::optional<PciDisplay> gpu = readDisplay(context, "/sys/bus/pci/devices/" + e.name, e.name)) {
       found.push_back(std::move(*gpu));
     }
   }

@@ -1,6 +1,7 @@
 #include "facts/power.h"
 
-#include "facts/common.h"
+#include "facts/class_devices.h"
+#include "facts/context.h"
 #include "sys/dir.h"
 #include "sys/text.h"
 
@@ -31,16 +32,16 @@ std::string batteryValue(const std::vector<PowerSupply>& supplies) {
   return sys::join(shown, ", ");
 }
 
-std::vector<PowerSupply> readPowerSupplies() {
+std::vector<PowerSupply> readPowerSupplies(Context& context) {
   std::vector<PowerSupply> supplies;
   for (const std::string& dir : classDevices(kFolder, sys::listFolder(kFolder, kMaxClassListed))) {
     PowerSupply s;
-    s.type = readFirstLine(dir + "type");
+    s.type = context.firstLine(dir + "type");
     if (s.type == "Battery") {
-      s.present = readFirstLine(dir + "present");
-      s.scope = readFirstLine(dir + "scope");
-      s.capacity = readFirstLine(dir + "capacity");
-      s.status = readFirstLine(dir + "status");
+      s.present = context.firstLine(dir + "present");
+      s.scope = context.firstLine(dir + "scope");
+      s.capacity = context.firstLine(dir + "capacity");
+      s.status = context.firstLine(dir + "status");
     }
     supplies.push_back(std::move(s));
   }

@@ -18,7 +18,7 @@ struct PowerSupply {
 /// the order given.
 std::vector<PowerSupply> batteries(const std::vector<PowerSupply>& supplies);
 /// Every power supply under /sys/class/power_supply, in name order.
-std::vector<PowerSupply> readPowerSupplies();
+std::vector<PowerSupply> readPowerSupplies(Context& context);
 /// "87% [Discharging]" for each battery that is present and powers the system, joined with ", ", in the
 /// order given; empty when there is none.
 std::string batteryValue(const std::vector<PowerSupply>& supplies);
@@ -26,7 +26,7 @@ std::string batteryValue(const std::vector<PowerSupply>& supplies);
 /// The battery keyword: each battery's capacity and status; in the JSON the capacity as a number.
 struct Battery {
   using Value = std::vector<PowerSupply>;
-  static Value read(Context&) { return batteries(readPowerSupplies()); }
+  static Value read(Context& context) { return batteries(readPowerSupplies(context)); }
   static std::string display(const Value& batteries) { return batteryValue(batteries); }
   static void json(const Value& batteries, sys::JsonWriter& w);
 };

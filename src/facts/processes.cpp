@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "facts/common.h"
 #include "facts/context.h"
+#include "facts/fields.h"
 #include "sys/files.h"
 
 namespace facts {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "facts/common.h"
+#include "facts/context.h"
 #include "sys/dir.h"
 #include "sys/text.h"
 
@@ -24,7 +24,7 @@ unsigned channelNumber(std::string_view name, std::string_view suffix) {
   return n && *n <= UINT_MAX ? static_cast<unsigned>(*n) : 0;
 }
 
-HwmonChip readChip(const std::string& dir, std::string name) {
+HwmonChip readChip(Context& context, const std::string& dir, std::string name) {
   HwmonChip chip{std::move(name), {}};
   // In number order, so that temp1 (where the drivers put the package) is read first.
   std::vector<unsigned> numbers;
@@ -36,7 +36,7 @@ HwmonChip readChip(const std::string& dir, std::string name) {
   for (unsigned n : numbers) {
     const std::string prefix = dir + "/temp" + std::to_string(n);
     chip.temps.push_back(
-        {readFirstLine(prefix + "_label").value_or(""), n, readFirstLine(prefix + "_input").value_or("")});
+        {context.firstLine(prefix + "_label").value_or(""), n, context.firstLine(prefix + "_input").value_or("")});
     // The channel wanted is as a rule the first: the rest are the cores.
     if (cpuMilliCelsius({chip}, {})) break;
   }
@@ -99,14 +99,14 @@ std::string formatCelsius(int64_t milli) {
   return text + std::to_string(size / 10) + "." + std::to_string(size % 10) + "\u00b0C";
 }
 
-std::optional<int64_t> readCpuMilliCelsius() {
+std::optional<int64_t> readCpuMilliCelsius(Context& context) {
   std::vector<HwmonChip> chips;
   size_t examined = 0;
   for (const sys::DirEntry& e : sys::listFolder("/sys/class/hwmon", kMaxListed)) {
     if (++examined > kMaxExamined) break;
     const std::string dir = "/sys/class/hwmon/" + e.name;
-    std::string name = readFirstLine(dir + "/name").value_or("");
-    if (isCpuMonitor(name)) chips.push_back(readChip(dir, std::move(name)));
+    std::string name = context.firstLine(dir + "/name").value_or("");
+    if (isCpuMonitor(name)) chips.push_back(readChip(context, dir, std::move(name)));
   }
   std::vector<ThermalZone> zones;
   if (!cpuMilliCelsius(chips, zones)) {
@@ -114,7 +114,7 @@ std::optional<int64_t> readCpuMilliCelsius() {
       if (!e.name.starts_with("thermal_zone")) continue;
       if (zones.size() == kMaxExamined) break;
       const std::string dir = "/sys/class/thermal/" + e.name;
-      zones.push_back({readFirstLine(dir + "/type").value_or(""), readFirstLine(dir + "/temp").value_or("")});
+      zones.push_back({context.firstLine(dir + "/type").value_or(""), context.firstLine(dir + "/temp").value_or("")});
     }
   }
   return cpuMilliCelsius(chips, zones);

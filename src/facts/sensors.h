@@ -44,12 +44,12 @@ std::string formatCelsius(int64_t milli);
 
 /// The CPU temperature now in millidegrees: /sys/class/hwmon, else /sys/class/thermal; the first 64 entries
 /// of each.
-std::optional<int64_t> readCpuMilliCelsius();
+std::optional<int64_t> readCpuMilliCelsius(Context& context);
 
 /// The cpuTemp keyword: formatCelsius in the display, the same tenths of a degree as a number in the JSON.
 struct CpuTemp {
   using Value = std::optional<int64_t>;
-  static Value read(Context&) { return readCpuMilliCelsius(); }
+  static Value read(Context& context) { return readCpuMilliCelsius(context); }
   static std::string display(const Value& milli) { return milli ? formatCelsius(*milli) : std::string(); }
   static void json(const Value& milli, sys::JsonWriter& w);
 };

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "facts/common.h"
 #include "facts/context.h"
 #include "sys/config.h"
 

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <utility>
 
-#include "facts/common.h"
 #include "facts/context.h"
 #include "facts/cpu.h"
 #include "sys/files.h"

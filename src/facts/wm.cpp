@@ -8,7 +8,6 @@
 #include <cstring>
 #include <utility>
 
-#include "facts/common.h"
 #include "facts/context.h"
 #include "facts/processes.h"
 #include "facts/x11.h"
@@ -124,7 +123,7 @@ std::string wm(Context& context) {
   if (!wayland.empty()) {
     const std::string path = waylandSocketPath(wayland, sys::envOrEmpty("XDG_RUNTIME_DIR"));
     if (std::optional<pid_t> pid = path.empty() ? std::nullopt : socketPeer(path)) {
-      if (std::optional<std::string> comm = readFirstLine("/proc/" + std::to_string(*pid) + "/comm")) {
+      if (std::optional<std::string> comm = context.firstLine("/proc/" + std::to_string(*pid) + "/comm")) {
         if (std::optional<std::string_view> name = wmFromProcessName(*comm)) return std::string(*name);
         if (!comm->empty()) return *comm;
       }

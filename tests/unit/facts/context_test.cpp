@@ -58,6 +58,14 @@ TEST_F(ContextTest, AbsentFilesStayAbsent) {
   EXPECT_EQ(context.firstLine(path), std::nullopt);
 }
 
+// The first line of a file, blanks and tabs trimmed; nothing for a file that is not there or a folder.
+TEST_F(ContextTest, TheFirstLineOfAFileAndNothingElse) {
+  Context context;
+  EXPECT_EQ(context.firstLine(write("release", "  6.1.0-18-amd64\t\n#1 SMP\n")), "6.1.0-18-amd64");
+  EXPECT_EQ(context.firstLine(dir_ + "/missing"), std::nullopt);
+  EXPECT_EQ(context.firstLine(dir_), std::nullopt);
+}
+
 // The programs' outputs: given ahead (a run that starts them together) they are not run again when read once
 // each; the display runs them at every use.
 TEST_F(ContextTest, OutputsGivenAheadServeTheOnceEachRun) {
