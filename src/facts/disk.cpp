@@ -8,6 +8,7 @@
 #include <set>
 
 #include "facts/amounts.h"
+#include "facts/fields.h"
 #include "sys/files.h"
 #include "sys/text.h"
 
