@@ -12,7 +12,7 @@ Context::Context(Reads reads) : reads_(reads) {
   files_.fileSystem = systemFiles().fileSystem;
 }
 
-std::optional<std::string> Context::readCached(const std::string& path, size_t limit) {
+std::optional<std::string> Context::readCached(const std::string& path, size_t limit, bool oneCall) {
   auto it = fileCache_.find(path);
   if (it != fileCache_.end()) {
     const CachedFile& f = it->second;
@@ -23,13 +23,19 @@ std::optional<std::string> Context::readCached(const std::string& path, size_t l
     }
   }
   CachedFile& f = fileCache_[path];
-  f.text = sys::readKernelFile(path, limit);
+  f.text = oneCall ? sys::readInOneCall(path, limit) : sys::readKernelFile(path, limit);
   f.limit = limit;
   return f.text;
 }
 
 std::optional<std::string> Context::firstLine(const std::string& path) {
   std::optional<std::string> text = readCached(path, kKernelFileLimit);
+  if (!text) return std::nullopt;
+  return std::string(facts::firstLine(*text));
+}
+
+std::optional<std::string> Context::firstLineInOneCall(const std::string& path, size_t limit) {
+  std::optional<std::string> text = readCached(path, limit, true);
   if (!text) return std::nullopt;
   return std::string(facts::firstLine(*text));
 }

@@ -61,6 +61,9 @@ class Context {
   const FileLookup& files() const { return files_; }
   /// The first line of a kernel or system file, blanks trimmed; nothing when it cannot be read.
   std::optional<std::string> firstLine(const std::string& path);
+  /// The same of a file that gives all it holds to one read (a process's comm), read in three calls when it is
+  /// not read already; what it reads is what files() gives for the path from then on.
+  std::optional<std::string> firstLineInOneCall(const std::string& path, size_t limit);
   /// The entries of a folder, listed once (the first limit by name).
   const std::vector<sys::DirEntry>& folder(const std::string& path, size_t limit);
   /// The desktop's settings files, read once.
@@ -85,7 +88,7 @@ class Context {
     std::optional<std::string> text;
     size_t limit = 0;
   };
-  std::optional<std::string> readCached(const std::string& path, size_t limit);
+  std::optional<std::string> readCached(const std::string& path, size_t limit, bool oneCall = false);
   bool fresh(bool known) const { return !known || reads_ == Reads::atEveryUse; }
 
   Reads reads_;

@@ -118,6 +118,21 @@ std::optional<std::string> readKernelFile(const std::string& path, size_t limit)
   return std::move(r.data);
 }
 
+std::optional<std::string> readInOneCall(const std::string& path, size_t limit) {
+  const int fd = openForReading(path, FileKind::any);
+  if (fd < 0) return std::nullopt;
+  std::string text(limit, '\0');
+  ssize_t got = -1;
+  do {
+    got = ::read(fd, text.data(), text.size());
+  } while (got < 0 && errno == EINTR);
+  const int error = got < 0 ? errno : 0;
+  ::close(fd);
+  if (got < 0 && error != EAGAIN) return std::nullopt;
+  text.resize(got < 0 ? 0 : static_cast<size_t>(got));
+  return text;
+}
+
 ReadResult readKernelFileOf(const std::string& path, FileKind kind, size_t limit) {
   ReadResult r;
   int fd = openForReading(path, kind);

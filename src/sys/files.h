@@ -54,6 +54,10 @@ std::string readFileOrEmpty(const std::string& path);
 /// Up to limit bytes of a kernel or system file (/proc, /sys); nothing when it cannot be opened or read, or is
 /// a directory. Reads never wait: a FIFO or a device in its place gives what it holds now.
 std::optional<std::string> readKernelFile(const std::string& path, size_t limit = size_t{64} * 1024);
+/// Up to limit bytes of a file that gives all it holds to one read (a process's comm), in three calls: the open,
+/// one read and the close. Nothing when it cannot be opened or read; empty for a FIFO or a device with nothing
+/// to give now.
+std::optional<std::string> readInOneCall(const std::string& path, size_t limit);
 /// readKernelFile of a path of kind, saying why it failed: it cannot be opened or is not of kind, or a read fails
 /// (a directory opened as FileKind::any).
 ReadResult readKernelFileOf(const std::string& path, FileKind kind, size_t limit = size_t{64} * 1024);

@@ -111,6 +111,122 @@ expect_true "no display, only another user's i3: '$GOT'" [ -z "$GOT" ]
 expect_rc 0
 fs_end
 
+# No display named, and systemd-logind keeps the user's sessions: their leaders and scopes' processes are looked
+# at, the graphical session first, then the graphical services of the user's service manager; the rest of the
+# machine's processes are not read, and what the sessions do not hold is not guessed from them. The state
+# files as logind 252 writes them.
+fs_begin wm-logind
+fs_colors "$DEFAULT_COLORS"
+fs_unenv DISPLAY WAYLAND_DISPLAY
+me=$(id -u)
+CG=/sys/fs/cgroup/user.slice/user-$me.slice
+# process PID COMM: a process of the fixture /proc.
+process() { fs_rootfile "/proc/$1/comm" "$2"$'\n'; }
+user_file() {
+  fs_rootfile "/run/systemd/users/$me" "# This is private data. Do not parse.
+NAME=ann
+STATE=active
+STOPPING=no
+RUNTIME=/run/user/$me
+SERVICE_JOB=/org/freedesktop/systemd1/job/1523
+SLICE=user-$me.slice
+$1
+REALTIME=1767520000000000
+MONOTONIC=31000000
+LAST_SESSION_TIMESTAMP=1767520100000000
+SESSIONS=$2
+SEATS=seat0
+ACTIVE_SESSIONS=$2
+ONLINE_SESSIONS=$2
+ACTIVE_SEATS=seat0
+ONLINE_SEATS=seat0
+"
+}
+session_file() {
+  fs_rootfile "/run/systemd/sessions/$1" "# This is private data. Do not parse.
+UID=$me
+USER=ann
+ACTIVE=1
+IS_DISPLAY=$4
+STATE=active
+REMOTE=0
+TYPE=$2
+ORIGINAL_TYPE=$2
+CLASS=user
+SCOPE=session-$1.scope
+FIFO=/run/systemd/sessions/$1.ref
+SEAT=seat0
+TTY=tty$1
+SERVICE=lightdm
+VTNR=$1
+LEADER=$3
+REALTIME=1767520000000000
+MONOTONIC=31000000
+"
+}
+# The machine's processes: an i3 of the user's outside any session listed, first in /proc's order.
+process 300 i3
+process 4100 sshd
+process 4105 bash
+process 5990 lightdm
+process 6000 openbox
+process 6010 xterm
+user_file 'DISPLAY=2' '3 2'
+session_file 3 tty 4100 0
+session_file 2 x11 5990 1
+fs_rootfile "$CG/session-3.scope/cgroup.procs" $'4100\n4105\n'
+fs_rootfile "$CG/session-2.scope/cgroup.procs" $'5990\n6000\n6010\n'
+ours
+expect_true "the graphical session's openbox, not the i3 outside the sessions: '$GOT'" [ "$GOT" = Openbox ]
+# What the program opened of /proc: the graphical session's processes up to its window manager, nothing else.
+fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -e trace=openat,stat,newfstatat -o "$T/trace" "$BIN" \
+  --noascii --nouwu >/dev/null 2>&1
+read_procs=$(grep -o '"/proc/[0-9]*[/"]' "$T/trace" | grep -o '[0-9]*' | sort -un | tr '\n' ' ')
+expect_true "the processes read: '$read_procs', the leader and its scope's up to openbox" [ "$read_procs" = "5990 6000 " ]
+expect_true "open of the leader's and openbox's comm, then openbox's owner: $(grep -c /proc/ "$T/trace") calls" \
+  [ "$(grep -o '"/proc/[0-9/a-z]*"' "$T/trace" | tr '\n' ' ')" = '"/proc/5990/comm" "/proc/6000/comm" "/proc/6000" ' ]
+# A window manager that leads the session; one in the tty session found after the graphical one's (none).
+process 5990 i3
+ours
+expect_true "the session's leader: '$GOT'" [ "$GOT" = i3 ]
+process 5990 lightdm
+process 6000 Xorg
+process 4105 fluxbox
+ours
+expect_true "the tty session's fluxbox (startx): '$GOT'" [ "$GOT" = Fluxbox ]
+# GNOME Shell started by the user's service manager, in session.slice.
+process 4105 bash
+fs_rootfile "$CG/user@$me.service/session.slice/org.gnome.Shell@wayland.service/cgroup.procs" $'7000\n'
+fs_rootfile "$CG/user@$me.service/session.slice/org.gnome.SettingsDaemon.Color.service/cgroup.procs" $'7010\n'
+process 7000 gnome-shell
+process 7010 gsd-color
+ours
+expect_true "GNOME Shell among the graphical services: '$GOT'" [ "$GOT" = Mutter ]
+# logind knows the user, the sessions hold no window manager: nothing, though an i3 runs elsewhere.
+fs_nofix "$CG/user@$me.service"
+ours
+expect_true "nothing in the sessions, i3 elsewhere: '$GOT'" [ -z "$GOT" ]
+# Another user's openbox in the user's scope is not this user's.
+process 6000 openbox
+chown nobody "$(fs_fixture /proc/6000)"
+ours
+expect_true "another user's openbox in the scope: '$GOT'" [ -z "$GOT" ]
+# logind without a file for the user (no session): every process, as before.
+fs_nofix "/run/systemd/users/$me"
+ours
+expect_true "no session known: the scan's i3: '$GOT'" [ "$GOT" = i3 ]
+# The scan: each process's comm opened once (then one read and its close), the owner asked of the known name
+# alone.
+fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/strace -qq -e trace=openat,stat,newfstatat -o "$T/trace" "$BIN" \
+  --noascii --nouwu >/dev/null 2>&1
+opens=$(grep -o 'openat([^"]*"/proc/[0-9]*/comm"' "$T/trace" | sort | uniq -c | awk '$1 > 1' | wc -l)
+owners=$(grep -oE 'stat[a-z]*\([^"]*"/proc/[0-9]+"' "$T/trace" | grep -oE '/proc/[0-9]+' | tr '\n' ' ')
+expect_true "the scan: no comm opened twice ($opens), the owner of i3 alone asked ($owners)" \
+  [ "$opens" = 0 -a "$owners" = '/proc/300 ' ]
+expect_stderr ''
+expect_rc 0
+fs_end
+
 # resolution where DRM lists nothing (this root has no /sys/class/drm): the X server's RandR outputs, compared
 # with xrandr's connected outputs and their current modes on the same display; one Xvfb with two screens of
 # their own sizes, each named by the display; DRM's connectors, where there are, before the server.
