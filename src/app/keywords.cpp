@@ -66,6 +66,7 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
       row<HostModel>("hostModel"),
       row<CpuFact>("cpu"),
       row<CpuFrequency>("cpuFrequency"),
+      row<CpuUsage>("cpuUsage"),
       row<MemoryUsage>("memoryUsage"),
       row<SwapUsage>("swapUsage"),
       row<Disk>("diskUsage"),

@@ -6,6 +6,9 @@
 namespace app {
 
 std::string jsonReport(facts::Context& context) {
+  // cpuUsage's first reading before anything else: the report waits for the rest of its 100 ms only where the
+  // programs and the other facts took less.
+  context.startCpuSample();
   // Every program is asked once for the report: together, so it waits for the slowest alone.
   context.runProgramsTogether();
   sys::JsonWriter w;

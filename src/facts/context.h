@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "facts/appearance.h"
+#include "facts/cpu.h"
 #include "facts/distro.h"
 #include "facts/memory.h"
 #include "facts/packages.h"
@@ -73,6 +75,11 @@ class Context {
   const X11Session& x11();
   /// The window manager among the user's own processes, looked for once (beside the fact, in facts/wm.cpp).
   const std::optional<std::string>& processWindowManager();
+  /// Takes the first reading of /proc/stat for cpuUsage now, so that a report waits only for what is left of the
+  /// time between its two readings; the next cpuUsage takes it.
+  void startCpuSample() { startedCpuSample_ = takeCpuSample(); }
+  /// The reading startCpuSample took, once; nothing when there is none.
+  std::optional<CpuSample> takeStartedCpuSample() { return std::exchange(startedCpuSample_, std::nullopt); }
   /// The PCI display devices, in the order shown, looked for once (beside the facts, in facts/pci.cpp).
   const std::vector<PciDisplay>& pciDisplays();
   /// One package manager's count, counted once.
@@ -103,6 +110,7 @@ class Context {
   std::optional<X11Session> x11_;
   std::optional<std::optional<std::string>> processWindowManager_;
   std::optional<std::vector<PciDisplay>> pciDisplays_;
+  std::optional<CpuSample> startedCpuSample_;
   std::map<std::string_view, std::optional<uint64_t>> packageCounts_;
   std::optional<OsReleaseValue> pictureDistro_;
 };

@@ -1,6 +1,10 @@
 #include "facts/cpu.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "facts/fields.h"
 #include "sys/dir.h"
 #include "sys/files.h"
+#include "sys/samples.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -231,6 +236,59 @@ void CpuFrequency::json(const Value& clocks, sys::JsonWriter& w) {
   w.key("max");
   jsonCount(w, hertz(clocks.maxKHz));
   w.endObject();
+}
+
+std::optional<CpuTimes> parseCpuTimes(std::string_view stat) {
+  // The first line, "cpu  user nice system idle iowait irq softirq steal guest guest_nice", sums all CPUs.
+  const std::string_view line = stat.substr(0, stat.find('\n'));
+  std::array<std::string_view, 9> fields{};
+  const size_t n = splitBlankFields(line, fields);
+  if (n < 5 || fields[0] != "cpu") return std::nullopt;
+  CpuTimes times;
+  for (size_t i = 1; i < n; ++i) {
+    std::optional<uint64_t> ticks = sys::parseUnsigned(fields[i]);
+    if (!ticks || *ticks > UINT64_MAX - times.total) return std::nullopt;
+    times.total += *ticks;
+    if (i == 4 || i == 5) times.idle += *ticks;
+  }
+  return times;
+}
+
+std::optional<uint64_t> cpuUsagePercent(const CpuTimes& first, const CpuTimes& second) {
+  if (second.total <= first.total || second.idle < first.idle) return std::nullopt;
+  const uint64_t elapsed = second.total - first.total;
+  const uint64_t idle = second.idle - first.idle;
+  if (idle > elapsed) return std::nullopt;
+  return wholePercent(elapsed - idle, elapsed);
+}
+
+namespace {
+
+// /proc/stat's first line is short, but the lines of each CPU and the interrupt counts follow it.
+constexpr size_t kStatHead = 4096;
+
+std::optional<CpuTimes> readCpuTimes(const std::string& path) {
+  std::optional<std::string> text = sys::readKernelFile(path, kStatHead);
+  return text ? parseCpuTimes(*text) : std::nullopt;
+}
+
+}  // namespace
+
+CpuSample takeCpuSample() { return {readCpuTimes("/proc/stat"), std::chrono::steady_clock::now()}; }
+
+std::optional<uint64_t> CpuUsage::read(Context& context) {
+  std::optional<CpuSample> started = context.takeStartedCpuSample();
+  const CpuSample first = started ? *started : takeCpuSample();
+  if (!first.times) return std::nullopt;
+  const auto wait = first.at + sys::kSampleInterval - std::chrono::steady_clock::now();
+  if (wait > std::chrono::nanoseconds::zero()) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    timespec left{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+  }
+  std::optional<CpuTimes> second = readCpuTimes(std::string("/proc/stat") + sys::kLaterSampleSuffix);
+  return second ? cpuUsagePercent(*first.times, *second) : std::nullopt;
 }
 
 }  // namespace facts

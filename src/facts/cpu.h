@@ -1,6 +1,7 @@
 // The CPU: its name, how many are online and their top clock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -78,6 +79,34 @@ struct CpuFrequency {
   static Value read(Context& context) { return readCpuClocks(context); }
   static std::string display(const Value& clocks) { return formatCpuClocks(clocks); }
   static void json(const Value& clocks, sys::JsonWriter& w);
+};
+
+/// The CPU time counters of all CPUs, in clock ticks: all of them (user, nice, system, idle, iowait, irq, softirq
+/// and steal; guest time is in user already) and those idle (idle and iowait), as top counts them.
+struct CpuTimes {
+  uint64_t total = 0, idle = 0;
+};
+/// The counters of the "cpu" line of a /proc/stat text; nothing when it has none.
+std::optional<CpuTimes> parseCpuTimes(std::string_view stat);
+/// The share of the time between two readings that the CPUs were in use, a whole percentage (halves up);
+/// nothing when no time passed or a counter went back.
+std::optional<uint64_t> cpuUsagePercent(const CpuTimes& first, const CpuTimes& second);
+
+/// One reading of /proc/stat and when it was taken.
+struct CpuSample {
+  std::optional<CpuTimes> times;
+  std::chrono::steady_clock::time_point at;
+};
+/// Reads /proc/stat now.
+CpuSample takeCpuSample();
+
+/// The cpuUsage keyword: the CPUs' use between two readings of /proc/stat sys::kSampleInterval apart (the first
+/// taken when the JSON report began, where it did); "12%", a whole number in the JSON.
+struct CpuUsage {
+  using Value = std::optional<uint64_t>;
+  static Value read(Context& context);
+  static std::string display(const Value& percent) { return percent ? std::to_string(*percent) + "%" : ""; }
+  static void json(const Value& percent, sys::JsonWriter& w) { jsonCount(w, percent); }
 };
 
 }  // namespace facts

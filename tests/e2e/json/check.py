@@ -8,6 +8,7 @@ A keyword whose value is a text or a count shown as digits needs nothing here; a
 DISPLAY_RULES.
 """
 import json
+import re
 import sys
 from datetime import datetime
 
@@ -85,6 +86,8 @@ DISPLAY_RULES = {
     "GPU": lambda names: "".join(names or []),
     "cpu": cpu,
     "cpuFrequency": cpu_frequency,
+    # Two measurements: whether there is one, and its form.
+    "cpuUsage": (lambda v: "" if v is None else "N%", lambda text: "N%" if re.fullmatch(r"\d+%", text) else text),
     "memoryUsage": usage,
     "swapUsage": lambda v: "Disabled" if v is not None and v["total"] == 0 else usage(v),
     # Space on the test's root changes as other programs write: its total and type are compared.

@@ -179,5 +179,47 @@ TEST(FactsCpu, ClocksFormat) {
   for (const Case& c : cases) EXPECT_EQ(formatCpuClocks(c.clocks), c.want) << c.want;
 }
 
+TEST(FactsCpu, CpuTimesOfProcStat) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::optional<uint64_t> total, idle;
+  } cases[] = {
+      {"ten fields", "cpu  100 5 50 800 20 3 2 10 7 0\ncpu0 50 2 25 400 10 1 1 5 3 0\nintr 1 2\n", 990, 820},
+      {"an old kernel's seven", "cpu  100 5 50 800 20 3 2\n", 980, 820},
+      {"four: no iowait", "cpu 100 5 50 800\n", 955, 800},
+      {"a CPU's line first is not the sum", "cpu0 50 2 25 400 10 1 1 5\ncpu  100 5 50 800 20 3 2 10\n", {}, {}},
+      {"not a number", "cpu  100 5 x 800 20 3 2 10\n", {}, {}},
+      {"too few", "cpu  100 5 50\n", {}, {}},
+      {"past 64 bits", "cpu  18446744073709551615 1 0 0\n", {}, {}},
+      {"empty", "", {}, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<CpuTimes> got = parseCpuTimes(c.text);
+    EXPECT_EQ(got ? std::optional(got->total) : std::nullopt, c.total) << c.what;
+    EXPECT_EQ(got ? std::optional(got->idle) : std::nullopt, c.idle) << c.what;
+  }
+}
+
+TEST(FactsCpu, UsageBetweenTwoReadings) {
+  struct Case {
+    CpuTimes first, second;
+    std::optional<uint64_t> percent;
+  } cases[] = {
+      {{1000, 800}, {1100, 888}, 12},  // 12 of 100 ticks in use
+      {{1000, 800}, {1200, 899}, 51},  // 50.5: halves up
+      {{1000, 800}, {1100, 900}, 0},  {{1000, 800}, {1100, 800}, 100},
+      {{1000, 800}, {1000, 800}, {}},  // no time passed
+      {{1000, 800}, {900, 700}, {}},   // went back
+      {{1000, 800}, {1100, 790}, {}},  // idle went back
+      {{1000, 800}, {1100, 950}, {}},  // more idle than there was time
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cpuUsagePercent(c.first, c.second), c.percent) << c.second.total << " " << c.second.idle;
+  }
+  EXPECT_EQ(CpuUsage::display(12), "12%");
+  EXPECT_EQ(CpuUsage::display(std::nullopt), "");
+}
+
 }  // namespace
 }  // namespace facts
