@@ -234,6 +234,22 @@ echo quick"
   expect_true "the child it left is ended" gone "$T/quick.pid"
   left=$(pgrep -a -f "sleep $mark" || true)
   expect_true "no process of the command is left (pgrep: ${left:-none})" test -z "$left"
+  # SIGTERM while a command runs: it is passed on, and the command ends with the run.
+  fs_conf 'runln * stuck'
+  rm -f "$T/stuck.pid" "$T/child.pid" "$T/daemon.pid"
+  "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" \
+    </dev/null >"$T/stdout" 2>"$T/stderr" &
+  run=$!
+  for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
+  kill -TERM "$run"
+  wait "$run"
+  RC=$?
+  expect_rc 143
+  expect_true "the command ends with the run" gone "$T/stuck.pid"
+  expect_true "its child ends with the run" gone "$T/child.pid"
+  expect_true "its daemon ends with the run" gone "$T/daemon.pid"
+  left=$(pgrep -a -f "sleep $mark" || true)
+  expect_true "no process of the command is left after SIGTERM (pgrep: ${left:-none})" test -z "$left"
   fs_end
   ;;
 
