@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/command_check.h"
+#include "app/commands.h"
 #include "app/keywords.h"
 #include "app/layout.h"
 #include "sys/config.h"
@@ -635,6 +636,7 @@ int runCheck(const utils::args::Options& options) {
     for (Problem& p : labelNotes(*layout.text)) found.push_back(std::move(p));
     std::stable_sort(found.begin(), found.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
     notes = describe(layoutPath, found);
+    if (runsCommands(*layout.text)) notes += refusalLine(layoutPath);
     checked.push_back(sys::safeForTerminal(layoutPath));
   } else if (layout.absent) {
     // The run that makes the colour table ends there; the layout file comes with the run after it.

@@ -89,6 +89,15 @@ std::string_view firstCommandWord(std::string_view command) {
   }
 }
 
+bool runsCommands(std::string_view layout) {
+  bool found = false;
+  sys::forEachSplit(layout, '\n', [&](std::string_view line) {
+    const auto s = parseStatement(line);
+    found = found || (s && (s->action == "run" || s->action == "runln"));
+  });
+  return found;
+}
+
 std::vector<Problem> commandNotes(std::string_view layout, std::string_view path, std::string_view home) {
   constexpr size_t kMaxNotes = 100;
   std::vector<Problem> notes;

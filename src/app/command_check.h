@@ -17,6 +17,9 @@ std::string_view firstCommandWord(std::string_view command);
 /// Whether word is a keyword or a built-in command of the shell.
 bool isShellWord(std::string_view word);
 
+/// Whether the layout holds a run or runln statement.
+bool runsCommands(std::string_view layout);
+
 /// For each run and runln line of a layout whose command's first word is neither found on path (a PATH value)
 /// nor a keyword or built-in of the shell, a note naming the word and the command probably meant. A note is not
 /// a mistake: a command may be meant to be missing on some machines.

@@ -144,12 +144,16 @@ std::vector<std::string> pathsThatDecide(const std::string& layout, const std::s
   return paths;
 }
 
+std::string refusalLine(const std::string& layout) {
+  const std::string why = whyUntrusted(layout);
+  return why.empty() ? why : "the commands of " + sys::safeForTerminal(layout) + " are not run: " + why + "\n";
+}
+
 bool Commands::mayRun(utils::printing::RunState& state) {
   if (trust_ == Trust::unknown) {
-    const std::string why = whyUntrusted(layoutPath_);
-    trust_ = why.empty() ? Trust::allowed : Trust::refused;
-    if (!why.empty())
-      state.display.report("the commands of " + sys::safeForTerminal(layoutPath_) + " are not run: " + why + "\n");
+    const std::string refused = refusalLine(layoutPath_);
+    trust_ = refused.empty() ? Trust::allowed : Trust::refused;
+    if (!refused.empty()) state.display.report(refused);
   }
   return trust_ == Trust::allowed && !outOfTime_;
 }

@@ -43,6 +43,10 @@ std::string writableByOthers(const Entry& entry, uid_t user, bool privateGroup);
 /// and with symbolic links resolved: those whose writer decides what the commands are.
 std::vector<std::string> pathsThatDecide(const std::string& layout, const std::string& home);
 
+/// The line that says why the commands of the layout file at layout are not run, as someone other than this
+/// user may change it; empty when nobody may.
+std::string refusalLine(const std::string& layout);
+
 /// The layout's commands in one run: whether they may run, and the time they have left together.
 class Commands {
  public:

@@ -303,6 +303,12 @@ safety)
     fi
     eval "$undo"
   done
+  # --check says so too, as a note: the layout is not wrong for it.
+  chmod o+w "$(confdir)"
+  fs_run_once --check
+  expect_rc 0
+  expect_stderr "the commands of $CONF are not run: $(confdir) is writable by every user"$'\n'
+  chmod o-w "$(confdir)"
   # The same group without a group file to say who is in it: refused.
   fs_nofix /etc/group
   chgrp 0 "$CONF" && chmod g+w "$CONF"
