@@ -8,6 +8,7 @@
 #include "facts/backlight.h"
 #include "facts/clock.h"
 #include "facts/cpu.h"
+#include "facts/desktopinfo.h"
 #include "facts/disk.h"
 #include "facts/display.h"
 #include "facts/distro.h"
@@ -107,6 +108,8 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
       row<Font>("font"),
       row<Cursor>("cursor"),
       row<Wm>("wm"),
+      row<WmTheme>("wmTheme"),
+      row<DesktopVersion>("desktopVersion"),
 
       // Package counts.
       row<Packages>("packages"),

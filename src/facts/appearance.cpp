@@ -293,13 +293,9 @@ Appearance readAppearance(Context& context) {
   for (const std::string& dir : cursorPath(home)) addFile(sources.xcursor, dir + "/default/index.theme");
   sources.xsettings = context.x11().settings;
   sources.xsettingsManager = context.x11().xsettingsManager;
-  bool gnome = false;
-  sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':', [&](std::string_view d) {
-    sources.kdeFirst = sources.kdeFirst || d == "KDE";
-    gnome = gnome || d == "GNOME";
-  });
-  // Outside a GNOME session its schemas' defaults are not what the desktop shows.
-  sources.gnome = readGnomeInterface(gnome);
+  sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':',
+                    [&](std::string_view d) { sources.kdeFirst = sources.kdeFirst || d == "KDE"; });
+  sources.gnome = context.gnome();
   sources.environment = [](std::string_view name) -> std::optional<std::string> {
     const char* v = std::getenv(std::string(name).c_str());
     if (v == nullptr) return std::nullopt;

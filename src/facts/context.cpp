@@ -2,7 +2,9 @@
 
 #include "facts/distro.h"
 #include "facts/fields.h"
+#include "sys/config.h"
 #include "sys/spawn.h"
+#include "sys/text.h"
 
 namespace facts {
 
@@ -109,6 +111,23 @@ const X11Session& Context::x11() {
 const Appearance& Context::appearance() {
   if (!appearance_) appearance_ = readAppearance(*this);
   return *appearance_;
+}
+
+const GnomeInterface& Context::gnome() {
+  if (!gnome_) {
+    // Outside a GNOME session its schemas' defaults are not what the desktop shows.
+    bool session = false;
+    sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':',
+                      [&](std::string_view d) { session = session || d == "GNOME"; });
+    gnome_ = readGnomeInterface(session);
+  }
+  return *gnome_;
+}
+
+const std::string& Context::once(std::string_view name, std::string (*make)(Context&)) {
+  auto found = made_.find(name);
+  if (found == made_.end()) found = made_.emplace(std::string(name), make(*this)).first;
+  return found->second;
 }
 
 std::optional<uint64_t> Context::packageCount(const PackageManager& manager) {

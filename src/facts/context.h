@@ -70,6 +70,10 @@ class Context {
   const std::vector<sys::DirEntry>& folder(const std::string& path, size_t limit);
   /// The desktop's settings files, read once.
   const Appearance& appearance();
+  /// GNOME's settings in dconf, with the schemas' defaults in a GNOME session, read once.
+  const GnomeInterface& gnome();
+  /// A text a fact makes from files of its own, made once a run under name.
+  const std::string& once(std::string_view name, std::string (*make)(Context&));
   /// What the X server of $DISPLAY says, asked once: the window manager and the toolkit settings come from
   /// one conversation.
   const X11Session& x11();
@@ -107,6 +111,8 @@ class Context {
   std::optional<std::string> uptime_;
   std::map<Program, std::string> outputs_;
   std::optional<Appearance> appearance_;
+  std::optional<GnomeInterface> gnome_;
+  std::map<std::string, std::string, std::less<>> made_;
   std::optional<X11Session> x11_;
   std::optional<std::optional<std::string>> processWindowManager_;
   std::optional<std::vector<PciDisplay>> pciDisplays_;

@@ -19,11 +19,18 @@ namespace {
 constexpr size_t kDatabaseLimit = size_t{16} << 20;
 // A profile is a few lines.
 constexpr size_t kProfileLimit = size_t{64} << 10;
-constexpr std::string_view kInterfaceSchema = "org.gnome.desktop.interface";
-constexpr std::array<std::string_view, 4> kKeys = {"gtk-theme", "icon-theme", "font-name", "cursor-theme"};
-constexpr std::array<std::string_view, 4> kKeyPaths = {
-    "/org/gnome/desktop/interface/gtk-theme", "/org/gnome/desktop/interface/icon-theme",
-    "/org/gnome/desktop/interface/font-name", "/org/gnome/desktop/interface/cursor-theme"};
+// The settings read, each by its schema, its key there and its path in the databases.
+struct Key {
+  std::string_view schema, name, path;
+};
+constexpr std::array<Key, 5> kKeys = {{
+    {"org.gnome.desktop.interface", "gtk-theme", "/org/gnome/desktop/interface/gtk-theme"},
+    {"org.gnome.desktop.interface", "icon-theme", "/org/gnome/desktop/interface/icon-theme"},
+    {"org.gnome.desktop.interface", "font-name", "/org/gnome/desktop/interface/font-name"},
+    {"org.gnome.desktop.interface", "cursor-theme", "/org/gnome/desktop/interface/cursor-theme"},
+    {"org.gnome.desktop.wm.preferences", "theme", "/org/gnome/desktop/wm/preferences/theme"},
+}};
+using Values = std::array<std::optional<std::string>, kKeys.size()>;
 
 std::vector<std::string> dataDirs() {
   return pathList(sys::envOrEmpty("XDG_DATA_DIRS"), "/usr/local/share:/usr/share");
@@ -60,10 +67,12 @@ std::string profileText() {
 }
 
 // What the profile's databases say of each key, each database read once however often the profile names it.
-std::array<std::optional<std::string>, kKeys.size()> fromDatabases() {
+Values fromDatabases() {
   const std::string config = configHome();
   std::map<std::string, std::vector<data::dconf::Holding>, std::less<>> read;
   std::array<std::vector<const data::dconf::Holding*>, kKeys.size()> byKey;
+  std::array<std::string_view, kKeys.size()> paths;
+  for (size_t k = 0; k < kKeys.size(); ++k) paths[k] = kKeys[k].path;
   for (const data::dconf::Source& s : data::dconf::parseProfile(profileText())) {
     std::string path;
     if (s.kind == data::dconf::Source::Kind::user && !config.empty()) path = config + "/dconf/" + s.name;
@@ -72,19 +81,19 @@ std::array<std::optional<std::string>, kKeys.size()> fromDatabases() {
     auto [at, added] = read.try_emplace(path);
     if (added && !path.empty()) {
       if (std::optional<std::string> bytes = readWholeFile(path, kDatabaseLimit)) {
-        at->second = data::dconf::lookUp(*bytes, kKeyPaths);
+        at->second = data::dconf::lookUp(*bytes, paths);
       }
     }
     // An absent database still holds its place, so that the order of the locks stays.
     for (size_t k = 0; k < kKeys.size(); ++k) byKey[k].push_back(at->second.empty() ? nullptr : &at->second[k]);
   }
-  std::array<std::optional<std::string>, kKeys.size()> values;
+  Values values;
   for (size_t k = 0; k < kKeys.size(); ++k) values[k] = data::dconf::resolve(byKey[k]);
   return values;
 }
 
-// The schema's defaults, from the first compiled schema file that holds it.
-std::vector<std::optional<std::string>> interfaceDefaults() {
+// The schemas' defaults of the keys values lacks, each schema's from the first compiled schema file that holds it.
+void addDefaults(Values& values) {
   std::vector<std::string_view> desktops;
   sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':', [&](std::string_view d) { desktops.push_back(d); });
   std::vector<std::string> dirs = pathList(sys::envOrEmpty("GSETTINGS_SCHEMA_DIR"), "");
@@ -92,25 +101,32 @@ std::vector<std::optional<std::string>> interfaceDefaults() {
   if (const std::string home = sys::getHome(); dataHome.empty() && !home.empty()) dataHome = home + "/.local/share";
   if (!dataHome.empty()) dirs.push_back(dataHome + "/glib-2.0/schemas");
   for (const std::string& dir : dataDirs()) dirs.push_back(dir + "/glib-2.0/schemas");
+  // Each file is read once for every schema still missing, then let go.
+  std::array<bool, kKeys.size()> found{};
   for (const std::string& dir : dirs) {
+    if (std::all_of(found.begin(), found.end(), [](bool f) { return f; })) return;
     std::optional<std::string> file = readWholeFile(dir + "/gschemas.compiled", kDatabaseLimit);
     if (!file) continue;
-    if (auto defaults = data::dconf::schemaDefaults(*file, kInterfaceSchema, kKeys, desktops)) return *defaults;
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+      if (found[k]) continue;
+      const std::array<std::string_view, 1> key = {kKeys[k].name};
+      std::optional<std::vector<std::optional<std::string>>> d =
+          data::dconf::schemaDefaults(*file, kKeys[k].schema, key, desktops);
+      if (!d) continue;
+      found[k] = true;
+      if (!values[k]) values[k] = std::move(d->front());
+    }
   }
-  return std::vector<std::optional<std::string>>(kKeys.size());
 }
 
 }  // namespace
 
 GnomeInterface readGnomeInterface(bool schemaDefaults) {
-  std::array<std::optional<std::string>, kKeys.size()> values = fromDatabases();
+  Values values = fromDatabases();
   if (schemaDefaults && std::any_of(values.begin(), values.end(), [](const auto& v) { return !v; })) {
-    const std::vector<std::optional<std::string>> defaults = interfaceDefaults();
-    for (size_t k = 0; k < kKeys.size(); ++k) {
-      if (!values[k]) values[k] = defaults[k];
-    }
+    addDefaults(values);
   }
-  return {std::move(values[0]), std::move(values[1]), std::move(values[2]), std::move(values[3])};
+  return {std::move(values[0]), std::move(values[1]), std::move(values[2]), std::move(values[3]), std::move(values[4])};
 }
 
 }  // namespace facts

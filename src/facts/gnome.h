@@ -7,9 +7,10 @@
 
 namespace facts {
 
-/// GNOME's interface settings that the desktop's look takes.
+/// GNOME's settings that the desktop's look takes: the interface's, and the window manager's theme.
 struct GnomeInterface {
   std::optional<std::string> gtkTheme, iconTheme, fontName, cursorTheme;
+  std::optional<std::string> wmTheme;  ///< theme of org.gnome.desktop.wm.preferences
 };
 /// Reads the profile and its databases, each database once and let go once its keys are looked up: with
 /// $DCONF_PROFILE that profile (a path, or a name under /etc/dconf/profile or $XDG_DATA_DIRS/dconf/profile;

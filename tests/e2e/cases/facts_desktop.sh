@@ -1,0 +1,119 @@
+# wmTheme and desktopVersion through the real binary: Openbox's rc.xml against the theme Openbox itself
+# loaded (its _OB_THEME on the root window of an Xvfb it runs on), xfwm4's xfconf channel against
+# xfconf-query, kwinrc against kreadconfig5, GNOME's wm.preferences against gsettings get over a database
+# dconf compile made; the desktop's version from the files the desktops ship, laid out as Debian lays them.
+. "$(dirname "$0")/../harness.sh"
+
+for tool in Xvfb openbox xprop xfconf-query dbus-run-session kreadconfig5 gsettings dconf; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
+done
+PIDS=()
+trap 'rc=$?; for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; fs_verdict $rc' EXIT
+until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
+# ours KEYWORD: its --json member, which the display shows alike (e2e.json checks that).
+ours() {
+  fs_run_once --json
+  /usr/bin/python3 -c 'import json, sys; v = json.load(open(sys.argv[1])).get(sys.argv[2]); print("" if v is None else v)' "$OUT" "$1"
+}
+# same WHAT OURS REFERENCE: one fact equal to the real tool's.
+same() {
+  FS_CHECKS=$((FS_CHECKS + 1))
+  [ "$2" = "$3" ] || fs_fail "$1: ours '$2', the real tool '$3'"
+}
+
+fs_begin wmtheme-openbox
+fs_colors "$DEFAULT_COLORS"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
+PIDS+=($!)
+until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
+DISPLAY_NAME=:$(cat "$T/display")
+# The theme Openbox took: it says so on the root window.
+ob_theme() { DISPLAY=$DISPLAY_NAME xprop -root _OB_THEME 2>/dev/null | sed -n 's/^_OB_THEME([A-Z0-9_]*) = "\(.*\)"$/\1/p'; }
+ob_up() { [ -n "$(ob_theme)" ]; }
+mkdir -p "$HOMEDIR/.config/openbox"
+for theme in Onyx Clearlooks; do
+  # rc.xml as Openbox ships it, with the theme of this round.
+  sed "/<theme>/,/<\/theme>/s|<name>[^<]*</name>|<name>$theme</name>|" /etc/xdg/openbox/rc.xml \
+    >"$HOMEDIR/.config/openbox/rc.xml"
+  HOME=$HOMEDIR XDG_CONFIG_HOME=$HOMEDIR/.config DISPLAY=$DISPLAY_NAME openbox >>"$T/openbox.log" 2>&1 &
+  ob=$!
+  PIDS+=($ob)
+  until_ok 300 ob_up || { echo "FAILED: openbox did not start: $(cat "$T/openbox.log")" >&2; }
+  fs_env DISPLAY="$DISPLAY_NAME"
+  same "openbox: $theme" "$(ours wmTheme)|$(ob_theme)" "$theme|$theme"
+  kill "$ob" && wait "$ob" 2>/dev/null
+done
+fs_end
+
+fs_begin wmtheme-xfwm4-kwin-gnome
+fs_colors "$DEFAULT_COLORS"
+# Without a display the window manager comes from the desktop: xfwm4 for XFCE. xfconfd reads the user's
+# channel over the system's, each looked up on its own.
+channel() { printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<channel name="xfwm4" version="1.0">\n  <property name="general" type="empty">\n%s  </property>\n</channel>\n' "$1"; }
+fs_rootfile /etc/xdg/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml "$(channel '    <property name="theme" type="string" value="Daloa"/>
+')"
+# (xfconfd runs outside the run's root, which has no user database for dbus-daemon, on the same folders.)
+xq() {
+  env -i PATH=/usr/bin:/bin HOME="$HOMEDIR" XDG_CONFIG_HOME="$HOMEDIR/.config" XDG_CONFIG_DIRS="$(fs_fixture /etc/xdg)" \
+    timeout 20 dbus-run-session -- xfconf-query -c xfwm4 -p /general/theme 2>"$T/xfconf.err"
+}
+fs_env XDG_CURRENT_DESKTOP=XFCE
+same "xfwm4: the system's" "$(ours wmTheme)" "$(xq)"
+mkdir -p "$HOMEDIR/.config/xfce4/xfconf/xfce-perchannel-xml"
+channel '    <property name="title_font" type="string" value="Sans Bold 9"/>
+    <property name="theme" type="string" value="Kokodi"/>
+' >"$HOMEDIR/.config/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml"
+same "xfwm4: the user's" "$(ours wmTheme)" "$(xq)"
+same "xfwm4: the theme itself" "$(ours wmTheme)" Kokodi
+# KWin on KDE: the kwinrc cascade.
+kq() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" /usr/bin/kreadconfig5 --file kwinrc --group org.kde.kdecoration2 --key theme 2>/dev/null; }
+fs_env XDG_CURRENT_DESKTOP=KDE
+fs_rootfile /etc/xdg/kwinrc $'[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n'
+same "kwin: the system's" "$(ours wmTheme)" "$(kq)"
+printf '[Compositing]\nBackend=OpenGL\n\n[org.kde.kdecoration2]\nlibrary=org.kde.kwin.aurorae\ntheme=Plastik\n' \
+  >"$HOMEDIR/.config/kwinrc"
+same "kwin: the user's" "$(ours wmTheme)" "$(kq)"
+# GNOME: org.gnome.desktop.wm.preferences theme in dconf, else the schema's default.
+gs() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" GSETTINGS_BACKEND=dconf /usr/bin/gsettings get org.gnome.desktop.wm.preferences theme 2>/dev/null | sed "s/^'\\(.*\\)'\$/\\1/"; }
+fs_env XDG_CURRENT_DESKTOP=GNOME
+same "gnome: the schema's default" "$(ours wmTheme)" "$(gs)"
+mkdir -p "$T/keys" "$HOMEDIR/.config/dconf"
+printf "[org/gnome/desktop/wm/preferences]\ntheme='HighContrast'\n" >"$T/keys/00"
+dconf compile "$HOMEDIR/.config/dconf/user" "$T/keys"
+same "gnome: the user's" "$(ours wmTheme)" "$(gs)"
+same "gnome: the theme itself" "$(ours wmTheme)" HighContrast
+# No desktop and no window manager: nothing.
+fs_unenv XDG_CURRENT_DESKTOP
+same "no desktop" "$(ours wmTheme)" ""
+fs_end
+
+# gnome-shell, plasmashell and xfce4-session are not installed for this (their packages pull in 550, 650 and
+# 110 others): the files are laid out as the desktops' Debian packages ship them.
+fs_begin desktop-version
+fs_colors "$DEFAULT_COLORS"
+fs_env XDG_DATA_DIRS=/opt/local:/opt/share
+# gnome-desktop's gnome-version.xml, as GNOME 3.38 shipped it (GNOME 43 no longer does).
+fs_rootfile /opt/share/gnome/gnome-version.xml '<?xml version="1.0"?>
+<gnome-version>
+  <platform>3</platform>
+  <minor>38</minor>
+  <micro>5</micro>
+  <distributor>Debian</distributor>
+  <date>2021-03-20</date>
+</gnome-version>
+'
+# Plasma's session file, as plasma-workspace 5.27.5 ships it.
+fs_rootfile /opt/share/xsessions/plasma.desktop $'[Desktop Entry]\nType=XSession\nExec=/usr/bin/startplasma-x11\nTryExec=/usr/bin/startplasma-x11\nDesktopNames=KDE\nName=Plasma (X11)\nComment=Plasma by KDE\nX-KDE-PluginInfo-Version=5.27.5\n'
+for c in 'GNOME|GNOME 3.38.5' 'ubuntu:GNOME|GNOME 3.38.5' 'KDE|KDE Plasma 5.27.5' 'XFCE|' 'X-Cinnamon|'; do
+  fs_env XDG_CURRENT_DESKTOP="${c%%|*}"
+  same "desktopVersion on ${c%%|*}" "$(ours desktopVersion)" "${c#*|}"
+done
+# The first data folder that has the file; the session's name when $XDG_CURRENT_DESKTOP is unset.
+fs_rootfile /opt/local/xsessions/plasma.desktop $'[Desktop Entry]\nName=Plasma\nX-KDE-PluginInfo-Version=5.27.11\n'
+fs_unenv XDG_CURRENT_DESKTOP
+fs_env XDG_SESSION_DESKTOP=plasma
+same "the first data folder's" "$(ours desktopVersion)" "KDE Plasma 5.27.11"
+fs_nofix /opt/share/gnome/gnome-version.xml
+fs_env XDG_SESSION_DESKTOP=gnome
+same "GNOME without gnome-version.xml" "$(ours desktopVersion)" ""
+fs_end
