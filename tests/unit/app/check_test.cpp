@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../source_file.h"
 #include "app/layout.h"
 #include "utils/printing/colors.h"
 
@@ -164,14 +163,6 @@ TEST(ClosestSpelling, OnlyWhatIsCloseEnoughToBeMeant) {
       EXPECT_FALSE(got) << c.word << " gave " << *got;
     }
   }
-}
-
-std::string sourceFile(const std::string& path) {
-  std::ifstream in(std::string(FLUFFYSCAN_SOURCE_DIR) + "/" + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_TRUE(in.good() || in.eof()) << path;
-  return text.str();
 }
 
 // The example layouts that the manual page shows are installed as files, blanks at line ends included, and

@@ -1,24 +1,16 @@
 // The manual page and the three completions offer exactly the "--picture=" words of the protocol table.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "../../source_file.h"
 #include "utils/picture/protocols.h"
 
 namespace utils::picture {
 namespace {
-
-std::string sourceFile(const std::string& path) {
-  std::ifstream in(std::string(FLUFFYSCAN_SOURCE_DIR) + "/" + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_TRUE(in.good() || in.eof()) << path;
-  return text.str();
-}
 
 std::set<std::string> split(const std::string& list) {
   std::set<std::string> words;
