@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "facts/class_devices.h"
 #include "facts/context.h"
 #include "facts/processes.h"
 #include "facts/x11.h"
