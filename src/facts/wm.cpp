@@ -100,7 +100,7 @@ std::optional<std::optional<std::string>> wmFromSessions(Context& context, uid_t
   }
   const std::string services = slice + "/user@" + uidText + ".service/session.slice";
   for (std::string_view root : kCgroupRoots) {
-    const std::vector<sys::DirEntry>& entries = context.folder(std::string(root) + services, kMaxClassListed);
+    const std::vector<sys::DirEntry>& entries = context.folder(std::string(root) + services, kMaxProcesses);
     if (entries.empty()) continue;
     for (const sys::DirEntry& e : entries) {
       if (!e.name.ends_with(".service") && !e.name.ends_with(".scope")) continue;
