@@ -122,7 +122,7 @@ bool isPrivateGroup(gid_t gid, uid_t user, std::string_view passwd, std::string_
   return listed && !userName.empty() && members.size() == 1 && members[0] == userName;
 }
 
-std::string writableByOthers(const Entry& entry, uid_t user, bool privateGroup) {
+std::string writableByOthers(const PathOwnership& entry, uid_t user, bool privateGroup) {
   const std::string path = sys::safeForTerminal(entry.path);
   // Root may write anything, so a file of root's is no more open than the user's own.
   if (entry.owner != user && entry.owner != 0)

@@ -24,7 +24,7 @@ inline constexpr size_t kCommandOutputLimit = size_t{64} * 1024;
 std::vector<std::string> outputPieces(std::string_view output);
 
 /// A file or folder as stat(2) gives it.
-struct Entry {
+struct PathOwnership {
   std::string path;
   uid_t owner = 0;
   gid_t group = 0;
@@ -37,7 +37,7 @@ bool isPrivateGroup(gid_t gid, uid_t user, std::string_view passwd, std::string_
 
 /// Why someone other than user may write entry ("is writable by every user"); empty when nobody else may.
 /// privateGroup: whether the entry's group is user's private group, which may write it.
-std::string writableByOthers(const Entry& entry, uid_t user, bool privateGroup);
+std::string writableByOthers(const PathOwnership& entry, uid_t user, bool privateGroup);
 
 /// The layout file and the folders above it up to home (up to "/" when it is not under home), both as written
 /// and with symbolic links resolved: those whose writer decides what the commands are.
