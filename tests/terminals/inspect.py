@@ -19,6 +19,7 @@ Prints one "key=value" line per measure:
   area       the picture area's first row and column (from 0)
   picture    pixels of the picture area that are coloured (saturated), and the area's pixel count
   box        the bounding box of what is drawn in the picture area, width x height in pixels
+  boxat      where that box begins, in pixels from the area's top left corner
   areatext   cells of the picture area with ink (the art of the fallback lights them; a picture does too)
   text       for each row, the first column of styled text, the rows' text as against the logo (-1: none)
 Exits 2 when the marks cannot be found (the run did not finish or the shot is not the terminal).
@@ -259,15 +260,19 @@ def main():
         bw = max(x for x, _ in drawn) - min(x for x, _ in drawn) + 1
         bh = max(y for _, y in drawn) - min(y for _, y in drawn) + 1
         print(f"box={bw}x{bh}")
+        print(f"boxat={min(x for x, _ in drawn) - x0},{min(y for _, y in drawn) - y0}")
     else:
         print("box=0x0")
+        print("boxat=0,0")
     area_cells = [(r, c) for r in range(ar, min(rows, ar + AREA)) for c in range(ac, min(cols, ac + AREA))]
     lit = sum(1 for r, c in area_cells if len(ink_pixels(r, c)) >= INK_PIXELS)
     want = sum(1 for r, c in area_cells if text[r][c].strip())
     print(f"areatext={lit} want={want}")
     starts = []
     for r in range(rows):
-        starts.append(next((c for c in range(cols) if colour[r][c] is not None), -1))
+        # The picture area's cells are the picture's, also where the output draws it with coloured text.
+        skip = range(ac, ac + AREA) if picture and ar <= r < ar + AREA else ()
+        starts.append(next((c for c in range(cols) if colour[r][c] is not None and c not in skip), -1))
     print(f"text={','.join(map(str, starts))}")
 
 

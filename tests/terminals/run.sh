@@ -2,8 +2,8 @@
 # screenshot must show the picture (or the art) in the logo area, every character of the text where it
 # belongs in its colour, nothing anywhere else (no Base64), and the terminal must report its cursor on the
 # row below the display.
-# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm konsole foot xterm xfce4-terminal rxvt-unicode tmux
-#                           tmux-kitty)
+# usage: run.sh TERMINAL   (xterm-vt340 kitty mlterm konsole foot xterm xfce4-terminal rxvt-unicode st
+#                           alacritty screen tmux tmux-kitty)
 # A terminal that is not installed is skipped, or fails with FLUFFYSCAN_TERMINALS_REQUIRED=1 (CI).
 # FLUFFYSCAN_TERMINAL_SHOTS=DIR keeps each terminal's picture-mode screenshot there as TERMINAL.png.
 . "$(dirname "$0")/../e2e/harness.sh"
@@ -31,15 +31,20 @@ expect_screen() {
     test "$(measured stray)" = 0
   expect_true "$what: every character of the text is drawn: $(measured_rest missing)" test "$(measured missing)" = 0
   IFS=/ read -r shown total <<<"$(measured colour)"
-  # rxvt-unicode 9.30 knows only the semicolon form of direct colour and shows the colon form's text in the
-  # default colour.
-  [ "$TERMINAL" = rxvt-unicode ] ||
+  # rxvt-unicode 9.30 and st 0.9 know only the semicolon form of direct colour, GNU screen 4.09 neither form:
+  # they show the colon form's text in the default colour.
+  [ "$TERMINAL" = rxvt-unicode ] || [ "$TERMINAL" = st ] || [ "$TERMINAL" = screen ] ||
     expect_true "$what: the text shows its colours ($shown of $total cells)" test $((shown * 100)) -ge $((total * 95)) -a "$total" -gt 0
   expect_true "$what: the rows' text begins in column $column" text_begins "$column"
-  if [ "$logo" = picture ]; then
+  read -r lit want <<<"$(sed -n 's/^areatext=\([0-9]*\) want=\([0-9]*\)/\1 \2/p' "$T/measured")"
+  if [ "$logo" = picture ] && [ "$protocol" = symbols ]; then
+    # Symbols fill whole cells, half the area for the arch picture's proportions; in 256 colours its dark
+    # purples come out nearer grey than in direct colour.
+    expect_true "$what: the picture is drawn in the area's cells ($lit of 144 cells lit)" test "$lit" -ge 36
+    expect_true "$what: in colour ($pic of $area pixels coloured)" test $((pic * 20)) -ge "$area"
+  elif [ "$logo" = picture ]; then
     expect_true "$what: the picture is drawn in the 12 x 12 cells ($pic of $area pixels coloured)" test $((pic * 5)) -ge "$area"
   else
-    read -r lit want <<<"$(sed -n 's/^areatext=\([0-9]*\) want=\([0-9]*\)/\1 \2/p' "$T/measured")"
     expect_true "$what: no picture in the logo area ($pic pixels coloured)" test $((pic * 100)) -lt "$area"
     expect_true "$what: the art is drawn ($lit cells lit, $want characters)" test "$lit" -eq "$want" -a "$want" -gt 0
   fi
@@ -77,6 +82,19 @@ expect_same_shot() {
   expect_true "$1" cmp -s "$SHOT" "$2"
 }
 
+# expect_same_text WHAT SHOT [FIRST_ROW]: the display's text beside the picture in SHOT (from column 15) is, pixel
+# for pixel, that of the last shot beside the art (from column 17), from FIRST_ROW (0) on: the picture leaves
+# the text as it is.
+expect_same_text() {
+  local out
+  out=$(python3 "$TERM_DIR/sametext.py" "$2" 15 "$SHOT" 17 "$(measured cell)" \
+    "$(sed -n 's/^cell=.* origin=//p' "$T/measured")" "$COLS" "${KEEP_ROWS:-15}" "${3:-0}")
+  expect_true "$1${out:+: $out}" test -z "$out"
+  if [ -n "$out" ] && [ -n "${FLUFFYSCAN_TERMINALS_DEBUG:-}" ]; then
+    cp "$2" "$FLUFFYSCAN_TERMINALS_DEBUG/text-picture.ppm" && cp "$SHOT" "$FLUFFYSCAN_TERMINALS_DEBUG/text-art.ppm"
+  fi
+}
+
 # keep_shot FILE: the terminal's text area of the last shot, its first KEEP_ROWS rows (15: the display), as a
 # PNG without time stamps.
 keep_shot() {
@@ -100,6 +118,9 @@ case $TERMINAL in
   konsole) term_require konsole dbus-run-session ;;
   foot) term_require foot ;;
   rxvt-unicode) term_require urxvt ;;
+  st) term_require stterm ;;
+  alacritty) term_require alacritty ;;
+  screen) term_require xterm screen ;;
   tmux) term_require xterm tmux ;;
   tmux-kitty) term_require kitty tmux ;;
   *) echo "no such terminal: $TERMINAL" && exit 1 ;;
@@ -112,6 +133,8 @@ if [ "$TERMINAL" = tmux ]; then
   outer=(xterm-vt340 --tmux on)
 elif [ "$TERMINAL" = tmux-kitty ]; then
   outer=(kitty --tmux on)
+elif [ "$TERMINAL" = screen ]; then
+  outer=(xterm-256 --screen)
 else
   outer=("$TERMINAL")
 fi
@@ -148,30 +171,45 @@ case $TERMINAL in
     KEEP_SHOT=
     expect_proportion "$TERMINAL, picture mode"
     ;;
-  rxvt-unicode)
-    # It knows no APC and prints the kitty query as text: the program erases it, so the screen is exactly
-    # that of --picture=none, also when the run starts in the middle of a line.
-    on_terminal rxvt-unicode --art --usepng --distro=arch
-    expect_screen "rxvt-unicode (prints the kitty query), picture mode: the art" art 17 9 none
+  xterm | xfce4-terminal | rxvt-unicode | st | alacritty | screen)
+    # No graphics: the picture drawn with text, in proportion, the text beside it exactly that of
+    # --picture=none. rxvt-unicode prints the kitty query as text, which the program erases first.
+    on_terminal "${outer[@]}" --usepng --distro=arch
+    expect_screen "$TERMINAL (draws no graphics), picture mode: the picture in symbols" picture 15 14 symbols
     KEEP_SHOT=
+    expect_proportion "$TERMINAL, symbols"
     cp "$SHOT" "$T/auto.ppm"
-    on_terminal rxvt-unicode --art --usepng --picture=none --distro=arch
-    expect_same_shot "rxvt-unicode: picture mode's screen is that of --picture=none" "$T/auto.ppm"
+    on_terminal "${outer[@]}" --art --usepng --picture=none --distro=arch
+    expect_same_text "$TERMINAL: the text beside the symbols is that beside the art of --picture=none" "$T/auto.ppm"
+    ;;
+esac
+case $TERMINAL in
+  rxvt-unicode)
+    # Started in the middle of a line: the query's text erased from where it began, then the symbols.
     on_terminal rxvt-unicode --before "printf 'started mid-line: '" --usepng --distro=arch
     cp "$SHOT" "$T/auto.ppm"
-    on_terminal rxvt-unicode --before "printf 'started mid-line: '" --usepng --picture=none --distro=arch
-    expect_same_shot "rxvt-unicode, the run started mid-line: the screen is that of --picture=none" "$T/auto.ppm"
+    on_terminal rxvt-unicode --before "printf 'started mid-line: '" --art --usepng --picture=none --distro=arch
+    # The first row begins after the text before it, where its logo cell is; the rows below are compared.
+    expect_same_text "rxvt-unicode, started mid-line: the text beside the symbols is that of --picture=none" \
+      "$T/auto.ppm" 1
     ;;
-  xterm | xfce4-terminal)
-    on_terminal "$TERMINAL" --art --usepng --distro=arch
-    expect_screen "$TERMINAL (draws no picture), picture mode: the art" art 17 9 none
+  xterm)
+    # Named, the same symbols; forced sixel on a terminal without it is text the terminal drops.
+    on_terminal xterm --usepng --picture=symbols --distro=arch
+    expect_screen "xterm, --picture=symbols" picture 15 14 symbols
     ;;
   tmux)
     on_terminal xterm-vt340 --tmux on --usepng --distro=arch
     expect_screen "tmux with passthrough, in xterm -ti vt340: picture mode" picture 15 14 tmux:sixel
     KEEP_SHOT=
-    on_terminal xterm-vt340 --tmux off --art --usepng --distro=arch
-    expect_screen "tmux without passthrough, in xterm -ti vt340: picture mode falls back to the art" art 17 9 none
+    KEEP_SHOT=tmux-off
+    on_terminal xterm-vt340 --tmux off --usepng --distro=arch
+    expect_screen "tmux without passthrough, in xterm -ti vt340: the picture in symbols" picture 15 14 symbols
+    KEEP_SHOT=
+    expect_proportion "tmux without passthrough, symbols"
+    cp "$SHOT" "$T/auto.ppm"
+    on_terminal xterm-vt340 --tmux off --art --usepng --picture=none --distro=arch
+    expect_same_text "tmux without passthrough: the text beside the symbols is that of --picture=none" "$T/auto.ppm"
     ;;
   tmux-kitty)
     # kitty's picture in one passthrough lands where the display is, also when earlier output has scrolled
@@ -183,8 +221,8 @@ case $TERMINAL in
     expect_proportion "tmux in kitty, 20 lines before the run"
     on_terminal kitty --tmux on --usepng --distro=arch
     expect_screen "tmux in kitty: the picture" picture 15 14 tmux:kitty
-    on_terminal kitty --tmux off --art --usepng --distro=arch
-    expect_screen "tmux without passthrough, in kitty: the art" art 17 9 none
+    on_terminal kitty --tmux off --usepng --distro=arch
+    expect_screen "tmux without passthrough, in kitty: the picture in symbols" picture 15 14 symbols
     ;;
 esac
 case $TERMINAL in

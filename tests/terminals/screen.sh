@@ -3,7 +3,8 @@
 #
 #   term_require TERMINAL        skips (77) or, with FLUFFYSCAN_TERMINALS_REQUIRED=1, fails when it is missing
 #   term_start [wayland]         a private Xvfb (DISPLAY set) or headless sway (WAYLAND_DISPLAY) for this script
-#   on_terminal TERMINAL [--tmux on|off] [--control PROTOCOL] [--art] [--before COMMAND] [--stdin-null] ARGS...
+#   on_terminal TERMINAL [--tmux on|off] [--screen] [--control PROTOCOL] [--art] [--before COMMAND] [--stdin-null]
+#               ARGS...                         (--screen: inside GNU screen in TERMINAL)
 #                                runs the program with ARGS in a fresh TERMINAL window (with --control, shows
 #                                its display with a known-good picture in PROTOCOL instead: control.py;
 #                                with --art, the screen must be the display without picture mode; with
@@ -23,7 +24,7 @@ MARK_R1=19 MARK_C1=44 MARK_R2=22 MARK_C2=77
 TERM_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Variables a terminal sets that the program may use to recognise it: handed through to the run.
 TERM_VARS=(TERM COLORTERM TERM_PROGRAM TERM_PROGRAM_VERSION MLTERM KITTY_WINDOW_ID VTE_VERSION KONSOLE_VERSION
-  TMUX TMUX_PANE XTERM_VERSION WEZTERM_EXECUTABLE)
+  TMUX TMUX_PANE XTERM_VERSION WEZTERM_EXECUTABLE STY)
 
 term_missing() {
   if [ "${FLUFFYSCAN_TERMINALS_REQUIRED:-0}" = 1 ]; then
@@ -115,6 +116,14 @@ term_argv() {
       TERM_ARGV=("${xterm[@]}" -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256'
         -e bash "$2") ;;
     xterm) TERM_ARGV=("${xterm[@]}" -e bash "$2") ;;
+    # GNU screen's own window in an xterm of 256 colours, so screen passes 256 colours on.
+    xterm-256) TERM_ARGV=("${xterm[@]}" -tn xterm-256color -e bash "$2") ;;
+    st) TERM_ARGV=(stterm -f 'DejaVu Sans Mono:size=11' -g "${COLS}x${ROWS}+0+0" -e bash "$2") ;;
+    alacritty)
+      TERM_ARGV=(env LIBGL_ALWAYS_SOFTWARE=1 alacritty -o 'font.size=11' -o 'font.normal.family=DejaVu Sans Mono'
+        -o "window.dimensions.columns=$COLS" -o "window.dimensions.lines=$ROWS" -o 'window.padding.x=0'
+        -o 'window.padding.y=0' -o 'colors.primary.background="#000000"' -o 'colors.primary.foreground="#ffffff"'
+        -o 'cursor.blinking=Never' -e bash "$2") ;;
     kitty)
       # Mesa's software renderer gives kitty the OpenGL it needs on Xvfb; two threads are plenty for it.
       TERM_ARGV=(env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 kitty --config=NONE -o "font_family=DejaVu Sans Mono" -o font_size=11
@@ -181,12 +190,13 @@ pane_script() {
 }
 
 on_terminal() {
-  local name=$1 tmux='' art='' i pid
+  local name=$1 tmux='' screen='' art='' i pid
   shift
   CONTROL= BEFORE= STDIN_NULL=
   while :; do
     case ${1-} in
       --tmux) tmux=$2 && shift 2 ;;
+      --screen) screen=1 && shift ;;
       --control) CONTROL=$2 && shift 2 ;;
       --art) art=1 && shift ;;
       --before) BEFORE=$2 && shift 2 ;;
@@ -206,6 +216,11 @@ on_terminal() {
       "set -g allow-passthrough $tmux" "set -as terminal-features ',xterm*:RGB'" >"$T/tmux.conf"
     printf '#!/bin/bash\nexec tmux -S %q -f %q new-session "bash %q"\n' "$T/tmux.sock" "$T/tmux.conf" \
       "$T/pane.sh" >"$T/outer.sh"
+    script=$T/outer.sh
+  fi
+  if [ -n "$screen" ]; then
+    printf '%s\n' 'startup_message off' 'hardstatus ignore' 'vbell off' >"$T/screenrc"
+    printf '#!/bin/bash\nexec screen -q -c %q bash %q\n' "$T/screenrc" "$T/pane.sh" >"$T/outer.sh"
     script=$T/outer.sh
   fi
   term_argv "$name" "$script"
@@ -270,7 +285,7 @@ inspect() {
   return $rc
 }
 # drawn_with: the protocol of the picture the last run sent to its terminal (kitty, sixel, iterm2, each
-# perhaps as "tmux:" through tmux's passthrough), or none; its queries are not a picture.
+# perhaps as "tmux:" through tmux's passthrough, or symbols), or none; its queries are not a picture.
 drawn_with() {
   local found
   found=$(grep -oE '^write\(1, ".*' "$T/writes" 2>/dev/null |
@@ -282,7 +297,9 @@ drawn_with() {
     *_Ga=T) echo kitty ;;
     *q) echo sixel ;;
     *File) echo iterm2 ;;
-    *) echo none ;;
+    *)
+      # The picture drawn with text: a write that begins with the attributes reset, after the display's rows.
+      if grep -qE '^write\(1, "\\33\[0m' "$T/writes" 2>/dev/null; then echo symbols; else echo none; fi ;;
   esac
 }
 measured() { sed -n "s/^$1=\\([^ ]*\\).*/\\1/p" "$T/measured"; }

@@ -24,9 +24,11 @@ void takeCellSize(Choice& chosen, unsigned width, unsigned height) {
 
 // The colours symbols are drawn in; the environment tells of the terminal only outside tmux.
 SymbolColours coloursHere(std::string_view version, bool trustEnvironment) {
-  const bool vte = trustEnvironment && !sys::envOrEmpty("VTE_VERSION").empty();
-  return symbolColours(
-      {sys::envOrEmpty("TERM"), sys::envOrEmpty("COLORTERM"), version, vte, !sys::envOrEmpty("STY").empty()});
+  bool known = false;
+  for (const char* name : {"XTERM_VERSION", "KITTY_WINDOW_ID", "VTE_VERSION", "KONSOLE_VERSION"})
+    known = known || !sys::envOrEmpty(name).empty();
+  return symbolColours({sys::envOrEmpty("TERM"), sys::envOrEmpty("COLORTERM"), version, trustEnvironment && known,
+                        !sys::envOrEmpty("STY").empty()});
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "images/images.h"
@@ -27,7 +29,7 @@ bool knownDirect(const ColourEnvironment& env) {
                                                              "Konsole", "iTerm2", "mlterm"};
   for (std::string_view name : kNames)
     if (env.version.starts_with(name)) return true;
-  if (env.vte) return true;
+  if (env.knownByEnvironment) return true;
   // st and alacritty take direct colour and say so only by their TERM.
   return env.term.ends_with("-direct") || env.term == "st" || env.term.starts_with("st-") || env.term == "alacritty" ||
          env.term.starts_with("alacritty-");
@@ -49,9 +51,18 @@ std::vector<std::string> symbolRows(const images::Pixels& picture, unsigned colu
     return {};
   // The program runs on one thread: chafa is told so before anything else, or it starts a pool of workers.
   chafa_set_n_threads(1);
-  gint width = static_cast<gint>(columns), height = static_cast<gint>(rows);
-  chafa_calc_canvas_geometry(static_cast<gint>(picture.width), static_cast<gint>(picture.height), &width, &height,
-                             static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), FALSE, FALSE);
+  // The most cells that hold the picture with its proportions, each side rounded to the nearest cell (chafa's
+  // own geometry rounds down: 6.7 rows of 10 x 19-pixel cells became 6, a picture 12 % too wide).
+  const double rowsPerColumn =
+      static_cast<double>(picture.height) * cellWidth / (static_cast<double>(picture.width) * cellHeight);
+  gint width = static_cast<gint>(columns);
+  gint height = static_cast<gint>(std::lround(columns * rowsPerColumn));
+  if (height > static_cast<gint>(rows)) {
+    height = static_cast<gint>(rows);
+    width = static_cast<gint>(std::lround(rows / rowsPerColumn));
+  }
+  width = std::clamp<gint>(width, 1, static_cast<gint>(columns));
+  height = std::clamp<gint>(height, 1, static_cast<gint>(rows));
   Owned<ChafaSymbolMap> map(chafa_symbol_map_new());
   Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
   if (colours == SymbolColours::linuxConsole) {

@@ -22,12 +22,15 @@ struct ColourEnvironment {
   std::string_view term;       ///< TERM
   std::string_view colorTerm;  ///< COLORTERM: "truecolor" or "24bit" where the terminal says it takes direct colour
   std::string_view version;    ///< XTVERSION's text, empty when not asked or not answered
-  bool vte = false;            ///< VTE_VERSION set: a VTE terminal (GNOME Terminal, xfce4-terminal)
-  bool screen = false;         ///< inside GNU screen (STY set), which knows no direct colour
+  /// The environment names a terminal that takes direct colour: xterm (XTERM_VERSION), kitty (KITTY_WINDOW_ID), a
+  /// VTE terminal (VTE_VERSION: GNOME Terminal, xfce4-terminal), Konsole (KONSOLE_VERSION).
+  bool knownByEnvironment = false;
+  bool screen = false;  ///< inside GNU screen (STY set), which knows no direct colour
 };
 
 /// The Linux console's 16 colours for TERM "linux"; 256 inside GNU screen, whatever the terminal outside says;
-/// direct colour where COLORTERM says so or the terminal is one known to take it (by XTVERSION, VTE, TERM);
+/// direct colour where COLORTERM says so or the terminal is one known to take it (by XTVERSION, the environment,
+/// TERM);
 /// else 256, which every colour terminal of today shows (rxvt-unicode shows direct colour in its default colour).
 SymbolColours symbolColours(const ColourEnvironment& env);
 

@@ -386,6 +386,7 @@ TERM=xterm-256color COLORTERM=yes|256|COLORTERM of another word
 TERM=st-256color|direct|st, known by its TERM
 TERM=alacritty|direct|alacritty, known by its TERM
 TERM=xterm-256color VTE_VERSION=7006|direct|a VTE terminal
+TERM=xterm XTERM_VERSION=XTerm(379)|direct|xterm, by XTERM_VERSION
 TERM=xterm-direct|direct|a TERM of direct colour
 TERM=screen.xterm-256color STY=4242.pts-0.host COLORTERM=truecolor|256|GNU screen, whatever the terminal outside says
 TERM=linux|16|the Linux console
