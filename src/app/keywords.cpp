@@ -82,6 +82,7 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
       row<Processes>("processes"),
       row<Loadavg>("loadavg"),
       row<Init>("init"),
+      row<ShellVersion>("shellVersion"),
       row<UptimePretty>("uptimePretty"),
       row<PaletteNormal>("palette", true),
       row<PaletteBright>("paletteBright", true),

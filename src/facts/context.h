@@ -84,6 +84,8 @@ class Context {
   void startCpuSample() { startedCpuSample_ = takeCpuSample(); }
   /// The reading startCpuSample took, once; nothing when there is none.
   std::optional<CpuSample> takeStartedCpuSample() { return std::exchange(startedCpuSample_, std::nullopt); }
+  /// $SHELL's name and version, asked of it once (beside the fact, in facts/session.cpp).
+  const std::string& shellVersion();
   /// The PCI display devices, in the order shown, looked for once (beside the facts, in facts/pci.cpp).
   const std::vector<PciDisplay>& pciDisplays();
   /// One package manager's count, counted once.
@@ -117,6 +119,7 @@ class Context {
   std::optional<std::optional<std::string>> processWindowManager_;
   std::optional<std::vector<PciDisplay>> pciDisplays_;
   std::optional<CpuSample> startedCpuSample_;
+  std::optional<std::string> shellVersion_;
   std::map<std::string_view, std::optional<uint64_t>> packageCounts_;
   std::optional<OsReleaseValue> pictureDistro_;
 };

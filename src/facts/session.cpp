@@ -1,9 +1,12 @@
 #include "facts/session.h"
 
+#include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "facts/context.h"
 #include "sys/config.h"
+#include "sys/spawn.h"
 
 namespace facts {
 
@@ -22,6 +25,48 @@ std::string desktopValue(std::string_view currentDesktop, std::string_view sessi
 }
 
 std::string getShell() { return std::string(sys::envOrEmpty("SHELL")); }
+
+std::string shellName(std::string_view programPath) {
+  std::string path(programPath);
+  // The program a link leads to names the shell: /bin/sh is dash or bash.
+  if (std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free); real) {
+    path = real.get();
+  }
+  return path.substr(path.rfind('/') + 1);
+}
+
+std::string shellVersionIn(std::string_view answer) {
+  answer = answer.substr(0, answer.find('\n'));
+  std::string found;
+  sys::forEachSplit(answer, ' ', [&](std::string_view word) {
+    if (!found.empty() || word.empty() || word[0] < '0' || word[0] > '9') return;
+    word = word.substr(0, word.find_first_of("(,"));
+    if (word.find('.') != std::string_view::npos) found = std::string(word);
+  });
+  return found;
+}
+
+bool shellWithoutVersion(std::string_view name) { return name == "dash" || name == "posh"; }
+
+const std::string& Context::shellVersion() {
+  if (!shellVersion_) {
+    const std::string program = getShell();
+    std::string shown;
+    if (!program.empty()) {
+      shown = shellName(program);
+      if (!shellWithoutVersion(shown)) {
+        // A shell keeps its version where only it reads it (bash puts it together from numbers as it starts):
+        // it is asked, as the design's programs are, within their time limit.
+        const std::string version = shellVersionIn(sys::captureOutput({program.c_str(), "--version"}));
+        if (!version.empty()) shown += " " + version;
+      }
+    }
+    shellVersion_ = std::move(shown);
+  }
+  return *shellVersion_;
+}
+
+std::string shellVersion(Context& context) { return context.shellVersion(); }
 
 std::string getTerminal() {
   // Set but empty still wins over TERM.

@@ -48,6 +48,13 @@ for key, value in report.items():
         # The test's root is on the machine's own disk, where other programs write meanwhile.
         same = {k: v for k, v in got.items() if k not in ("used", "percent")} == \
                {k: v for k, v in value.items() if k not in ("used", "percent")}
+    elif key == "disks":
+        # Likewise for every disk: its mount, type and size.
+        same = [{k: v for k, v in d.items() if k not in ("used", "percent")} for d in got] == \
+               [{k: v for k, v in d.items() if k not in ("used", "percent")} for d in value]
+    elif key == "cpuUsage":
+        # Two measurements: the same where there is none, a percentage in both where there is.
+        same = (got is None) == (value is None)
     elif key == "locale":
         # Ansible sets LANG and LC_ALL for what it runs to a locale of its choosing (C.utf8 or C.UTF-8).
         same = got.lower().replace("-", "") == value.lower().replace("-", "")
