@@ -55,6 +55,9 @@ for key, value in report.items():
     elif key == "cpuUsage":
         # Two measurements: the same where there is none, a percentage in both where there is.
         same = (got is None) == (value is None)
+    elif key == "cpuFrequency":
+        # The current clock moves; the maximum stays.
+        same = (got is None) == (value is None) and (value is None or got["max"] == value["max"])
     elif key == "locale":
         # Ansible sets LANG and LC_ALL for what it runs to a locale of its choosing (C.utf8 or C.UTF-8).
         same = got.lower().replace("-", "") == value.lower().replace("-", "")
