@@ -122,6 +122,17 @@ TEST_F(GvdbFiles, SchemaDefaultsOfEachDesktop) {
     EXPECT_EQ(schemaDefaults(schemas, "org.gnome.desktop.interface", keys, c.desktops), c.defaults)
         << (c.desktops.empty() ? "no desktop" : c.desktops.front());
   }
+  // The key's own value: a variant of the default and its extensions, read by the GVDB reader directly.
+  std::optional<gvdb::Table> interface = gvdb::Table::open(schemas)->table("org.gnome.desktop.interface");
+  ASSERT_TRUE(interface);
+  const std::optional<std::string_view> theme = interface->value("gtk-theme");
+  ASSERT_TRUE(theme);
+  const std::array<std::string_view, 2> ubuntu = {"ubuntu", "GNOME"};
+  EXPECT_EQ(gvdb::schemaDefaultString(*theme, ubuntu), "Yaru");
+  EXPECT_EQ(gvdb::schemaDefaultString(*theme, {}), "Adwaita");
+  EXPECT_EQ(gvdb::variantString(*theme), std::nullopt) << "a tuple, not a string";
+  EXPECT_EQ(gvdb::schemaDefaultString(*interface->value("cursor-size"), ubuntu), std::nullopt);
+  EXPECT_EQ(gvdb::schemaDefaultString(theme->substr(0, theme->size() / 2), ubuntu), std::nullopt) << "cut short";
   const std::array<std::string_view, 1> missing = {"no-such-key"};
   EXPECT_EQ(schemaDefaults(schemas, "org.gnome.desktop.interface", missing, {}), Defaults{std::nullopt});
   EXPECT_EQ(schemaDefaults(schemas, "org.gnome.nothing", keys, {}), std::nullopt) << "the next file is asked";
