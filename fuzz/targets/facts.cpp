@@ -1,6 +1,7 @@
 // The parsers of the facts outside the default layout, each over the same text: cpuinfo lines and CPU lists,
-// meminfo, the route table, mount lines, loadavg, uptime, dpkg status (and its stanzas) and apk's database. None
-// may crash, and the memory figure never exceeds its total.
+// meminfo, the route table, mount and mountinfo lines, /proc/stat's CPU times, cpu MHz, a shell's --version,
+// loadavg, uptime, dpkg status (and its stanzas) and apk's database. None may crash, the memory figure never
+// exceeds its total, and a CPU's use is never past 100%.
 #include <string>
 
 #include "check.h"
@@ -44,6 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   facts::formatHostModel(facts::firstLine(text), text, text);
   FUZZ_CHECK(data::dpkg::countStatusLines(text).installed <= size);
   FUZZ_CHECK(facts::countApkPackages(text) <= size);
+  if (std::optional<facts::MountEntry> m = facts::parseMountinfoLine(text)) {
+    FUZZ_CHECK(m->mountPoint.size() <= size && m->source.size() <= size);
+  }
+  FUZZ_CHECK(facts::unescapeMountPath(text).size() <= size);
+  if (std::optional<facts::CpuTimes> t = facts::parseCpuTimes(text)) {
+    FUZZ_CHECK(t->idle <= t->total);
+    FUZZ_CHECK(facts::cpuUsagePercent({}, *t).value_or(0) <= 100);
+  }
+  facts::highestCpuMHz(text);
+  FUZZ_CHECK(facts::shellVersionIn(text).size() <= size);
   size_t records = 0;
   data::dpkg::Stanzas stanzas([&](const data::dpkg::Record& r) { records += r.key.empty() ? 2 : 1; });
   sys::forEachSplit(text, '\n', [&](std::string_view line) { stanzas.line(line); });
