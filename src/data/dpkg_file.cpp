@@ -56,7 +56,7 @@ std::optional<std::map<std::string, bool>> readJournal(const std::string& update
   return records;
 }
 
-std::optional<uint64_t> countInstalled(const std::string& statusFile, const sys::LineReading& how) {
+std::optional<uint64_t> countInstalled(const std::string& statusFile, const sys::LineReading& how, Refusals refusals) {
   std::optional<std::map<std::string, bool>> journal = readJournal(sys::parentDir(statusFile) + "/updates", how);
   if (!journal) return std::nullopt;
   uint64_t n = 0;
@@ -94,7 +94,7 @@ std::optional<uint64_t> countInstalled(const std::string& statusFile, const sys:
   }
   // A status file that is too large, or refused, counts nothing; one that is absent or unreadable, what the
   // journal holds.
-  if (read.failure == sys::Failure::tooLarge || refused) return std::nullopt;
+  if (read.failure == sys::Failure::tooLarge || (refused && refusals == Refusals::dpkg)) return std::nullopt;
   return n;
 }
 

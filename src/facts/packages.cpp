@@ -316,9 +316,10 @@ std::optional<uint64_t> countDpkg(const std::string& statusFile) {
 }
 
 std::optional<uint64_t> countOpkg(const std::string& statusFile) {
-  // OpenWrt keeps it under /usr/lib, other systems under /var/lib.
-  if (sys::entryExists(statusFile)) return countDpkg(statusFile);
-  return countDpkg("/var/lib/opkg/status");
+  // OpenWrt keeps it under /usr/lib, other systems under /var/lib. opkg reads a file that dpkg would refuse (no
+  // line feed at the end) as it is.
+  const std::string& file = sys::entryExists(statusFile) ? statusFile : std::string("/var/lib/opkg/status");
+  return data::dpkg::countInstalled(file, kPackageFile, data::dpkg::Refusals::none);
 }
 
 std::optional<uint64_t> countPkgtool(const std::string& packagesDir) {

@@ -194,6 +194,11 @@ TEST_F(DpkgFiles, StatusFileThatDpkgRefusesCountsNothing) {
     file("status", c.text);
     EXPECT_EQ(countInstalled(path("status"), how_), c.count) << c.what;
   }
+  // opkg's status file, in the same format, is read as it is.
+  file("status", "Package: a\nStatus: install ok installed\n\nPackage: b\nStatus: install user installed");
+  EXPECT_EQ(countInstalled(path("status"), how_, Refusals::none), 2u);
+  file("status", "Package: a\nStatus: install ok\n installed\nStatus: install ok installed\n");
+  EXPECT_EQ(countInstalled(path("status"), how_, Refusals::none), 1u);
 }
 
 }  // namespace
