@@ -38,6 +38,9 @@ case_home known-100k "N = 100000; $numbered" 'print "print red x"'
 case_home known-1m "N = 1000000; $numbered" 'print "print red x"'
 case_home far-1m "N = 1000000; $numbered" 'for (i = 0; i < 100; i++) printf "print hue%07d x\n", i * 7919'
 case_home near-1m "N = 1000000; $numbered" 'for (i = 0; i < 100; i++) printf "print colour%dx x\n", i * 7919'
+# Near the 64 MiB a file may hold: 3.3 million short names.
+case_home short-3m 'for (i = 0; i < 3300000; i++) printf "c%d %d 0 0\n", i, i % 256' \
+  'for (i = 0; i < 100; i++) printf "print k%06d x\n", i * 31'
 # Random names share beginnings least and make the most of the letters close to a token.
 case_home random-1m "} $word BEGIN { srand(1); for (i = 0; i < 1000000; i++) print word(5 + int(rand() * 5)), 1, 2, 3" \
   "} $word BEGIN { srand(2); for (i = 0; i < 100; i++) print \"print\", word(7) \"q\", \"x\""
@@ -61,13 +64,14 @@ echo "program: $bin${against:+; against: $against}"
 printf '  %-66s %9s %9s' "case" "s" "peak KiB"
 [ -n "$against" ] && printf ' %9s %9s' "against s" "peak KiB"
 echo
-for id in known-100k known-1m far-1m near-1m random-1m; do
+for id in known-100k known-1m far-1m near-1m random-1m short-3m; do
   case $id in
     known-100k) label="100,000 colour names, a layout of one known token" ;;
     known-1m) label="1,000,000 colour names, a layout of one known token" ;;
     far-1m) label="1,000,000 colour names, 100 unknown tokens, none close" ;;
     near-1m) label="1,000,000 colour names, 100 unknown tokens an edit from one" ;;
     random-1m) label="1,000,000 random names, 100 random unknown tokens" ;;
+    short-3m) label="3,300,000 colour names (53 MB), 100 unknown tokens near one" ;;
   esac
   read -r s kib < <(measure "$bin" "$id")
   printf '  %-66s %9s %9s' "$label" "$s" "$kib"

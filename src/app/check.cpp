@@ -72,18 +72,37 @@ class Speller {
   void closer(std::string_view word, Nearest& best) const;
 
  private:
-  struct Entry {
-    uint64_t head;           ///< the first 8 bytes of lower, most significant first, 0 past its end
-    std::string_view lower;  ///< the word in lower case, in lowered_
-    size_t order;            ///< its place in words_
-    /// The letter at i, which must be within lower.
-    unsigned char letter(size_t i) const {
-      return i < 8 ? static_cast<unsigned char>(head >> (56 - 8 * i)) : static_cast<unsigned char>(lower[i]);
+  /// The number of words.
+  size_t size() const { return orders_.size(); }
+  /// The sorted word i in lower case, and its length.
+  std::string_view lower(size_t i) const { return std::string_view(lowered_).substr(starts_[i], length(i)); }
+  size_t length(size_t i) const { return starts_[i + 1] - starts_[i]; }
+  /// The letter at d of sorted word i, which must be within it.
+  unsigned char letter(size_t i, size_t d) const {
+    return d < 8 ? static_cast<unsigned char>(heads_[i] >> (56 - 8 * d))
+                 : static_cast<unsigned char>(lowered_[starts_[i] + d]);
+  }
+  /// The first i of [from, to) for which holds(i) is false, holds being true for a leading run of them.
+  template <typename Holds>
+  static size_t firstNot(size_t from, size_t to, Holds holds) {
+    while (from < to) {
+      const size_t mid = from + (to - from) / 2;
+      if (holds(mid)) {
+        from = mid + 1;
+      } else {
+        to = mid;
+      }
     }
-  };
+    return from;
+  }
+
   std::vector<std::string_view> words_;
-  std::string lowered_;
-  std::vector<Entry> sorted_;  ///< by lower, then order
+  // The words sorted by their lower case, then by their place in words_, in three arrays, so that a search
+  // mostly reads the first (a million words: 8 MB where whole entries took 32).
+  std::vector<uint64_t> heads_;   ///< the first 8 bytes of each, most significant first, 0 past its end
+  std::vector<uint32_t> starts_;  ///< where each begins in lowered_, and one past the last
+  std::vector<uint32_t> orders_;  ///< each one's place in words_
+  std::string lowered_;           ///< the words in lower case, one after another
 };
 
 std::string lowered(std::string_view word) {
@@ -93,43 +112,55 @@ std::string lowered(std::string_view word) {
 }
 
 Speller::Speller(std::vector<std::string_view> words) : words_(std::move(words)) {
-  size_t bytes = 0;
-  for (std::string_view w : words_) bytes += w.size();
-  lowered_.reserve(bytes);
+  // Places and lengths take 32 bits: past 4 GiB of words (no file holds that many), the rest are left out.
+  size_t bytes = 0, count = 0;
+  for (; count < words_.size() && count < UINT32_MAX && words_[count].size() <= UINT32_MAX - bytes; ++count)
+    bytes += words_[count].size();
+  words_.resize(count);
+  struct Entry {
+    uint64_t head;
+    uint32_t start, length, order;  ///< the word in lowered, and its place in words_
+  };
+  std::string lowered;
+  lowered.reserve(bytes);
   for (std::string_view w : words_)
-    for (char c : w) lowered_ += sys::lowerAscii(c);
-  sorted_.reserve(words_.size());
-  size_t at = 0;
-  for (size_t i = 0; i < words_.size(); ++i) {
-    const std::string_view lower = std::string_view(lowered_).substr(at, words_[i].size());
+    for (char c : w) lowered += sys::lowerAscii(c);
+  std::vector<Entry> sorted;
+  sorted.reserve(count);
+  uint32_t at = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto length = static_cast<uint32_t>(words_[i].size());
     uint64_t head = 0;
-    for (size_t k = 0; k < 8; ++k) head = head << 8 | (k < lower.size() ? static_cast<unsigned char>(lower[k]) : 0);
-    sorted_.push_back({head, lower, i});
-    at += lower.size();
+    for (size_t k = 0; k < 8; ++k) head = head << 8 | (k < length ? static_cast<unsigned char>(lowered[at + k]) : 0);
+    sorted.push_back({head, at, length, i});
+    at += length;
   }
+  const std::string_view all(lowered);
   // The heads decide most comparisons of a sort of a million words without reading the words themselves.
-  std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) {
+  std::sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) {
     if (a.head != b.head) return a.head < b.head;
-    return a.lower < b.lower || (a.lower == b.lower && a.order < b.order);
+    const int order = all.substr(a.start, a.length).compare(all.substr(b.start, b.length));
+    return order < 0 || (order == 0 && a.order < b.order);
   });
-  // The lowered words laid out again in sorted order, so that a search reads them in the order it walks.
-  std::string inOrder;
-  inOrder.reserve(bytes);
-  for (const Entry& e : sorted_) inOrder += e.lower;
-  lowered_ = std::move(inOrder);
-  at = 0;
-  for (Entry& e : sorted_) {
-    e.lower = std::string_view(lowered_).substr(at, e.lower.size());
-    at += e.lower.size();
+  // Laid out again in sorted order, so that a search reads the words in the order it walks them.
+  heads_.reserve(count);
+  starts_.reserve(count + 1);
+  orders_.reserve(count);
+  lowered_.reserve(bytes);
+  for (const Entry& e : sorted) {
+    heads_.push_back(e.head);
+    starts_.push_back(static_cast<uint32_t>(lowered_.size()));
+    orders_.push_back(e.order);
+    lowered_ += all.substr(e.start, e.length);
   }
+  starts_.push_back(static_cast<uint32_t>(lowered_.size()));
 }
 
 bool Speller::contains(std::string_view word) const {
   const std::string lower = lowered(word);
-  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::string_view(lower),
-                             [](const Entry& e, std::string_view w) { return e.lower < w; });
-  for (; it != sorted_.end() && it->lower == lower; ++it)
-    if (words_[it->order] == word) return true;
+  size_t i = firstNot(0, size(), [&](size_t k) { return this->lower(k) < lower; });
+  for (; i < size() && this->lower(i) == lower; ++i)
+    if (words_[orders_[i]] == word) return true;
   return false;
 }
 
@@ -170,7 +201,7 @@ void Speller::closer(std::string_view word, Nearest& best) const {
     size_t from, to, depth;  ///< the entries sorted_[from, to), which share their first depth letters
     Row row, above;
   };
-  Node root{0, sorted_.size(), 0, {}, {}};
+  Node root{0, size(), 0, {}, {}};
   root.above.fill(past);
   for (size_t i = 0; i < width; ++i) {
     const size_t j = i - edits;  // wraps below column 0, which then counts as past
@@ -179,40 +210,34 @@ void Speller::closer(std::string_view word, Nearest& best) const {
   std::vector<Node> pending = {root};
   std::optional<size_t> found;  // the order of the word closest so far
   size_t foundDistance = 0;
-  // The word of entry e ends at depth d with row: is it the closest yet?
-  auto consider = [&](const Entry& e, size_t d, const Row& row) {
+  // Sorted word i ends at depth d with row: is it the closest yet?
+  auto consider = [&](size_t i, size_t d, const Row& row) {
     if (n + edits < d || n > d + edits) return;
     const size_t distance = row[n + edits - d];
     if (distance <= edits && distance < d &&
-        (!found || distance < foundDistance || (distance == foundDistance && e.order < *found))) {
-      found = e.order;
+        (!found || distance < foundDistance || (distance == foundDistance && orders_[i] < *found))) {
+      found = orders_[i];
       foundDistance = distance;
     }
   };
-  const auto at = [&](size_t i) { return sorted_.begin() + static_cast<ptrdiff_t>(i); };
   while (!pending.empty()) {
     const Node node = pending.back();
     pending.pop_back();
     const size_t d = node.depth;
     // The words that end here come first, the earliest written of them first.
-    size_t child = static_cast<size_t>(
-        std::partition_point(at(node.from), at(node.to), [&](const Entry& e) { return e.lower.size() == d; }) -
-        sorted_.begin());
-    if (child > node.from) consider(sorted_[node.from], d, node.row);
-    const char last = d > 0 ? sorted_[node.from].lower[d - 1] : '\0';
-    auto letter = [&](const Entry& e) { return e.letter(d); };
+    size_t child =
+        length(node.from) == d ? firstNot(node.from, node.to, [&](size_t i) { return length(i) == d; }) : node.from;
+    if (child > node.from) consider(node.from, d, node.row);
+    const char last = d > 0 ? static_cast<char>(letter(node.from, d - 1)) : '\0';
     auto visit = [&](size_t first, size_t end) {
       Node next{first, end, d + 1, {}, node.row};
-      const auto c = static_cast<char>(sorted_[first].letter(d));
-      if (extend(node.row, node.above, d, last, c, next.row)) pending.push_back(next);
+      if (extend(node.row, node.above, d, last, static_cast<char>(letter(first, d)), next.row)) pending.push_back(next);
     };
     if (*std::min_element(node.row.begin(), node.row.begin() + static_cast<ptrdiff_t>(width)) < edits) {
       // Any letter may follow: every child is looked at.
       while (child < node.to) {
-        const unsigned char c = letter(sorted_[child]);
-        const size_t end = static_cast<size_t>(
-            std::partition_point(at(child), at(node.to), [&](const Entry& e) { return letter(e) == c; }) -
-            sorted_.begin());
+        const unsigned char c = letter(child, d);
+        const size_t end = firstNot(child, node.to, [&](size_t i) { return letter(i, d) == c; });
         visit(child, end);
         child = end;
       }
@@ -227,10 +252,9 @@ void Speller::closer(std::string_view word, Nearest& best) const {
       letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
       for (char c : letters) {
         const auto u = static_cast<unsigned char>(c);
-        const auto first = std::partition_point(at(child), at(node.to), [&](const Entry& e) { return letter(e) < u; });
-        const auto end = std::partition_point(first, at(node.to), [&](const Entry& e) { return letter(e) == u; });
-        if (first != end)
-          visit(static_cast<size_t>(first - sorted_.begin()), static_cast<size_t>(end - sorted_.begin()));
+        const size_t first = firstNot(child, node.to, [&](size_t i) { return letter(i, d) < u; });
+        const size_t end = firstNot(first, node.to, [&](size_t i) { return letter(i, d) == u; });
+        if (first != end) visit(first, end);
       }
     }
   }
@@ -341,8 +365,8 @@ std::vector<std::string_view> keywordNames() {
 
 /// The words a layout's lines are checked against, made once for the file.
 struct Vocabulary {
-  explicit Vocabulary(const std::vector<std::string_view>& colorNames)
-      : colors(colorNames),
+  explicit Vocabulary(std::vector<std::string_view> colorNames)
+      : colors(std::move(colorNames)),
         styles(styleWords()),
         actions({std::begin(kActions), std::end(kActions)}),
         keywords(keywordNames()),
@@ -589,8 +613,8 @@ std::optional<std::string_view> closestSpelling(std::string_view word,
 
 std::vector<Problem> checkColorTable(std::string_view text) { return checkLines(text, checkColorLine); }
 
-std::vector<Problem> checkLayout(std::string_view text, const std::vector<std::string_view>& colorNames) {
-  const Vocabulary vocabulary(colorNames);
+std::vector<Problem> checkLayout(std::string_view text, std::vector<std::string_view> colorNames) {
+  const Vocabulary vocabulary(std::move(colorNames));
   return checkLines(
       text, [&](std::string_view line, Findings& found) { checkStatement(line, vocabulary, found); }, true);
 }
@@ -631,7 +655,7 @@ int runCheck(const utils::args::Options& options) {
   std::string notes;
   CheckedFile layout = readForCheck(layoutPath, report);
   if (layout.text) {
-    report += describe(layoutPath, checkLayout(*layout.text, names));
+    report += describe(layoutPath, checkLayout(*layout.text, std::move(names)));
     std::vector<Problem> found = commandNotes(*layout.text, sys::envOrEmpty("PATH"), sys::getHome());
     for (Problem& p : labelNotes(*layout.text)) found.push_back(std::move(p));
     std::stable_sort(found.begin(), found.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });

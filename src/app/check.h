@@ -24,7 +24,7 @@ std::optional<std::string_view> closestSpelling(std::string_view word, const std
 std::vector<Problem> checkColorTable(std::string_view text);
 
 /// The mistakes in the text of a layout file, whose format tokens may name the colours colorNames.
-std::vector<Problem> checkLayout(std::string_view text, const std::vector<std::string_view>& colorNames);
+std::vector<Problem> checkLayout(std::string_view text, std::vector<std::string_view> colorNames);
 
 /// Reads both configuration files, creating neither, and the custom logo file that options name, and writes
 /// each mistake to standard error as "FILE:LINE: what is wrong", or one line to standard output when there is
