@@ -170,7 +170,7 @@ void Commands::run(utils::printing::RunState& state, size_t line, std::string_vi
     const std::string where = sys::safeForTerminal(layoutPath_) + ":" + std::to_string(line) + ": ";
     if (capture.end == sys::CommandEnd::timeLimit) {
       outOfTime_ = true;
-      state.display.report(where + "the command was stopped at " + seconds(kCommandsTimeLimit) +
+      state.display.report(where + "the command was stopped at " + seconds(sys::kCommandsTimeLimit) +
                            ", the time all the commands of the layout have together; the commands after it are not "
                            "run\n");
     } else if (capture.end == sys::CommandEnd::outputLimit) {

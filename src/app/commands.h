@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/time_limits.h"
 #include "utils/printing/state.h"
 
 namespace app {
 
-/// How long all the commands of one run may take together.
-inline constexpr std::chrono::milliseconds kCommandsTimeLimit{10'000};
 /// The most of one command's output that is shown.
 inline constexpr size_t kCommandOutputLimit = size_t{64} * 1024;
 
@@ -62,7 +61,7 @@ class Commands {
 
   std::string layoutPath_;
   enum class Trust { unknown, allowed, refused } trust_ = Trust::unknown;
-  std::chrono::steady_clock::duration left_ = kCommandsTimeLimit;
+  std::chrono::steady_clock::duration left_ = sys::kCommandsTimeLimit;
   bool outOfTime_ = false;
 };
 

@@ -3,5 +3,6 @@
 namespace sys {
 
 const std::chrono::milliseconds kProgramTimeLimit{10'000};
+const std::chrono::milliseconds kCommandsTimeLimit{10'000};
 
 }  // namespace sys

@@ -9,5 +9,7 @@ namespace sys {
 
 /// How long an outside program may run, wall clock, before it and its process group are killed: 10 seconds.
 extern const std::chrono::milliseconds kProgramTimeLimit;
+/// How long the layout's commands (run and runln) may take together in one run, wall clock: 10 seconds.
+extern const std::chrono::milliseconds kCommandsTimeLimit;
 
 }  // namespace sys

@@ -1,11 +1,21 @@
-# The layout's run and runln statements: a command's output as rows, its bounds (10 s for all commands of a run,
-# 64 KiB a command, nothing left running), the layout's safety, and --check on the commands. The commands are
-# stubs on PATH (only they are there) and the shell's built-ins. The slow variants run side by side.
+# The layout's run and runln statements: a command's output as rows, its bounds (a time limit for all commands of
+# a run, 64 KiB a command, nothing left running), the layout's safety, and --check on the commands. The commands are
+# stubs on PATH (only they are there) and the shell's built-ins. The slow variants run side by side, with the test
+# build, whose limit for the commands is FLUFFYSCAN_COMMANDS_LIMIT_MS (the installed program's is 10 s).
 # variants: output limits slow stuck safety check
 . "$(dirname "$0")/../harness.sh"
 . "$(dirname "$0")/../hostile.sh"
 
 variant=${1:?which part: output, limits, slow, stuck, safety or check}
+case $variant in
+slow | stuck)
+  limit=${FLUFFYSCAN_COMMANDS_LIMIT_MS:?set FLUFFYSCAN_COMMANDS_LIMIT_MS to the commands time limit of the binary under test}
+  # The limit as the program names it, in whole seconds.
+  limit_text="$((limit / 1000)) s"
+  ;;
+esac
+# seconds MS: MS milliseconds as sleep takes them.
+seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 # The layout file, as the program names it (set after fs_begin).
 conf() { CONF=$HOMEDIR/.config/fluffyscan/conf; }
 
@@ -164,16 +174,18 @@ $CONF:3: the command was stopped at 64 KiB of output, the most that is shown
   ;;
 
 slow)
-  fs_begin commands-share-ten-seconds
+  fs_begin commands-share-the-limit
   conf
-  # Three commands of 3 s, then one that prints and would take 3 s more but has 1 s left: it is stopped at 10 s in
-  # all, its output shown, and the commands after it are not started; the rest of the display is shown.
+  # Three commands of a quarter of the limit each, then one that prints and would take half of it more but has a
+  # quarter left: each is well within the limit, yet it is stopped at the limit in all, its output shown, and the
+  # commands after it are not started; the rest of the display is shown.
   fs_colors "$DEFAULT_COLORS"
+  quarter=$(seconds $((limit / 4))) half=$(seconds $((limit / 2)))
   fs_conf "print * a: 
-runln * sleep 3; echo one
-runln * sleep 3; echo two
-runln * sleep 3; echo three
-runln * printf partial; sleep 3; echo four
+runln * sleep $quarter; echo one
+runln * sleep $quarter; echo two
+runln * sleep $quarter; echo three
+runln * printf partial; sleep $half; echo four
 runln * : >\"$T/started\"; echo five
 println * end"
   script sleep 'exec /bin/sleep "$@"'
@@ -187,9 +199,10 @@ println * end"
   
   end${RST}
 "
-  expect_stderr "$CONF:5: the command was stopped at 10 s, the time all the commands of the layout have together; the commands after it are not run
+  expect_stderr "$CONF:5: the command was stopped at $limit_text, the time all the commands of the layout have together; the commands after it are not run
 "
-  expect_true "the run takes the 10 s and no more, within 11 s ($MS ms)" test "$MS" -ge 9900 -a "$MS" -lt 11000
+  expect_true "the run takes the $limit ms and no more, within $((limit + 1000)) ms ($MS ms)" \
+    test "$MS" -ge $((limit - 100)) -a "$MS" -lt $((limit + 1000))
   expect_true "the command after the limit is not started" test ! -e "$T/started"
   fs_end
   ;;
@@ -197,8 +210,8 @@ println * end"
 stuck)
   fs_begin command-past-the-limit
   conf
-  # A command that never ends, leaving a child in its group and a daemon in a session of its own: at 10 s its group
-  # is ended, and once the run is over nothing of it runs.
+  # A command that never ends, leaving a child in its group and a daemon in a session of its own: at the limit its
+  # group is ended, and once the run is over nothing of it runs.
   fs_colors "$DEFAULT_COLORS"
   mark=$((900000 + RANDOM))
   script stuck "/bin/sleep $mark.1 &
@@ -215,9 +228,10 @@ exec /bin/sleep $mark.3"
   expect_stdout "  waiting${RST}
   end${RST}
 "
-  expect_stderr "$CONF:1: the command was stopped at 10 s, the time all the commands of the layout have together; the commands after it are not run
+  expect_stderr "$CONF:1: the command was stopped at $limit_text, the time all the commands of the layout have together; the commands after it are not run
 "
-  expect_true "the run ends at 10 s, within 11 s ($MS ms)" test "$MS" -ge 9900 -a "$MS" -lt 11000
+  expect_true "the run ends at the $limit ms, within $((limit + 1000)) ms ($MS ms)" \
+    test "$MS" -ge $((limit - 100)) -a "$MS" -lt $((limit + 1000))
   expect_true "the stuck command is ended" gone "$T/stuck.pid"
   expect_true "the child it left in its group is ended" gone "$T/child.pid"
   expect_true "the daemon it left in a session of its own is ended" gone "$T/daemon.pid"
@@ -234,10 +248,12 @@ echo quick"
   expect_true "the child it left is ended" gone "$T/quick.pid"
   left=$(pgrep -a -f "sleep $mark" || true)
   expect_true "no process of the command is left (pgrep: ${left:-none})" test -z "$left"
-  # SIGTERM while a command runs: it is passed on, and the command ends with the run.
+  # SIGTERM while a command runs: it is passed on, and the command ends with the run. The installed program, so
+  # that the signal surely comes before the limit.
+  installed=${FLUFFYSCAN_INSTALLED_BIN:?set FLUFFYSCAN_INSTALLED_BIN to the installed program}
   fs_conf 'runln * stuck'
   rm -f "$T/stuck.pid" "$T/child.pid" "$T/daemon.pid"
-  "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" \
+  "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$installed" /usr/bin/env -i "${FS_ENV[@]}" "$installed" \
     </dev/null >"$T/stdout" 2>"$T/stderr" &
   run=$!
   for ((i = 0; i < 600; i++)); do [ -s "$T/stuck.pid" ] && break; sleep 0.05; done
