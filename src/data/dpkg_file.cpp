@@ -49,7 +49,7 @@ std::optional<std::map<std::string, bool>> readJournal(const std::string& update
     if (e.isDir || !isDigits(e.name)) continue;
     Stanzas stanzas([&](Record r) { records[std::move(r.key)] = r.installed; });
     const sys::LinesRead read = readStanzas(updatesDir + "/" + e.name, how, stanzas);
-    if (read.failure == sys::Failure::tooLarge || stanzas.refused()) return std::nullopt;
+    if (read.failure.kind == sys::Failure::tooLarge || stanzas.refused()) return std::nullopt;
     bytes += read.bytes.value_or(0);
     if (bytes > how.limit) return std::nullopt;
   }
@@ -94,7 +94,7 @@ std::optional<uint64_t> countInstalled(const std::string& statusFile, const sys:
   }
   // A status file that is too large, or refused, counts nothing; one that is absent or unreadable, what the
   // journal holds.
-  if (read.failure == sys::Failure::tooLarge || (refused && refusals == Refusals::dpkg)) return std::nullopt;
+  if (read.failure.kind == sys::Failure::tooLarge || (refused && refusals == Refusals::dpkg)) return std::nullopt;
   return n;
 }
 

@@ -193,7 +193,7 @@ std::optional<uint64_t> countApk(const std::string& installedFile) {
     n += countApkPackages(lines);
     return true;
   });
-  if (read.failure == sys::Failure::tooLarge) return std::nullopt;
+  if (read.failure.kind == sys::Failure::tooLarge) return std::nullopt;
   return n;
 }
 

@@ -155,11 +155,11 @@ LinesRead forEachLines(const std::string& path, const LineReading& how,
                        const std::function<bool(std::string_view lines)>& onLines) {
   struct stat st {};
   int fd = openForReading(path, how.kind, &st);
-  if (fd < 0) return {std::nullopt, failureOf("open", errno)};
+  if (fd < 0) return {std::nullopt, {"open", errno, path}};
   // A regular file's size tells at once that it is too large: a sparse file of 4 GiB is not read at all.
   if (how.wholeOrNothing && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > how.limit) {
     ::close(fd);
-    return {std::nullopt, Failure::tooLarge};
+    return {std::nullopt, {"read", EFBIG, path}};
   }
   // One byte past the limit tells a file that grew beyond it from one that ends there.
   const size_t limit = how.wholeOrNothing && how.limit < SIZE_MAX ? how.limit + 1 : how.limit;
@@ -168,11 +168,11 @@ LinesRead forEachLines(const std::string& path, const LineReading& how,
   size_t held = 0;        // bytes of an unfinished line at the start of buf
   bool skipping = false;  // inside a line already passed on in part
   bool more = true;
-  bool failed = false;
+  int failed = 0;  // the errno of a read that failed
   while (more && total < limit) {
     ssize_t n = ::read(fd, buf.data() + held, std::min(how.chunk - held, limit - total));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) failed = true;  // EAGAIN: a FIFO or a device with nothing to give now
+    if (n < 0 && errno != EAGAIN) failed = errno;  // EAGAIN: a FIFO or a device with nothing to give now
     if (n <= 0) break;
     total += static_cast<size_t>(n);
     std::string_view data(buf.data(), held + static_cast<size_t>(n));
@@ -198,11 +198,11 @@ LinesRead forEachLines(const std::string& path, const LineReading& how,
       held = rest.size();
     }
   }
-  if (more && !failed && held != 0) onLines(std::string_view(buf.data(), held));
+  if (more && failed == 0 && held != 0) onLines(std::string_view(buf.data(), held));
   ::close(fd);
-  if (failed) return {std::nullopt, Failure::notRead};
-  if (how.wholeOrNothing && total > how.limit) return {std::nullopt, Failure::tooLarge};
-  return {total, Failure::none};
+  if (failed != 0) return {std::nullopt, {"read", failed, path}};
+  if (how.wholeOrNothing && total > how.limit) return {std::nullopt, {"read", EFBIG, path}};
+  return {total, {}};
 }
 
 std::optional<size_t> forEachFileLine(const std::string& path, const std::function<bool(std::string_view)>& fn,

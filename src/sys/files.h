@@ -77,10 +77,10 @@ struct LineReading {
 /// longer than a chunk is passed as its first chunk bytes, the rest of it skipped. Returns the number of bytes
 /// read; nothing when the file cannot be opened, is not of how.kind, or a read fails, and with
 /// how.wholeOrNothing when it is larger than how.limit (what onLines was given then counts for nothing), with
-/// why in failure.
+/// why in failure (a file too large as a read with EFBIG).
 struct LinesRead {
   std::optional<size_t> bytes;
-  Failure failure = Failure::none;
+  Error failure;
 };
 LinesRead forEachLines(const std::string& path, const LineReading& how,
                        const std::function<bool(std::string_view lines)>& onLines);

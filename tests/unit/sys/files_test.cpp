@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -236,7 +237,7 @@ TEST_F(ReadFileTest, LinesComeInPiecesOfWholeLines) {
     });
     EXPECT_EQ(pieces, c.want) << c.text;
     EXPECT_EQ(read.bytes, std::min(c.text.size(), c.limit)) << c.text;
-    EXPECT_EQ(read.failure, Failure::none) << c.text;
+    EXPECT_FALSE(read.failure) << c.text;
   }
   // Stopping early leaves the rest unread.
   std::string many;
@@ -276,7 +277,7 @@ TEST_F(ReadFileTest, OnlyTheAskedKindIsOpened) {
   // A FIFO is no regular file: no pieces from it, nor pages.
   const LinesRead fifo = forEachLines(dir_ + "/fifo", {.chunk = 8}, [](std::string_view) { return true; });
   EXPECT_EQ(fifo.bytes, std::nullopt);
-  EXPECT_EQ(fifo.failure, Failure::notOfKind);
+  EXPECT_EQ(fifo.failure.kind, Failure::notOfKind);
   EXPECT_FALSE(PagedFile::open(dir_ + "/fifo").has_value());
 }
 
@@ -322,9 +323,18 @@ TEST_F(ReadFileTest, FailuresHaveAKind) {
   const LinesRead big = forEachLines(dir_ + "/big", {.chunk = 8, .limit = 10, .wholeOrNothing = true},
                                      [](std::string_view) { return true; });
   EXPECT_EQ(big.bytes, std::nullopt);
-  EXPECT_EQ(big.failure, Failure::tooLarge);
-  EXPECT_EQ(forEachLines(dir_ + "/none", {.chunk = 8}, [](std::string_view) { return true; }).failure,
-            Failure::missing);
+  EXPECT_EQ(big.failure.kind, Failure::tooLarge);
+  EXPECT_EQ(big.failure.describe(), "read " + dir_ + "/big: " + std::strerror(EFBIG));
+  // The same error as readFile's for each way a reading of lines fails: the call, its errno and the path.
+  const LinesRead none = forEachLines(dir_ + "/none", {.chunk = 8}, [](std::string_view) { return true; });
+  EXPECT_EQ(none.failure.kind, Failure::missing);
+  EXPECT_EQ(none.failure.describe(), readFile(dir_ + "/none").failure.describe());
+  const LinesRead folderLines =
+      forEachLines(dir_, {.chunk = 8, .kind = FileKind::any}, [](std::string_view) { return true; });
+  EXPECT_EQ(folderLines.bytes, std::nullopt);
+  EXPECT_EQ(folderLines.failure.kind, Failure::notRead);
+  EXPECT_EQ(folderLines.failure.error, EISDIR);
+  EXPECT_EQ(folderLines.failure.path, dir_);
   EXPECT_EQ(readFile(dir_ + "/none").failure.kind, Failure::missing);
   EXPECT_TRUE(readFile(dir_ + "/none").failure.unopened());
   EXPECT_EQ(readFile(dir_ + "/big", 10).failure.kind, Failure::tooLarge);
