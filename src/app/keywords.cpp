@@ -25,6 +25,8 @@
 #include "facts/processes.h"
 #include "facts/sensors.h"
 #include "facts/session.h"
+#include "facts/terminal_emulator.h"
+#include "facts/terminal_font.h"
 #include "facts/uptime.h"
 #include "facts/users.h"
 #include "facts/virt.h"
@@ -98,6 +100,8 @@ constexpr auto allKeywords(std::index_sequence<i...>) {
       row<Brightness>("brightness"),
       row<Datetime>("datetime"),
       row<TerminalSizeFact>("terminalSize"),
+      row<TerminalEmulator>("terminalEmulator"),
+      row<TerminalFont>("terminalFont"),
       row<Users>("users"),
 
       // Graphics adapters, temperature, desktop.

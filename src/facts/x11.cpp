@@ -318,6 +318,21 @@ class ScreensPart {
   std::vector<std::pair<xcb_randr_crtc_t, xcb_randr_get_crtc_info_cookie_t>> crtcs_;
 };
 
+/// The X resources xrdb keeps on the first screen's root window (RESOURCE_MANAGER), as X clients read them.
+class ResourcesPart {
+ public:
+  void first(Conversation& x) {
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(x.get()));
+    if (screen.rem > 0) resources_ = askProperty(x, screen.data->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING);
+  }
+  std::optional<std::string> answer(Conversation& x) {
+    return resources_ ? property(x, *resources_, XCB_ATOM_STRING) : std::nullopt;
+  }
+
+ private:
+  std::optional<xcb_get_property_cookie_t> resources_;
+};
+
 /// The root window of the display's screen; nothing when the server has no such screen.
 std::optional<xcb_window_t> rootWindow(const Conversation& x) {
   xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(x.get()));
@@ -361,7 +376,9 @@ X11Session askX11(const std::string& display, std::chrono::milliseconds wait) {
   WindowManagerPart wm;
   SettingsPart settings;
   ScreensPart screens;
+  ResourcesPart resources;
   wm.first(x, *root, atoms);
+  resources.first(x);
   settings.first(x, atoms);
   screens.first(x, *root, randr);
   wm.second(x, atoms);
@@ -371,6 +388,7 @@ X11Session askX11(const std::string& display, std::chrono::milliseconds wait) {
   session.xsettingsManager = settings.manager();
   session.settings = settings.answer(x, atoms);
   session.outputs = screens.answer(x);
+  session.resources = resources.answer(x);
   return session;
 }
 

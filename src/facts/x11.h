@@ -54,10 +54,11 @@ std::vector<OutputSize> outputSizes(const std::vector<RandrOutput>& outputs, con
 
 /// What one conversation with the X server found.
 struct X11Session {
-  std::optional<std::string> wm;    ///< _NET_WM_NAME (else WM_NAME) of the window _NET_SUPPORTING_WM_CHECK names
-  std::vector<XSetting> settings;   ///< the XSETTINGS manager's, for the display's screen
-  bool xsettingsManager = false;    ///< an XSETTINGS manager owns the screen's selection
-  std::vector<OutputSize> outputs;  ///< RandR's connected outputs on the display's screen, with their sizes
+  std::optional<std::string> wm;         ///< _NET_WM_NAME (else WM_NAME) of the window _NET_SUPPORTING_WM_CHECK names
+  std::vector<XSetting> settings;        ///< the XSETTINGS manager's, for the display's screen
+  bool xsettingsManager = false;         ///< an XSETTINGS manager owns the screen's selection
+  std::vector<OutputSize> outputs;       ///< RandR's connected outputs on the display's screen, with their sizes
+  std::optional<std::string> resources;  ///< RESOURCE_MANAGER of the first screen's root: xrdb's X resources
 };
 /// Asks the server of display; whatever it has not answered within wait counts as absent, the connection is
 /// then closed, and no thread or child is left behind.

@@ -1,0 +1,124 @@
+# terminalEmulator and terminalFont through the real binary inside real terminals on Xvfb (xterm, kitty,
+# rxvt-unicode) and tmux: the terminal named is the first process up the chain that is no shell, as
+# `ps -o comm=` gives the chain, with the version that terminal's own --version prints; the font is the one
+# the terminal's own settings give (kitty's load_config, xterm's resources as appres lists them, the command
+# line each was started with). Each run has a HOME of its own and a controlled environment; the program's
+# output goes into a file, as in "fluffyscan > f".
+. "$(dirname "$0")/../harness.sh"
+
+for tool in Xvfb xterm kitty urxvt tmux xrdb appres ps; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
+done
+PIDS=()
+stop() {
+  local p c
+  for p in "$@"; do
+    for c in $(ps -o pid= --ppid "$p" 2>/dev/null); do kill "$c" 2>/dev/null; done
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+}
+TMUX_SOCKET=fluffyscan-e2e-$$
+trap 'rc=$?; tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null; stop "${PIDS[@]}"; fs_verdict $rc' EXIT
+until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
+
+fs_begin terminal-emulator
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * terminalEmulator\ninfoln * terminalFont\n'
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac -noreset 3>"$T/display" >"$T/xvfb.log" 2>&1 &
+PIDS+=($!)
+until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
+D=:$(cat "$T/display")
+# The command each terminal runs: the program into a file, then the process names up from its shell.
+cat >"$T/inner.sh" <<'SH'
+out=$1
+shift
+"$@" --noascii --nouwu >"$out.ours" 2>"$out.err"
+"$@" --json >"$out.json" 2>>"$out.err"
+pid=$$
+: >"$out.chain"
+while [ "$pid" -gt 1 ]; do
+  ps -o comm= -p "$pid" >>"$out.chain"
+  pid=$(ps -o ppid= -p "$pid" | tr -d ' ')
+done
+touch "$out.done"
+sleep 30
+SH
+ENV=(/usr/bin/env -i HOME="$HOMEDIR" PATH=/usr/bin:/bin DISPLAY="$D" TERM=xterm LIBGL_ALWAYS_SOFTWARE=1)
+# run NAME COMMAND...: COMMAND (a terminal) runs inner.sh, whose results are $T/NAME.*; its first two rows in
+# $GOT_NAME and $GOT_FONT, the chain's first process that is not the shell in $REF_COMM.
+run() {
+  local name=$1
+  shift
+  rm -f "$T/$name".*
+  "${ENV[@]}" "$@" >"$T/$name.log" 2>&1 &
+  local pid=$!
+  PIDS+=($pid)
+  until_ok 300 test -e "$T/$name.done" || { echo "FAILED: $name did not run: $(cat "$T/$name.log")" >&2; }
+  GOT_NAME=$(sed -n 1p "$T/$name.ours" | sed -e 's/^  //' -e "s/$ESC\\[0m\$//")
+  GOT_FONT=$(sed -n 2p "$T/$name.ours" | sed -e 's/^  //' -e "s/$ESC\\[0m\$//")
+  REF_COMM=$(sed -n 2p "$T/$name.chain")
+  expect_true "$name: the report's terminalEmulator and terminalFont are the display's" /usr/bin/python3 -c '
+import json, sys
+r = json.load(open(sys.argv[1]))
+sys.exit(r["terminalEmulator"] != (sys.argv[2] or None) or r["terminalFont"] != (sys.argv[3] or None))' \
+    "$T/$name.json" "$GOT_NAME" "$GOT_FONT"
+  expect_true "$name: nothing on standard error: $(cat "$T/$name.err" 2>/dev/null)" [ ! -s "$T/$name.err" ]
+  stop "$pid"
+}
+INNER=(/bin/sh "$T/inner.sh")
+
+# xterm: XTERM_VERSION in its children's environment; the font from its command line.
+run xterm xterm -fa 'DejaVu Sans Mono' -fs 11 -e "${INNER[@]}" "$T/xterm" "$BIN"
+ref_version=$(xterm -version | sed -n 's/^XTerm(\([0-9]*\)).*/\1/p')
+expect_true "xterm: '$GOT_NAME', ps '$REF_COMM', xterm -version $ref_version" \
+  [ "$REF_COMM" = xterm -a "$GOT_NAME" = "xterm $ref_version" ]
+expect_true "xterm -fa 'DejaVu Sans Mono' -fs 11: '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 11" ]
+# The same from X resources, as appres says xterm gets them; the command line over them. (The server keeps
+# them: -noreset, since xrdb may be its only client.)
+printf 'XTerm*faceName: Liberation Mono\nXTerm*faceSize: 9\nXTerm*SimpleMenu*font: -misc-fixed-*\n' |
+  DISPLAY=$D xrdb -nocpp -merge
+ref_font=$(DISPLAY=$D appres XTerm xterm | awk -F':[ \t]*' '$1 ~ /faceName$/ { n = $2 } $1 ~ /faceSize$/ { s = $2 } END { print n " " s }')
+run xterm-resources xterm -e "${INNER[@]}" "$T/xterm-resources" "$BIN"
+expect_true "xterm with resources: '$GOT_FONT', appres '$ref_font'" [ "$GOT_FONT" = "$ref_font" -a "$ref_font" = "Liberation Mono 9" ]
+run xterm-over xterm -fs 14 -e "${INNER[@]}" "$T/xterm-over" "$BIN"
+expect_true "xterm -fs 14 over the resources: '$GOT_FONT'" [ "$GOT_FONT" = "Liberation Mono 14" ]
+
+# kitty: its version from its installation (KITTY_INSTALLATION_DIR), the font from kitty.conf and -o, compared
+# with what kitty's own load_config makes of the same file and overrides.
+mkdir -p "$HOMEDIR/.config/kitty"
+printf '# a comment\nfont_family      DejaVu Sans Mono\nfont_size 13.0\n' >"$HOMEDIR/.config/kitty/kitty.conf"
+run kitty kitty -o font_size=12 "${INNER[@]}" "$T/kitty" "$BIN"
+ref_version=$(kitty --version | awk '{ print $2 }')
+ref_font=$(kitty +runpy "from kitty.config import load_config
+o = load_config('$HOMEDIR/.config/kitty/kitty.conf', overrides=('font_size 12',))
+print(o.font_family, ('%g' % o.font_size))" 2>/dev/null)
+expect_true "kitty: '$GOT_NAME', ps '$REF_COMM', kitty --version $ref_version" \
+  [ "$REF_COMM" = kitty -a "$GOT_NAME" = "kitty $ref_version" ]
+expect_true "kitty's font: '$GOT_FONT', load_config '$ref_font'" [ "$GOT_FONT" = "$ref_font" -a -n "$ref_font" ]
+rm -r "$HOMEDIR/.config/kitty"
+run kitty-default kitty "${INNER[@]}" "$T/kitty-default" "$BIN"
+ref_font=$(kitty +runpy "from kitty.config import load_config
+o = load_config(); print(o.font_family, ('%g' % o.font_size))" 2>/dev/null)
+expect_true "kitty without a kitty.conf: '$GOT_FONT', load_config '$ref_font'" [ "$GOT_FONT" = "$ref_font" -a -n "$ref_font" ]
+
+# rxvt-unicode: no version without a child; its font from -fn.
+run urxvt urxvt -fn 'xft:DejaVu Sans Mono:size=10' -e "${INNER[@]}" "$T/urxvt" "$BIN"
+expect_true "urxvt: '$GOT_NAME', ps '$REF_COMM'" [ "$REF_COMM" = urxvt -a "$GOT_NAME" = urxvt ]
+expect_true "urxvt -fn 'xft:DejaVu Sans Mono:size=10': '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 10" ]
+
+# tmux inside xterm: the multiplexer is what the session writes to; its version from TERM_PROGRAM_VERSION,
+# no font of its own.
+run tmux xterm -e tmux -L "$TMUX_SOCKET" new-session "${INNER[*]} $T/tmux $BIN"
+ref_version=$(tmux -V | awk '{ print $2 }')
+expect_true "tmux in xterm: '$GOT_NAME', ps '$REF_COMM', tmux -V $ref_version" \
+  [ "$REF_COMM" = "tmux: server" -a "$GOT_NAME" = "tmux $ref_version" ]
+expect_true "tmux: no font of its own: '$GOT_FONT'" [ -z "$GOT_FONT" ]
+tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
+
+# No terminal up the chain (a PID namespace of its own, whose first process the program is): both empty.
+pidns=(/usr/bin/unshare -fp --mount-proc)
+"${pidns[@]}" /bin/true 2>/dev/null || pidns=(/usr/bin/unshare -rfp --mount-proc)
+"${ENV[@]}" "${pidns[@]}" "$BIN" --noascii --nouwu </dev/null >"$T/none.out" 2>&1
+expect_true "no terminal: empty rows" [ "$(cat "$T/none.out")" = "  $RST"$'\n'"  $RST" ]
+fs_end
