@@ -165,7 +165,7 @@ bool Speller::contains(std::string_view word) const {
 }
 
 void Speller::closer(std::string_view word, Nearest& best) const {
-  if (best.distance == 0) return;
+  if (best.distance == 0 || size() == 0) return;
   const size_t edits = std::min(best.distance - 1, kMaxEdits);
   const auto past = static_cast<uint8_t>(edits + 1);  // a cell's value once it is past the edits allowed
   const size_t n = word.size();

@@ -155,6 +155,10 @@ TEST(ClosestSpelling, OnlyWhatIsCloseEnoughToBeMeant) {
       {"bld", "bold"},         {"rde", "red"},           {"hostnm", "hostname"},   {"green", nullptr}, {"hst", nullptr},
       {"", nullptr},           {"x", nullptr},
   };
+  EXPECT_FALSE(closestSpelling("red", {}));
+  EXPECT_EQ(texts(checkLayout("print red x", {})),
+            std::vector<std::string>{
+                "unknown format token \"red\": not a colour of the colour table, nor bold, italic, nouwu or *"});
   for (const Spelling& c : cases) {
     auto got = closestSpelling(c.word, words);
     if (c.meant) {
