@@ -199,9 +199,12 @@ if [ ${#netns[@]} -gt 0 ]; then
       printf "link add d%d type ifb\naddr add 10.%d.%d.2/24 dev d%d\nlink set d%d up\n", i, int(i / 250), i % 250, i, i } }' \
       >"$work/adapters-$adapters.ip"
     : >"$work/adapters.tsv"
-    "${netns[@]}" /bin/bash -c 'ip link set lo up && ip -batch "$1" && ip route add default via 10.0.0.1 dev d0 &&
+    if ! "${netns[@]}" /bin/bash -c 'ip link set lo up && ip -batch "$1" && ip route add default via 10.0.0.1 dev d0 &&
       shift && exec "$@"' _ "$work/adapters-$adapters.ip" "$runner" -t "$work/adapters.tsv" -n "$((rounds / 5 + 1))" \
-      -w 1 empty "HOME=$work/empty" "$bin" :: localIp "HOME=$work/adapters-$adapters" "$bin" >/dev/null
+      -w 1 empty "HOME=$work/empty" "$bin" :: localIp "HOME=$work/adapters-$adapters" "$bin" >/dev/null 2>"$work/adapters.err"; then
+      echo "  $adapters adapters not measured: $(head -n 1 "$work/adapters.err")"
+      continue
+    fi
     awk -F'\t' -v a="$adapters" -v e="$evaluations" 'NR == 1 { t = $2 } NR == 2 {
       printf "  %8d  %11d  %12.3f / %9.3f  %16.1f  %13.3f\n", a, e, t, $2, ($2 - t) * 1000 / e,
         ($2 - t) * 1000 / e / a }' "$work/adapters.tsv"

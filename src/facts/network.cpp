@@ -271,7 +271,7 @@ InterfaceAddress interfaceAddress(const DumpedAddress& dumped, std::string inter
   if (dumped.address.size() == 16) {
     a.ipv6 = true;
     std::memcpy(a.address6.data(), dumped.address.data(), 16);
-    a.prefix6 = dumped.prefixLength;
+    a.prefix6 = std::clamp(dumped.prefixLength, 0, 128);
     return a;
   }
   uint32_t network = 0;

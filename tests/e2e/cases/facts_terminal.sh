@@ -116,6 +116,43 @@ expect_true "tmux in xterm: '$GOT_NAME', ps '$REF_COMM', tmux -V $ref_version" \
 expect_true "tmux: no font of its own: '$GOT_FONT'" [ -z "$GOT_FONT" ]
 tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
 
+# A remote session: sshd, in a network and mount namespace of its own (its /run a tmpfs there), with keys made
+# for the test; the program run by ssh, its chain as ps gives it on the same side.
+if [ "$(id -u)" != 0 ] || [ ! -x /usr/sbin/sshd ]; then
+  if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
+    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): the sshd case needs root and openssh-server"
+  else
+    echo "FAILED: the sshd case cannot run (it needs root and openssh-server)" >&2
+    FS_FAILED_SCENARIOS=$((FS_FAILED_SCENARIOS + 1))
+  fi
+else
+  ssh-keygen -q -t ed25519 -N '' -f "$T/host_key"
+  ssh-keygen -q -t ed25519 -N '' -f "$T/client_key"
+  cat >"$T/ssh.sh" <<'SH'
+t=$1 bin=$2 home=$3
+ip link set lo up && mount -t tmpfs fluffyscan-run /run && mkdir -p /run/sshd || exit 1
+/usr/sbin/sshd -D -e -f /dev/null -o ListenAddress=127.0.0.1 -o "HostKey=$t/host_key" \
+  -o "AuthorizedKeysFile=$t/client_key.pub" -o "PidFile=$t/sshd.pid" -o StrictModes=no \
+  -o PermitRootLogin=prohibit-password -o UsePAM=no -o PrintLastLog=no -o PrintMotd=no 2>"$t/sshd.log" &
+sshd=$!
+ssh=(ssh -F /dev/null -i "$t/client_key" -o BatchMode=yes -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null
+  -o ConnectTimeout=10 -o LogLevel=ERROR root@127.0.0.1)
+for _ in $(seq 120); do "${ssh[@]}" true </dev/null 2>/dev/null && break; sleep 0.25; done
+"${ssh[@]}" "env -i HOME=$home PATH=/usr/bin:/bin $bin --noascii --nouwu" </dev/null >"$t/ssh.ours" 2>"$t/ssh.err"
+"${ssh[@]}" 'pid=$$; while [ "$pid" -gt 1 ]; do ps -o comm= -p "$pid"; pid=$(ps -o ppid= -p "$pid" | tr -d " "); done' \
+  </dev/null >"$t/ssh.chain"
+kill "$sshd"
+wait "$sshd"
+SH
+  /usr/bin/unshare -mn /bin/bash "$T/ssh.sh" "$T" "$BIN" "$HOMEDIR"
+  GOT_NAME=$(sed -n 1p "$T/ssh.ours" | sed -e 's/^  //' -e "s/$ESC\\[0m\$//")
+  GOT_FONT=$(sed -n 2p "$T/ssh.ours" | sed -e 's/^  //' -e "s/$ESC\\[0m\$//")
+  REF_COMM=$(sed -n 2p "$T/ssh.chain")
+  expect_true "ssh: '$GOT_NAME', ps '$REF_COMM' ($(cat "$T/sshd.log" "$T/ssh.err" 2>/dev/null | head -n 3))" \
+    [ "$REF_COMM" = sshd -a "$GOT_NAME" = sshd ]
+  expect_true "ssh: no font: '$GOT_FONT'" [ -z "$GOT_FONT" ]
+fi
+
 # No terminal up the chain (a PID namespace of its own, whose first process the program is): both empty.
 pidns=(/usr/bin/unshare -fp --mount-proc)
 "${pidns[@]}" /bin/true 2>/dev/null || pidns=(/usr/bin/unshare -rfp --mount-proc)
