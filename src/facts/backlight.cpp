@@ -3,7 +3,6 @@
 #include "facts/amounts.h"
 #include "facts/class_devices.h"
 #include "facts/context.h"
-#include "sys/dir.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -38,7 +37,7 @@ std::string formatBrightness(const std::vector<Usage>& levels) {
 
 std::vector<Usage> readBrightness(Context& context) {
   std::vector<Backlight> lights;
-  for (const std::string& dir : classDevices(kFolder, sys::listFolder(kFolder, kMaxClassListed))) {
+  for (const std::string& dir : classDevices(kFolder, context.folder(kFolder, kMaxClassListed))) {
     lights.push_back({context.firstLine(dir + "brightness"), context.firstLine(dir + "max_brightness")});
   }
   return brightnessLevels(lights);

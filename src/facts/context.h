@@ -88,6 +88,8 @@ class Context {
   const std::string& shellVersion();
   /// The PCI display devices, in the order shown, looked for once (beside the facts, in facts/pci.cpp).
   const std::vector<PciDisplay>& pciDisplays();
+  /// The names pci.ids has for them, one per adapter, looked up once.
+  const std::vector<PciNames>& pciNames();
   /// One package manager's count, counted once.
   std::optional<uint64_t> packageCount(const PackageManager& manager);
   /// Every manager's count.
@@ -118,6 +120,7 @@ class Context {
   std::optional<X11Session> x11_;
   std::optional<std::optional<std::string>> processWindowManager_;
   std::optional<std::vector<PciDisplay>> pciDisplays_;
+  std::optional<std::vector<PciNames>> pciNames_;
   std::optional<CpuSample> startedCpuSample_;
   std::optional<std::string> shellVersion_;
   std::map<std::string_view, std::optional<uint64_t>> packageCounts_;

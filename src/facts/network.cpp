@@ -16,8 +16,8 @@
 #include <cstring>
 #include <optional>
 
+#include "facts/context.h"
 #include "facts/fields.h"
-#include "sys/files.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -431,16 +431,16 @@ std::optional<InterfaceAddress> firstUpAddress(const std::vector<InterfaceAddres
 
 }  // namespace
 
-std::optional<InterfaceAddress> readLocalAddressFromTable() {
-  std::string route = defaultRouteInterface(sys::readKernelFile("/proc/net/route").value_or(""));
+std::optional<InterfaceAddress> readLocalAddressFromTable(Context& context) {
+  std::string route = defaultRouteInterface(context.files().read("/proc/net/route", kKernelFileLimit).value_or(""));
   if (!route.empty()) return routeInterfaceAddress(route);
   return firstUpAddress(listAddresses());
 }
 
-std::optional<InterfaceAddress> readLocalAddress() {
+std::optional<InterfaceAddress> readLocalAddress(Context& context) {
   RouteSocket netlink;
   const std::optional<RouteAnswer> ipv4 = netlink.open() ? netlink.route(kProbeAddress4, false) : std::nullopt;
-  if (!ipv4) return readLocalAddressFromTable();
+  if (!ipv4) return readLocalAddressFromTable(context);
   if (std::optional<InterfaceAddress> a = sourceAddress(netlink, *ipv4)) return a;
   const std::optional<RouteAnswer> ipv6 = netlink.route(kProbeAddress6, false);
   if (ipv6) {
@@ -448,11 +448,6 @@ std::optional<InterfaceAddress> readLocalAddress() {
   }
   if (ipv4->found || (ipv6 && ipv6->found)) return std::nullopt;
   return firstUpAddress(listAddresses());
-}
-
-std::string localIp() {
-  std::optional<InterfaceAddress> a = readLocalAddress();
-  return a ? withPrefix(*a) : std::string();
 }
 
 void LocalIp::json(const Value& address, sys::JsonWriter& w) {

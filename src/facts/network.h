@@ -88,20 +88,17 @@ std::string withPrefix(const InterfaceAddress& address);
 /// (else, when that names no source, to 2001:db8::9), asked over netlink, with the interface that holds it and
 /// its prefix length there; with no route for either, the first IPv4 address of an interface that is up and not
 /// loopback. Where netlink is refused, /proc/net/route's default route.
-std::optional<InterfaceAddress> readLocalAddress();
+std::optional<InterfaceAddress> readLocalAddress(Context& context);
 /// The same from /proc/net/route and ioctls alone, for where netlink is refused.
-std::optional<InterfaceAddress> readLocalAddressFromTable();
+std::optional<InterfaceAddress> readLocalAddressFromTable(Context& context);
 /// "192.168.1.23/24" for the first address of routeInterface, or, when there is no default route, of the
 /// first interface that is up and not loopback; empty when there is no such address.
 std::string localIpValue(std::string_view routeInterface, const std::vector<InterfaceAddress>& addresses);
 
-/// The localIp keyword: readLocalAddress() as withPrefix shows it.
-std::string localIp();
-
 /// The localIp keyword: "192.168.1.23/24"; the interface, the address and its prefix length in the JSON.
 struct LocalIp {
   using Value = std::optional<InterfaceAddress>;
-  static Value read(Context&) { return readLocalAddress(); }
+  static Value read(Context& context) { return readLocalAddress(context); }
   static std::string display(const Value& address) { return address ? withPrefix(*address) : std::string(); }
   static void json(const Value& address, sys::JsonWriter& w);
 };

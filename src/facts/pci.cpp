@@ -33,17 +33,17 @@ std::optional<uint16_t> idAtStart(std::string_view text) {
 }
 
 /// The number in a sysfs id file; UINT32_MAX when it has none.
-uint32_t readHex(const std::string& path) {
-  std::optional<std::string> text = sys::readKernelFile(path, 64);
+uint32_t readHex(Context& context, const std::string& path) {
+  std::optional<std::string> text = context.files().read(path, 64);
   return text ? parseSysfsHex(*text).value_or(UINT32_MAX) : UINT32_MAX;
 }
 
 /// The display device at a sysfs device folder; nothing when it is not a PCI display device.
 std::optional<PciDisplay> readDisplay(Context& context, const std::string& folder, std::string address) {
-  const uint32_t code = readHex(folder + "/class");
+  const uint32_t code = readHex(context, folder + "/class");
   if (code == UINT32_MAX || code >> 16 != kDisplayClass) return std::nullopt;
-  const uint32_t vendor = readHex(folder + "/vendor");
-  const uint32_t device = readHex(folder + "/device");
+  const uint32_t vendor = readHex(context, folder + "/vendor");
+  const uint32_t device = readHex(context, folder + "/device");
   if (vendor > 0xffff || device > 0xffff) return std::nullopt;
   PciDisplay gpu{std::move(address), static_cast<uint16_t>(vendor), static_cast<uint16_t>(device)};
   gpu.bootVga = context.firstLine(folder + "/boot_vga") == "1";
@@ -85,7 +85,7 @@ std::vector<PciDisplay> findDisplays(Context& context) {
   }
   if (!found.empty()) return found;
   // No card with a driver: the bus itself, as lspci reads it.
-  for (const sys::DirEntry& e : sys::listFolder("/sys/bus/pci/devices", kMaxBusDevices)) {
+  for (const sys::DirEntry& e : context.folder("/sys/bus/pci/devices", kMaxBusDevices)) {
     if (std::optional<PciDisplay> gpu = readDisplay(context, "/sys/bus/pci/devices/" + e.name, e.name)) {
       found.push_back(std::move(*gpu));
     }
@@ -192,6 +192,11 @@ const std::vector<PciDisplay>& Context::pciDisplays() {
   return *pciDisplays_;
 }
 
+const std::vector<PciNames>& Context::pciNames() {
+  if (!pciNames_) pciNames_ = lookUpNames(pciDisplays());
+  return *pciNames_;
+}
+
 std::vector<std::string> gpuDrivers(Context& context) {
   std::vector<std::string> drivers;
   for (const PciDisplay& g : context.pciDisplays()) {
@@ -203,7 +208,7 @@ std::vector<std::string> gpuDrivers(Context& context) {
 std::vector<std::string> gpuNames(Context& context) {
   const std::vector<PciDisplay>& gpus = context.pciDisplays();
   if (gpus.empty()) return {};
-  const std::vector<PciNames> names = lookUpNames(gpus);
+  const std::vector<PciNames>& names = context.pciNames();
   std::vector<std::string> shown;
   for (size_t i = 0; i < gpus.size(); ++i) shown.push_back(gpuName(gpus[i], names[i]));
   return shown;

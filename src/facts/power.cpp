@@ -2,7 +2,6 @@
 
 #include "facts/class_devices.h"
 #include "facts/context.h"
-#include "sys/dir.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -34,7 +33,7 @@ std::string batteryValue(const std::vector<PowerSupply>& supplies) {
 
 std::vector<PowerSupply> readPowerSupplies(Context& context) {
   std::vector<PowerSupply> supplies;
-  for (const std::string& dir : classDevices(kFolder, sys::listFolder(kFolder, kMaxClassListed))) {
+  for (const std::string& dir : classDevices(kFolder, context.folder(kFolder, kMaxClassListed))) {
     PowerSupply s;
     s.type = context.firstLine(dir + "type");
     if (s.type == "Battery") {

@@ -4,7 +4,7 @@
 
 #include "facts/context.h"
 #include "facts/fields.h"
-#include "sys/files.h"
+#include "sys/dir.h"
 
 namespace facts {
 
@@ -72,8 +72,8 @@ std::optional<Loads> parseLoads(std::string_view text) {
   return loads;
 }
 
-std::optional<Loads> Loadavg::read(Context&) {
-  std::optional<std::string> text = sys::readKernelFile("/proc/loadavg", 256);
+std::optional<Loads> Loadavg::read(Context& context) {
+  std::optional<std::string> text = context.files().read("/proc/loadavg", 256);
   return text ? parseLoads(*text) : std::nullopt;
 }
 

@@ -28,7 +28,7 @@ HwmonChip readChip(Context& context, const std::string& dir, std::string name) {
   HwmonChip chip{std::move(name), {}};
   // In number order, so that temp1 (where the drivers put the package) is read first.
   std::vector<unsigned> numbers;
-  for (const sys::DirEntry& e : sys::listFolder(dir, kMaxChannelFiles)) {
+  for (const sys::DirEntry& e : context.folder(dir, kMaxChannelFiles)) {
     if (const unsigned n = channelNumber(e.name, "_input"); n != 0) numbers.push_back(n);
   }
   std::sort(numbers.begin(), numbers.end());
@@ -102,7 +102,7 @@ std::string formatCelsius(int64_t milli) {
 std::optional<int64_t> readCpuMilliCelsius(Context& context) {
   std::vector<HwmonChip> chips;
   size_t examined = 0;
-  for (const sys::DirEntry& e : sys::listFolder("/sys/class/hwmon", kMaxListed)) {
+  for (const sys::DirEntry& e : context.folder("/sys/class/hwmon", kMaxListed)) {
     if (++examined > kMaxExamined) break;
     const std::string dir = "/sys/class/hwmon/" + e.name;
     std::string name = context.firstLine(dir + "/name").value_or("");
@@ -110,7 +110,7 @@ std::optional<int64_t> readCpuMilliCelsius(Context& context) {
   }
   std::vector<ThermalZone> zones;
   if (!cpuMilliCelsius(chips, zones)) {
-    for (const sys::DirEntry& e : sys::listFolder("/sys/class/thermal", kMaxListed)) {
+    for (const sys::DirEntry& e : context.folder("/sys/class/thermal", kMaxListed)) {
       if (!e.name.starts_with("thermal_zone")) continue;
       if (zones.size() == kMaxExamined) break;
       const std::string dir = "/sys/class/thermal/" + e.name;

@@ -1,8 +1,8 @@
 # How often each source is read, by strace on the real binary: the display reads /etc/os-release twice (the
 # logo's id and the distro keyword) and /proc/meminfo twice (memoryUsed and memoryAll) and nothing else twice;
 # picture mode on a pipe reads os-release three times (the picture's id once more); every keyword again at
-# every use (two memoryUsed, two username, whoami for every "--ascii="); --json, on a machine with every fact,
-# opens every path once.
+# every use (two memoryUsed, two username, whoami for every "--ascii="), any other keyword named twice its sources
+# once; --json, on a machine with every fact, opens every path once.
 . "$(dirname "$0")/../harness.sh"
 . "$HERE/json/machine.sh"
 
@@ -67,6 +67,31 @@ expect_true "bios and vm each read bios_vendor: $(opens /sys/class/dmi/id/bios_v
 fs_conf $'info blue username\ninfo blue username\ninfo blue GPU\ninfo blue GPU'
 expect_true "whoami per username and per --ascii=" [ "$(execs whoami --ascii=a --ascii=b)" -eq 4 ]
 expect_true "lspci per GPU" [ "$(execs lspci)" -eq 2 ]
+fs_end
+
+# A keyword named twice reads its sources once: the folders it lists and the files in them, pci.ids too.
+fs_begin reads-repeated-keywords-once
+machine
+fs_rootfile /sys/bus/pci/devices/0000:00:02.0/class $'0x030000\n'
+fs_rootfile /sys/bus/pci/devices/0000:00:02.0/vendor $'0x8086\n'
+fs_rootfile /sys/bus/pci/devices/0000:00:02.0/device $'0x5917\n'
+fs_rootfile /sys/class/hwmon/hwmon0/name $'coretemp\n'
+fs_rootfile /sys/class/hwmon/hwmon0/temp1_label $'Package id 0\n'
+fs_rootfile /sys/class/hwmon/hwmon0/temp1_input $'54100\n'
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'info blue battery\ninfo blue brightness\ninfo blue gpus\ninfo blue gpuDriver\ninfo blue cpuTemp
+info blue loadavg\ninfo blue battery\ninfo blue brightness\ninfo blue gpus\ninfo blue gpuDriver\ninfo blue cpuTemp
+info blue loadavg'
+traced --noascii --nouwu
+expect_rc 0
+for shown in '87% [Discharging], 100%' 60% 'UHD Graphics 620' 54.1 '0.52 0.58 1.10'; do
+  expect_true "shown twice: $shown" [ "$(/bin/grep -oF "$shown" "$T/stdout" | /usr/bin/wc -l)" -eq 2 ]
+done
+expect_opens /sys/class/power_supply 1
+expect_opens /sys/class/hwmon 1
+expect_opens /sys/class/hwmon/hwmon0 1
+expect_opens /proc/loadavg 1
+expect_no_other_twice
 fs_end
 
 fs_begin reads-json-once-each
