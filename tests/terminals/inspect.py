@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures a terminal's screenshot against the text the program's output should leave on the screen.
 
-usage: inspect.py SHOT.ppm OUTPUT COLS ROWS MARKS [--picture]
+usage: inspect.py SHOT.ppm OUTPUT COLS ROWS MARKS [--picture] [--area-at=ROW,COLUMN]
 
 SHOT.ppm  the screenshot (binary PPM), the terminal's text area anywhere in it
 OUTPUT    the program's output for the same run written to a file: its text, placed as a terminal that
@@ -209,6 +209,11 @@ def main():
         return out
 
     text, colour, wide, (ar, ac) = render(open(output, "rb").read(), cols, rows)
+    # --area-at=R,C: where the picture must be, when the output's own move up does not say (it counts rows, not
+    # the lines a wrapped row takes).
+    for a in sys.argv:
+        if a.startswith("--area-at="):
+            ar, ac = (int(v) for v in a.split("=", 1)[1].split(","))
     print(f"area={ar},{ac}")
     # A wide character (the emoji of the default layout) is drawn by whatever font has it, or as a box that
     # may be wider or taller than its two cells: its neighbours are not judged either.

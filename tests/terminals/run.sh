@@ -170,6 +170,53 @@ case $TERMINAL in
     expect_screen "$TERMINAL, picture mode" picture 15 14 "$protocol"
     KEEP_SHOT=
     expect_proportion "$TERMINAL, picture mode"
+    full=$(measured box) && full=${full#*x}
+    ;;
+esac
+case $TERMINAL in
+  xterm-vt340 | kitty)
+    # The rows as the screen shows them. At 40 columns the first row wraps onto a second line: the picture
+    # begins on the first (it was drawn one line lower, over the wrapped text).
+    saved=("$COLS" "$MARK_C1" "$MARK_C2")
+    COLS=40 MARK_C1=20 MARK_C2=37
+    fs_conf "println green fluffyscan, whose first row is long enough to wrap
+$DEFAULT_LAYOUT"
+    on_terminal "$TERMINAL" --usepng --distro=arch
+    if inspect --picture --area-at=0,0; then
+      expect_true "$TERMINAL, 40 columns: nothing outside the text and the picture: $(measured_rest stray)" \
+        test "$(measured stray)" = 0
+      expect_true "$TERMINAL, 40 columns: every character of the text: $(measured_rest missing)" \
+        test "$(measured missing)" = 0
+      at=$(measured boxat)
+      expect_true "$TERMINAL, 40 columns, the first row wrapped: the picture begins on the first row (at $at)" \
+        test "${at#*,}" -le 2
+      expect_true "$TERMINAL, 40 columns: the picture's sent as $protocol ($(drawn_with))" test "$(drawn_with)" = "$protocol"
+      [ -n "${FLUFFYSCAN_TERMINAL_SHOTS:-}" ] && KEEP_ROWS=$ROWS keep_shot "$FLUFFYSCAN_TERMINAL_SHOTS/$TERMINAL-40-columns.png"
+    else
+      fs_fail "$TERMINAL, 40 columns: the screenshot could not be measured"
+    fi
+    COLS=${saved[0]} MARK_C1=${saved[1]} MARK_C2=${saved[2]}
+    # A display taller than the screen: 26 rows on 24, so three lines scroll away after the picture is drawn
+    # beside the first rows, once the area's last row is out; the picture goes up with them, its top three
+    # rows off the screen.
+    fs_conf "$DEFAULT_LAYOUT$(for i in $(seq 19); do printf 'println white item %s\n' "$i"; done)"
+    on_terminal "$TERMINAL" --usepng --distro=arch
+    if inspect --picture; then
+      expect_true "$TERMINAL, 26 rows on 24: every character of the text: $(measured_rest missing)" \
+        test "$(measured missing)" = 0
+      expect_true "$TERMINAL, 26 rows on 24: nothing outside the text and the picture: $(measured_rest stray)" \
+        test "$(measured stray)" = 0
+      box=$(measured box) cell=$(measured cell)
+      expect_true "$TERMINAL, 26 rows on 24: the picture moved up with its rows ($box drawn, ${full:-?} high in full, cells $cell)" \
+        awk -v b="${box#*x}" -v f="${full:-0}" -v c="${cell#*x}" 'BEGIN { d = b - (f - 3 * c); exit !(f > 0 && d >= -3 && d <= 3) }'
+      expect_true "$TERMINAL, 26 rows on 24: the picture's top is the screen's ($(measured boxat))" \
+        test "$(measured boxat | cut -d, -f2)" -le 1
+      expect_true "$TERMINAL, 26 rows on 24: the cursor below the display ($CPR)" test "$CPR" = "24;1"
+      [ -n "${FLUFFYSCAN_TERMINAL_SHOTS:-}" ] && KEEP_ROWS=$ROWS keep_shot "$FLUFFYSCAN_TERMINAL_SHOTS/$TERMINAL-taller.png"
+    else
+      fs_fail "$TERMINAL, 26 rows on 24: the screenshot could not be measured"
+    fi
+    fs_conf "$DEFAULT_LAYOUT"
     ;;
   xterm | xfce4-terminal | rxvt-unicode | st | alacritty | screen)
     # No graphics: the picture drawn with text, in proportion, the text beside it exactly that of

@@ -10,6 +10,11 @@
 #include "images/images.h"
 #include "utils/picture/setup.h"
 
+// GLib's own start-up, which its constructor runs; the static program leaves the constructor out
+// (src/glib-init.ld), so it runs here, before the first call that needs it. Weak: a program linked with the
+// shared GLib, which ran the constructor when it was loaded, does not see the name, and skips it.
+extern "C" void glib_init() __attribute__((weak));
+
 namespace utils::picture {
 
 namespace {
@@ -49,6 +54,7 @@ std::vector<std::string> symbolRows(const images::Pixels& picture, unsigned colu
                                     unsigned cellHeight, SymbolColours colours) {
   if (picture.width == 0 || picture.height == 0 || columns == 0 || rows == 0 || cellWidth == 0 || cellHeight == 0)
     return {};
+  if (glib_init != nullptr) glib_init();  // once; later calls return at once
   // The program runs on one thread: chafa is told so before anything else, or it starts a pool of workers.
   chafa_set_n_threads(1);
   // The most cells that hold the picture with its proportions, each side rounded to the nearest cell (chafa's
