@@ -1,12 +1,13 @@
 // The parsers of the facts outside the default layout, each over the same text: cpuinfo lines and CPU lists,
-// meminfo, the route table, mount and mountinfo lines, /proc/stat's CPU times, cpu MHz, a shell's --version,
-// loadavg, uptime, dpkg status (and its stanzas) and apk's database. None may crash, the memory figure never
-// exceeds its total, and a CPU's use is never past 100%.
+// meminfo, the route table, mount and mountinfo lines, /proc/stat's CPU times, cpu MHz, a shell's, gnome-shell's
+// and xfce4-session's --version, loadavg, uptime, dpkg status (and its stanzas) and apk's database. None may
+// crash, the memory figure never exceeds its total, and a CPU's use is never past 100%.
 #include <string>
 
 #include "check.h"
 #include "data/dpkg.h"
 #include "facts/cpu.h"
+#include "facts/desktopinfo.h"
 #include "facts/disk.h"
 #include "facts/fields.h"
 #include "facts/kernel.h"
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   facts::highestCpuMHz(text);
   FUZZ_CHECK(facts::shellVersionIn(text).size() <= size);
+  FUZZ_CHECK(facts::gnomeShellVersion(text).value_or("").size() <= size);
+  FUZZ_CHECK(facts::xfceVersion(text).value_or("").size() <= size);
   size_t records = 0;
   data::dpkg::Stanzas stanzas([&](const data::dpkg::Record& r) { records += r.key.empty() ? 2 : 1; });
   sys::forEachSplit(text, '\n', [&](std::string_view line) { stanzas.line(line); });

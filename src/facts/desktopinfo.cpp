@@ -5,9 +5,11 @@
 #include "data/xml.h"
 #include "facts/appearance.h"
 #include "facts/context.h"
+#include "facts/fields.h"
 #include "facts/settings_files.h"
 #include "facts/wm.h"
 #include "sys/config.h"
+#include "sys/spawn.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -100,6 +102,16 @@ std::optional<std::string> dataFile(std::string_view name) {
   return std::nullopt;
 }
 
+// The word that follows prefix at the start of answer's first line, when it begins with a digit.
+std::optional<std::string> versionAfter(std::string_view answer, std::string_view prefix, std::string_view ends) {
+  std::string_view line = sys::trimSpace(firstLine(answer));
+  if (!line.starts_with(prefix)) return std::nullopt;
+  line = line.substr(prefix.size());
+  line = line.substr(0, line.find_first_of(ends));
+  if (line.empty() || line[0] < '0' || line[0] > '9') return std::nullopt;
+  return std::string(line);
+}
+
 std::string readDesktopVersion(Context&) {
   const char* session = std::getenv("XDG_SESSION_DESKTOP");
   if (session == nullptr || *session == '\0') session = std::getenv("DESKTOP_SESSION");
@@ -107,6 +119,9 @@ std::string readDesktopVersion(Context&) {
     case VersionedDesktop::gnome: {
       std::optional<std::string> xml = dataFile("gnome/gnome-version.xml");
       std::optional<std::string> version = xml ? gnomeVersion(*xml) : std::nullopt;
+      // GNOME 43 and later ship no such file: the version is in gnome-shell alone (and on the session bus, which
+      // this program does not speak), so it is asked, as whoami, uname and lspci are, within their time limit.
+      if (!version) version = gnomeShellVersion(sys::captureOutput({"gnome-shell", "--version"}));
       return version ? "GNOME " + *version : "";
     }
     case VersionedDesktop::plasma:
@@ -118,7 +133,11 @@ std::string readDesktopVersion(Context&) {
         if (version && !version->empty()) return "KDE Plasma " + *version;
       }
       return "";
-    case VersionedDesktop::xfce:
+    case VersionedDesktop::xfce: {
+      // Xfce keeps its version in its programs and libraries only.
+      std::optional<std::string> version = xfceVersion(sys::captureOutput({"xfce4-session", "--version"}));
+      return version ? "Xfce " + *version : "";
+    }
     case VersionedDesktop::none:
       return "";
   }
@@ -190,6 +209,21 @@ std::optional<std::string> gnomeVersion(std::string_view xml) {
   const std::string platform = part("platform"), minor = part("minor"), micro = part("micro");
   if (platform.empty() || minor.empty()) return std::nullopt;
   return platform + "." + minor + (micro.empty() ? "" : "." + micro);
+}
+
+std::optional<std::string> gnomeShellVersion(std::string_view answer) {
+  return versionAfter(answer, "GNOME Shell ", " \t");
+}
+
+std::optional<std::string> xfceVersion(std::string_view answer) {
+  std::string_view line = firstLine(answer);
+  constexpr std::string_view desktop = "(Xfce ";
+  const size_t at = line.find(desktop);
+  if (!line.starts_with("xfce4-session ") || at == std::string_view::npos) return std::nullopt;
+  std::optional<std::string> version = versionAfter(line.substr(at), desktop, ") \t");
+  // Only a name closed by its parenthesis is taken.
+  if (!version || !line.substr(at + desktop.size() + version->size()).starts_with(')')) return std::nullopt;
+  return version;
 }
 
 VersionedDesktop versionedDesktop(std::string_view currentDesktop, std::string_view session) {

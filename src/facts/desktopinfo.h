@@ -30,6 +30,11 @@ ThemedWm themedWm(std::string_view wm, std::string_view currentDesktop);
 
 /// "43.9" from gnome-version.xml: platform and minor, then micro when it has one; nothing without both.
 std::optional<std::string> gnomeVersion(std::string_view xml);
+/// "43.9" from the first line of `gnome-shell --version` ("GNOME Shell 43.9"); nothing from any other answer.
+std::optional<std::string> gnomeShellVersion(std::string_view answer);
+/// The desktop's "4.18" from the first line of `xfce4-session --version` ("xfce4-session 4.18.1 (Xfce 4.18)"), not
+/// the session program's own point release; nothing from any other answer.
+std::optional<std::string> xfceVersion(std::string_view answer);
 /// The desktops whose version is known.
 enum class VersionedDesktop { none, gnome, plasma, xfce };
 /// The first of GNOME, KDE and XFCE in currentDesktop ($XDG_CURRENT_DESKTOP, ':' between names), else the
@@ -40,10 +45,11 @@ VersionedDesktop versionedDesktop(std::string_view currentDesktop, std::string_v
 /// file found), xfwm4's xfconf channel (the user's xfwm4.xml, else the first of $XDG_CONFIG_DIRS that sets
 /// it), KWin's kwinrc cascade, GNOME's theme of org.gnome.desktop.wm.preferences in dconf.
 std::string wmTheme(Context& context);
-/// The desktopVersion keyword: "GNOME 43.9" from gnome/gnome-version.xml, "KDE Plasma 5.27.5" from
-/// X-KDE-PluginInfo-Version of the Plasma session file (xsessions/plasma.desktop, else
-/// wayland-sessions/plasmawayland.desktop or plasma.desktop), each under $XDG_DATA_DIRS; empty for Xfce, which
-/// keeps its version in no file.
+/// The desktopVersion keyword: "GNOME 3.38.5" from gnome/gnome-version.xml, else (GNOME 43 and later) "GNOME 43.9"
+/// from `gnome-shell --version`; "KDE Plasma 5.27.5" from X-KDE-PluginInfo-Version of the Plasma session file
+/// (xsessions/plasma.desktop, else wayland-sessions/plasmawayland.desktop or plasma.desktop), each under
+/// $XDG_DATA_DIRS; "Xfce 4.18" from `xfce4-session --version`. A program is run through PATH as whoami, uname and
+/// lspci are, within their time limit, and at most once a run.
 std::string desktopVersion(Context& context);
 using WmTheme = TextFact<wmTheme>;
 using DesktopVersion = TextFact<desktopVersion>;

@@ -1,10 +1,15 @@
 # wmTheme and desktopVersion through the real binary: Openbox's rc.xml against the theme Openbox itself
 # loaded (its _OB_THEME on the root window of an Xvfb it runs on), xfwm4's xfconf channel against
 # xfconf-query, kwinrc against kreadconfig5, GNOME's wm.preferences against gsettings get over a database
-# dconf compile made; the desktop's version from the files the desktops ship, laid out as Debian lays them.
+# dconf compile made; the desktop's version against the real gnome-shell --version (GNOME 43) and
+# xfce4-session --version (on Xvfb) in the run's own root, and from the files older GNOME and Plasma ship, laid
+# out as Debian lays them; the program asked once a run and only when needed, one that never answers ended at the
+# time limit (the test build's, 1 s).
 . "$(dirname "$0")/../harness.sh"
 
-for tool in Xvfb openbox xprop xfconf-query dbus-run-session kreadconfig5 gsettings dconf; do
+SHORT=${FLUFFYSCAN_SHORT_BIN:?set FLUFFYSCAN_SHORT_BIN to the test build}
+
+for tool in Xvfb openbox xprop xfconf-query dbus-run-session kreadconfig5 gsettings dconf gnome-shell xfce4-session strace; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
 done
 PIDS=()
@@ -87,9 +92,62 @@ fs_unenv XDG_CURRENT_DESKTOP
 same "no desktop" "$(ours wmTheme)" ""
 fs_end
 
-# gnome-shell, plasmashell and xfce4-session are not installed for this (their packages pull in 550, 650 and
-# 110 others): the files are laid out as the desktops' Debian packages ship them.
-fs_begin desktop-version
+# GNOME 43 and Xfce as their own programs say, on this machine's root: Debian 12's gnome-shell ships no
+# gnome-version.xml, and xfce4-session answers --version only once it has a display (GTK opens it first).
+fs_begin desktop-version-programs
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * desktopVersion\n'
+# (PATH without the stubs' folder: each program is found at its first try, one execve a run.)
+fs_env PATH=/usr/bin:/bin DISPLAY="$DISPLAY_NAME" DBUS_SESSION_BUS_ADDRESS="unix:path=$T/no-bus"
+# tool DESKTOP: what the desktop's program answers in the run's root, in the keyword's form.
+tool() {
+  case $1 in
+    GNOME) fs_in_root /usr/bin/env -i "${FS_ENV[@]}" gnome-shell --version 2>/dev/null </dev/null |
+      sed -n '1s/^GNOME Shell \([^ ]*\)$/GNOME \1/p' ;;
+    XFCE) fs_in_root /usr/bin/env -i "${FS_ENV[@]}" xfce4-session --version 2>/dev/null </dev/null |
+      sed -n '1s/^xfce4-session [^ ]* (Xfce \([^)]*\))$/Xfce \1/p' ;;
+  esac
+}
+expect_true "gnome-version.xml in the root" fs_in_root /bin/sh -c '! ls /usr/share/gnome/gnome-version.xml /usr/local/share/gnome/gnome-version.xml' 2>/dev/null
+for desktop in GNOME ubuntu:GNOME XFCE; do
+  fs_env XDG_CURRENT_DESKTOP=$desktop
+  want=$(tool "${desktop#*:}")
+  expect_true "$desktop: the tool's answer ('$want')" [ -n "$want" ]
+  same "desktopVersion on $desktop" "$(ours desktopVersion)" "$want"
+  fs_run_once --noascii --nouwu
+  expect_stdout "  $want${RST}"$'\n'
+  expect_stderr ''
+done
+# The desktop from the session's name when $XDG_CURRENT_DESKTOP is unset.
+fs_unenv XDG_CURRENT_DESKTOP
+fs_env XDG_SESSION_DESKTOP=gnome
+same "desktopVersion on the gnome session" "$(ours desktopVersion)" "$(tool GNOME)"
+fs_unenv XDG_SESSION_DESKTOP
+# execs LAYOUT PROGRAM [ARGS]: how often a run started PROGRAM.
+execs() {
+  fs_conf "$1"
+  fs_in_root /usr/bin/strace -qq -f -e trace=execve -o "$T/execs" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "${@:3}" \
+    </dev/null >/dev/null 2>&1
+  grep -c "execve(\"[^\"]*/$2\"" "$T/execs"
+}
+two=$'infoln * desktopVersion\ninfoln * desktopVersion\n'
+fs_env XDG_CURRENT_DESKTOP=GNOME
+expect_true "two rows, one run of gnome-shell" [ "$(execs "$two" gnome-shell --noascii)" = 1 ]
+expect_true "--json, one run of gnome-shell" [ "$(execs "$two" gnome-shell --json)" = 1 ]
+expect_true "no desktopVersion, no gnome-shell" [ "$(execs $'infoln * desktop\n' gnome-shell --noascii)" = 0 ]
+fs_env XDG_CURRENT_DESKTOP=XFCE
+expect_true "two rows, one run of xfce4-session" [ "$(execs "$two" xfce4-session --noascii)" = 1 ]
+fs_env XDG_CURRENT_DESKTOP=KDE
+expect_true "KDE runs neither" [ "$(execs "$two" '\(gnome-shell\|xfce4-session\|plasmashell\)' --json)" = 0 ]
+fs_env XDG_CURRENT_DESKTOP=GNOME XDG_DATA_DIRS=/opt/share
+fs_rootfile /opt/share/gnome/gnome-version.xml $'<?xml version="1.0"?>\n<gnome-version>\n  <platform>42</platform>\n  <minor>5</minor>\n</gnome-version>\n'
+expect_true "gnome-version.xml, no gnome-shell" [ "$(execs "$two" gnome-shell --noascii)" = 0 ]
+same "GNOME 42's file" "$(ours desktopVersion)" "GNOME 42.5"
+fs_end
+
+# plasmashell is not installed for this (plasma-workspace pulls in some 270 packages): Plasma's file and GNOME
+# 42's and older's are laid out as the desktops' Debian packages ship them.
+fs_begin desktop-version-files
 fs_colors "$DEFAULT_COLORS"
 fs_env XDG_DATA_DIRS=/opt/local:/opt/share
 # gnome-desktop's gnome-version.xml, as GNOME 3.38 shipped it (GNOME 43 no longer does).
@@ -104,7 +162,7 @@ fs_rootfile /opt/share/gnome/gnome-version.xml '<?xml version="1.0"?>
 '
 # Plasma's session file, as plasma-workspace 5.27.5 ships it.
 fs_rootfile /opt/share/xsessions/plasma.desktop $'[Desktop Entry]\nType=XSession\nExec=/usr/bin/startplasma-x11\nTryExec=/usr/bin/startplasma-x11\nDesktopNames=KDE\nName=Plasma (X11)\nComment=Plasma by KDE\nX-KDE-PluginInfo-Version=5.27.5\n'
-for c in 'GNOME|GNOME 3.38.5' 'ubuntu:GNOME|GNOME 3.38.5' 'KDE|KDE Plasma 5.27.5' 'XFCE|' 'X-Cinnamon|'; do
+for c in 'GNOME|GNOME 3.38.5' 'ubuntu:GNOME|GNOME 3.38.5' 'KDE|KDE Plasma 5.27.5' 'X-Cinnamon|'; do
   fs_env XDG_CURRENT_DESKTOP="${c%%|*}"
   same "desktopVersion on ${c%%|*}" "$(ours desktopVersion)" "${c#*|}"
 done
@@ -113,7 +171,30 @@ fs_rootfile /opt/local/xsessions/plasma.desktop $'[Desktop Entry]\nName=Plasma\n
 fs_unenv XDG_CURRENT_DESKTOP
 fs_env XDG_SESSION_DESKTOP=plasma
 same "the first data folder's" "$(ours desktopVersion)" "KDE Plasma 5.27.11"
-fs_nofix /opt/share/gnome/gnome-version.xml
-fs_env XDG_SESSION_DESKTOP=gnome
-same "GNOME without gnome-version.xml" "$(ours desktopVersion)" ""
+fs_end
+
+# Neither the file nor the program: empty. A program on PATH that answers something else, or never answers
+# (ended at the 1 s limit with its process group).
+fs_begin desktop-version-no-answer
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * desktopVersion\n'
+BIN=$SHORT
+for desktop in GNOME:gnome-shell XFCE:xfce4-session; do
+  program=${desktop#*:}
+  fs_env XDG_CURRENT_DESKTOP="${desktop%%:*}"
+  fs_nostub "$program"
+  same "$desktop: not installed" "$(ours desktopVersion)" ""
+  fs_stub "$program" $'Cannot open display: .\n' 1
+  same "$desktop: no version in its answer" "$(ours desktopVersion)" ""
+  printf '#!/bin/sh\nexec /bin/sleep 60\n' >"$STUBS/$program"
+  chmod +x "$STUBS/$program"
+  start=$(date +%s%N)
+  fs_run_once --noascii --nouwu
+  ms=$((($(date +%s%N) - start) / 1000000))
+  echo "$program that never answers: the run took $ms ms"
+  expect_stdout "  ${RST}"$'\n'
+  expect_stderr ''
+  expect_rc 0
+  expect_true "$program ended at the 1 s limit ($ms ms)" [ "$ms" -lt 5000 ]
+done
 fs_end

@@ -23,6 +23,8 @@ check_report
 expect_runs whoami 1
 expect_runs uname 1
 expect_runs lspci 1
+expect_runs gnome-shell 1
+expect_true "desktopVersion from gnome-shell: $(jq -c .desktopVersion "$OUT")" [ "$(jq -r .desktopVersion "$OUT")" = "GNOME 43.9" ]
 # The program never ran here: the report reads no configuration and makes none.
 expect_true "--json made $(confdir)" [ ! -e "$(confdir)" ]
 cp "$OUT" "$T/report"

@@ -106,4 +106,5 @@ expect_opens /proc/cpuinfo 1
 twice_json() { /usr/bin/sort "$T/opens" | /usr/bin/uniq -d; }
 expect_true "opened twice by --json: $(twice_json | /usr/bin/tr '\n' ' ')" [ -z "$(twice_json)" ]
 expect_true "each program ran once" [ "$(execs whoami --json)" -eq 1 ]
+expect_true "gnome-shell ran once for desktopVersion" [ "$(execs gnome-shell --json)" -eq 1 ]
 fs_end

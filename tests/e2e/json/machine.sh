@@ -11,6 +11,8 @@ DMI=/sys/class/dmi/id
 machine() {
   counted_stub whoami $'ann\n'
   counted_stub uname $'box\n'
+  # GNOME 43 keeps its version in gnome-shell alone: desktopVersion asks it.
+  counted_stub gnome-shell $'GNOME Shell 43.9\n'
   counted_stub lspci $'00:02.0 VGA compatible controller: Intel Corporation UHD Graphics 620 (rev 07)\n\tSubsystem: Lenovo\n01:00.0 VGA compatible controller: NVIDIA Corporation GP108M [GeForce MX150] (rev a1)\n'
   fs_env LANG=en_GB.UTF-8 XDG_CURRENT_DESKTOP=GNOME:ubuntu TERM_PROGRAM=kitty
   fs_osrelease $'NAME="Debian GNU/Linux"\nID=debian\nPRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\n'

@@ -86,5 +86,34 @@ TEST(DesktopVersion, FromItsFiles) {
   for (const Case& c : cases) EXPECT_EQ(versionedDesktop(c.current, c.session), c.is) << c.current << " " << c.session;
 }
 
+TEST(DesktopVersion, FromItsPrograms) {
+  struct Case {
+    const char* answer;
+    std::optional<std::string> gnome, xfce;
+  };
+  // As Debian 12's gnome-shell 43.9 and xfce4-session 4.18.1 answer --version, then what either may give when
+  // it is not the program asked for, is cut short or says nothing.
+  const Case cases[] = {
+      {"GNOME Shell 43.9\n", "43.9", std::nullopt},
+      {"GNOME Shell 45.beta\n", "45.beta", std::nullopt},
+      {"GNOME Shell 44.2", "44.2", std::nullopt},
+      {"xfce4-session 4.18.1 (Xfce 4.18)\n\nCopyright (c) 2003-2023\n\tThe Xfce development team. All rights "
+       "reserved.\n\nPlease report bugs to <https://bugzilla.xfce.org/>.\n",
+       std::nullopt, "4.18"},
+      {"xfce4-session 4.16.0 (Xfce 4.16)\n", std::nullopt, "4.16"},
+      {"xfce4-session 4.18.1 (Xfce 4.18", std::nullopt, std::nullopt},
+      {"xfce4-session 4.18.1\n(Xfce 4.18)\n", std::nullopt, std::nullopt},
+      {"xfce4-session: Cannot open display: .\nType 'xfce4-session --help' for usage.\n", std::nullopt, std::nullopt},
+      {"GNOME Shell \n", std::nullopt, std::nullopt},
+      {"GNOME Shell version 43.9\n", std::nullopt, std::nullopt},
+      {"\nGNOME Shell 43.9\n", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gnomeShellVersion(c.answer), c.gnome) << c.answer;
+    EXPECT_EQ(xfceVersion(c.answer), c.xfce) << c.answer;
+  }
+}
+
 }  // namespace
 }  // namespace facts
