@@ -26,9 +26,14 @@ inline constexpr Ending kOsReleaseUnreadable{[](const sys::Error& failure) { ret
 /// /proc/meminfo that cannot be opened: the failure alone. One that opens but cannot be read gives zeros.
 inline constexpr Ending kMeminfoUnopened{[](const sys::Error& failure) { return failure.unopened(); }, ""};
 
+/// The line that names failure, as ending words it.
+inline std::string failureLine(const Ending& ending, const sys::Error& failure) {
+  return std::string(ending.prefix) + failure.describe() + "\n";
+}
+
 /// Ends the run (EndRun) with failure's line when ending says that failure ends it.
 inline void endIf(const Ending& ending, const sys::Error& failure) {
-  if (ending.ends(failure)) throw EndRun{std::string(ending.prefix) + failure.describe() + "\n"};
+  if (ending.ends(failure)) throw EndRun{failureLine(ending, failure)};
 }
 
 }  // namespace app

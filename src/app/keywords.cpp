@@ -46,7 +46,10 @@ constexpr Keyword managerRow() {
           [](Context& c) {
             return Shown{ManagerCount::display(c.packageCount(kPackageManagers[i])), {}};
           },
-          [](Context& c, sys::JsonWriter& w) { ManagerCount::json(c.packageCount(kPackageManagers[i]), w); }};
+          [](Context& c, sys::JsonWriter& w) {
+            ManagerCount::json(c.packageCount(kPackageManagers[i]), w);
+            return sys::Error{};
+          }};
 }
 
 template <size_t... i>

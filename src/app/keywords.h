@@ -22,8 +22,9 @@ struct Shown {
 /// One info keyword: its name and its fact, read anew at every use and shown by either of its formatters.
 struct Keyword {
   std::string_view name;
-  Shown (*display)(facts::Context&);                ///< the value as the layout prints it
-  void (*json)(facts::Context&, sys::JsonWriter&);  ///< the value as the JSON report writes it
+  Shown (*display)(facts::Context&);                      ///< the value as the layout prints it
+  sys::Error (*json)(facts::Context&, sys::JsonWriter&);  ///< the value as the JSON report writes it; the
+                                                          ///< failure of its source, as display gives it
   bool ownSequences = false;  ///< the display text is the program's own escape text (the palette), not outside text
   const Ending* ending = nullptr;  ///< which failures of its source end the display; none for most
 };
@@ -40,7 +41,16 @@ constexpr Keyword row(std::string_view name, bool ownSequences = false, const En
               return Shown{F::display(value), {}};
             }
           },
-          [](facts::Context& c, sys::JsonWriter& w) { F::json(F::read(c), w); }, ownSequences, ending};
+          [](facts::Context& c, sys::JsonWriter& w) {
+            const typename F::Value value = F::read(c);
+            F::json(value, w);
+            if constexpr (requires { F::failure(value); }) {
+              return F::failure(value);
+            } else {
+              return sys::Error{};
+            }
+          },
+          ownSequences, ending};
 }
 
 /// Every info keyword: the facts, then one per package manager.

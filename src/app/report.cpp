@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include "app/keywords.h"
+#include "sys/io.h"
 #include "sys/json.h"
 
 namespace app {
@@ -15,7 +16,9 @@ std::string jsonReport(facts::Context& context) {
   w.beginObject();
   for (const Keyword& k : keywords()) {
     w.key(k.name);
-    k.json(context, w);
+    // A failure that would end the display is named, the report going on without the value.
+    const sys::Error failure = k.json(context, w);
+    if (k.ending != nullptr && k.ending->ends(failure)) sys::err(failureLine(*k.ending, failure));
   }
   w.endObject();
   return w.take() + "\n";

@@ -3,7 +3,6 @@
 #include "facts/context.h"
 #include "sys/error.h"
 #include "sys/files.h"
-#include "sys/io.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -26,7 +25,6 @@ OsReleaseValue GetDistroVariable(Context& context, std::string_view varname) {
 
 void Distro::json(const Value& value, sys::JsonWriter& w) {
   if (value.failure) {
-    sys::err("Error: " + value.failure.describe() + "\n");
     w.null();
     return;
   }

@@ -26,7 +26,7 @@ struct OsReleaseValue {
 OsReleaseValue GetDistroVariable(Context& context, std::string_view varname);
 
 /// The distro keyword: the distribution's PRETTY_NAME, or why os-release could not be read (which ends the
-/// display: app decides); the JSON reports that on standard error and gives null.
+/// display, and which the JSON report names on standard error: app decides); the JSON null then.
 struct Distro {
   using Value = OsReleaseValue;
   static Value read(Context& context) { return GetDistroVariable(context, "PRETTY_NAME"); }

@@ -7,7 +7,6 @@
 #include "facts/context.h"
 #include "sys/error.h"
 #include "sys/files.h"
-#include "sys/io.h"
 #include "sys/text.h"
 
 namespace facts {
@@ -166,7 +165,6 @@ template <bool used>
 void MemoryFigure<used>::json(const Value& value, sys::JsonWriter& w) {
   // A directory opens but gives no data: zeros, as an empty file would.
   if (value.failure.unopened()) {
-    sys::err(value.failure.describe() + "\n");
     w.null();
     return;
   }

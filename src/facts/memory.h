@@ -74,8 +74,8 @@ struct MemoryReading {
 MemoryReading memoryReading(const Meminfo& meminfo);
 
 /// The memoryUsed (used true) and memoryAll keywords: MiB in the display, bytes in the JSON. A meminfo that
-/// cannot be opened gives its failure (which ends the display: app decides); the JSON reports it on standard
-/// error and gives null. One that opens but cannot be read (a directory) gives zeros.
+/// cannot be opened gives its failure (which ends the display, and which the JSON report names on standard error:
+/// app decides); the JSON null then. One that opens but cannot be read (a directory) gives zeros.
 template <bool used>
 struct MemoryFigure {
   using Value = MemoryReading;
