@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/keywords.h"
+#include "app/setup.h"
 #include "sys/config.h"
 #include "sys/text.h"
 #include "utils/printing/printer.h"
@@ -39,9 +40,9 @@ std::string getConfigFile() { return sys::configFile("conf"); }
 void handleConfig(utils::printing::RunState& state) {
   // A layout file made just now runs nothing: this run shows only the logo column.
   const std::optional<std::string> text =
-      sys::loadOrCreate(getConfigFile(), kDefaultLayout,
-                        "config was not found. a default config file has been generated in "
-                        "'~/.config/fluffyscan/conf'\n");
+      loadOrCreate(getConfigFile(), kDefaultLayout,
+                   "config was not found. a default config file has been generated in "
+                   "'~/.config/fluffyscan/conf'\n");
   if (!text) return;
   Commands commands(getConfigFile());
   size_t number = 0;

@@ -8,6 +8,7 @@
 #include "sys/config.h"
 #include "sys/error.h"
 #include "sys/files.h"
+#include "sys/io.h"
 #include "sys/tty.h"
 #include "utils/picture/setup.h"
 #include "utils/printing/colors.h"
@@ -20,12 +21,29 @@ using utils::printing::RunState;
 
 std::string Gethn(facts::Context& context) { return facts::getUsername(context); }
 
+std::optional<std::string> loadOrCreate(const std::string& path, std::string_view content, std::string_view message) {
+  const sys::DefaultFileResult file = sys::ensureDefaultFile(path, content);
+  switch (file.state) {
+    case sys::DefaultFile::present:
+      return sys::readFileOrEmpty(path);
+    case sys::DefaultFile::made:
+      sys::err(message);
+      break;
+    case sys::DefaultFile::unknown:
+      sys::err("could not read the config file: " + file.failure.describe() + "\n");
+      break;
+    case sys::DefaultFile::notMade:
+      sys::err("could not create the default config file: " + file.failure.describe() + "\n");
+      break;
+  }
+  return std::nullopt;
+}
+
 void Initcolor(RunState& state) {
   // A colour table made just now ends the run: the user is asked to run the program again.
-  std::optional<std::string> text =
-      sys::loadOrCreate(utils::printing::getColorFile(), utils::printing::kDefaultColors,
-                        "color was not found. a default config file has been generated in "
-                        "'~/.config/fluffyscan/colors'. rerun the program\n");
+  std::optional<std::string> text = loadOrCreate(utils::printing::getColorFile(), utils::printing::kDefaultColors,
+                                                 "color was not found. a default config file has been generated in "
+                                                 "'~/.config/fluffyscan/colors'. rerun the program\n");
   if (!text) throw EndRun{};
   state.colors = utils::printing::ColorTable(std::move(*text));
 }

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
-#include "sys/files.h"
 #include "sys/io.h"
 
 namespace sys {
@@ -28,35 +28,24 @@ std::string parentDir(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message) {
+DefaultFileResult ensureDefaultFile(const std::string& path, std::string_view content) {
   // One look: the file is there, missing, or the question has no answer (a loop of symbolic links, a folder that
   // may not be searched), and such a file can be neither read nor made. Its folder is looked at only when the
   // file is missing.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return DefaultFile::present;
-  if (const int error = errno; error != ENOENT && error != ENOTDIR) {
-    err("could not read the config file: " + Error{"stat", error, path}.describe() + "\n");
-    return DefaultFile::failed;
-  }
+  if (::stat(path.c_str(), &st) == 0) return {};
+  if (const int error = errno; error != ENOENT && error != ENOTDIR)
+    return {DefaultFile::unknown, {"stat", error, path}};
   const std::string dir = parentDir(path);
   Error dirFailure;
   if (!pathExists(dir)) dirFailure = makeDirs(dir);
   Error failure = createNewFile(path, content);
-  if (!failure) {
-    err(message);
-    return DefaultFile::made;
-  }
+  if (!failure) return {DefaultFile::made, {}};
   // Another run made the file since we looked: it is whole, so use it.
-  if (failure.error == EEXIST) return DefaultFile::present;
+  if (failure.error == EEXIST) return {};
   // A folder that could not be made is why there is no place for the file.
   if (dirFailure && failure.error == ENOENT) failure = dirFailure;
-  err("could not create the default config file: " + failure.describe() + "\n");
-  return DefaultFile::failed;
-}
-
-std::optional<std::string> loadOrCreate(const std::string& path, std::string_view content, std::string_view message) {
-  if (ensureDefaultFile(path, content, message) != DefaultFile::present) return std::nullopt;
-  return readFileOrEmpty(path);
+  return {DefaultFile::notMade, std::move(failure)};
 }
 
 }  // namespace sys

@@ -1,9 +1,10 @@
 // The environment, where the configuration files live, and the step that makes a default one when it is missing.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "sys/error.h"
 
 namespace sys {
 
@@ -19,18 +20,19 @@ std::string parentDir(const std::string& path);
 /// What ensureDefaultFile found or did.
 enum class DefaultFile {
   present,  ///< the file is there to be read
-  made,     ///< it was absent, and this run made it and said so
-  failed,   ///< it was absent and could not be made, or whether it is there cannot be told (a loop of
-            ///< symbolic links, a folder that may not be searched); the failure line was written
+  made,     ///< it was absent, and this call made it
+  unknown,  ///< whether it is there cannot be told (a loop of symbolic links, a folder that may not be searched)
+  notMade,  ///< it was absent and could not be made
 };
 
-/// Makes the folders of path and the file itself with content when it is absent, then writes message, or
-/// the failure line, to standard error; a file that is already there is left alone. When it cannot be told
-/// whether the file is there, the failure line says why ("could not read the config file: stat PATH: ...").
-DefaultFile ensureDefaultFile(const std::string& path, std::string_view content, std::string_view message);
+/// What ensureDefaultFile found or did, and why it failed.
+struct DefaultFileResult {
+  DefaultFile state = DefaultFile::present;
+  Error failure;  ///< for unknown the stat's, for notMade that of the folder or the file that could not be made
+};
 
-/// A configuration file's text (empty when it cannot be read); nothing when ensureDefaultFile found it absent
-/// (or could not tell), so that this run does without it.
-std::optional<std::string> loadOrCreate(const std::string& path, std::string_view content, std::string_view message);
+/// Makes the folders of path and the file itself with content when it is absent; a file that is already there
+/// (or that another run made meanwhile) is left alone.
+DefaultFileResult ensureDefaultFile(const std::string& path, std::string_view content);
 
 }  // namespace sys
