@@ -8,11 +8,18 @@
 #include <set>
 
 #include "facts/amounts.h"
+#include "facts/context.h"
 #include "facts/fields.h"
-#include "sys/files.h"
 #include "sys/text.h"
 
 namespace facts {
+
+namespace {
+
+// The mount tables are read whole, up to this much.
+constexpr size_t kMountsLimit = size_t{16} * 1024 * 1024;
+
+}  // namespace
 
 std::optional<std::string_view> rootMountType(std::string_view line) {
   size_t first = line.find(' ');
@@ -45,14 +52,13 @@ std::string formatDiskUsage(const DiskUsage& disk) {
   return text;
 }
 
-std::optional<DiskUsage> readDiskUsage() {
+std::optional<DiskUsage> readDiskUsage(Context& context) {
   struct statvfs st {};
   if (::statvfs("/", &st) != 0) return std::nullopt;
   // The last mount on "/" is the one in sight.
   std::optional<std::string> type;
-  sys::forEachFileLine("/proc/mounts", [&](std::string_view line) {
+  sys::forEachSplit(context.files().read("/proc/mounts", kMountsLimit).value_or(""), '\n', [&](std::string_view line) {
     if (std::optional<std::string_view> t = rootMountType(line)) type = std::string(*t);
-    return true;
   });
   return DiskUsage{diskSpace(st.f_blocks, st.f_bfree, st.f_frsize), std::move(type)};
 }
@@ -134,17 +140,14 @@ std::vector<MountEntry> onePerDevice(const std::vector<DeviceMount>& mounts) {
   return out;
 }
 
-std::vector<DiskSpace> readDisks() {
+std::vector<DiskSpace> readDisks(Context& context) {
   std::vector<MountEntry> all;
-  // An overlay's line names all its layers: far longer than a kernel file's line.
-  static constexpr size_t kLongestLine = size_t{64} * 1024;
-  sys::forEachFileLine(
-      "/proc/self/mountinfo",
-      [&](std::string_view line) {
-        if (std::optional<MountEntry> entry = parseMountinfoLine(line)) all.push_back(std::move(*entry));
-        return all.size() < kMaxMounts;
-      },
-      size_t{16} * 1024 * 1024, kLongestLine);
+  // Read whole: an overlay's line names all its layers, far longer than a kernel file's line.
+  const std::optional<std::string> mountinfo = context.files().read("/proc/self/mountinfo", kMountsLimit);
+  sys::forEachSplit(mountinfo.value_or(""), '\n', [&](std::string_view line) {
+    if (all.size() == kMaxMounts) return;
+    if (std::optional<MountEntry> entry = parseMountinfoLine(line)) all.push_back(std::move(*entry));
+  });
   std::vector<DeviceMount> mounts;
   for (MountEntry& m : visibleMounts(std::move(all))) {
     struct stat st {};

@@ -25,7 +25,7 @@ struct DiskUsage {
 /// The usage from statvfs figures: blocks and free blocks of fragmentSize bytes.
 Usage diskSpace(uint64_t blocks, uint64_t freeBlocks, uint64_t fragmentSize);
 /// The root file system's usage; nothing when statvfs fails.
-std::optional<DiskUsage> readDiskUsage();
+std::optional<DiskUsage> readDiskUsage(Context& context);
 /// "121.86 GiB / 227.21 GiB (54%) - ext4" from statvfs figures and the type, when known.
 std::string formatDiskUsage(uint64_t blocks, uint64_t freeBlocks, uint64_t fragmentSize,
                             std::optional<std::string_view> type);
@@ -36,7 +36,7 @@ std::string formatDiskUsage(const DiskUsage& disk);
 /// The diskUsage keyword: the root file system's usage and type.
 struct Disk {
   using Value = std::optional<DiskUsage>;
-  static Value read(Context&) { return readDiskUsage(); }
+  static Value read(Context& context) { return readDiskUsage(context); }
   static std::string display(const Value& disk) { return disk ? formatDiskUsage(*disk) : std::string(); }
   static void json(const Value& disk, sys::JsonWriter& w);
 };
@@ -80,14 +80,14 @@ struct DiskSpace {
 inline constexpr size_t kMaxMounts = size_t{1} << 16;
 inline constexpr size_t kMaxDisks = 256;
 /// The file systems that hold data, from /proc/self/mountinfo and statvfs of each, in mount order.
-std::vector<DiskSpace> readDisks();
+std::vector<DiskSpace> readDisks(Context& context);
 /// "/ 121.86 GiB / 227.21 GiB (54%) - ext4, /home 1.20 TiB / 1.80 TiB (67%) - btrfs".
 std::string formatDisks(const std::vector<DiskSpace>& disks);
 
 /// The disks keyword: formatDisks; in the JSON an array of mount, type, size, used and percent.
 struct Disks {
   using Value = std::vector<DiskSpace>;
-  static Value read(Context&) { return readDisks(); }
+  static Value read(Context& context) { return readDisks(context); }
   static std::string display(const Value& disks) { return formatDisks(disks); }
   static void json(const Value& disks, sys::JsonWriter& w);
 };

@@ -69,7 +69,8 @@ expect_true "whoami per username and per --ascii=" [ "$(execs whoami --ascii=a -
 expect_true "lspci per GPU" [ "$(execs lspci)" -eq 2 ]
 fs_end
 
-# A keyword named twice reads its sources once: the folders it lists and the files in them, pci.ids too.
+# A keyword named twice reads its sources once: the folders it lists and the files in them, pci.ids and the mount
+# tables too.
 fs_begin reads-repeated-keywords-once
 machine
 fs_rootfile /sys/bus/pci/devices/0000:00:02.0/class $'0x030000\n'
@@ -80,8 +81,8 @@ fs_rootfile /sys/class/hwmon/hwmon0/temp1_label $'Package id 0\n'
 fs_rootfile /sys/class/hwmon/hwmon0/temp1_input $'54100\n'
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'info blue battery\ninfo blue brightness\ninfo blue gpus\ninfo blue gpuDriver\ninfo blue cpuTemp
-info blue loadavg\ninfo blue battery\ninfo blue brightness\ninfo blue gpus\ninfo blue gpuDriver\ninfo blue cpuTemp
-info blue loadavg'
+info blue loadavg\ninfo blue diskUsage\ninfo blue disks\ninfo blue battery\ninfo blue brightness\ninfo blue gpus
+info blue gpuDriver\ninfo blue cpuTemp\ninfo blue loadavg\ninfo blue diskUsage\ninfo blue disks'
 traced --noascii --nouwu
 expect_rc 0
 for shown in '87% [Discharging], 100%' 60% 'UHD Graphics 620' 54.1 '0.52 0.58 1.10'; do
@@ -91,6 +92,8 @@ expect_opens /sys/class/power_supply 1
 expect_opens /sys/class/hwmon 1
 expect_opens /sys/class/hwmon/hwmon0 1
 expect_opens /proc/loadavg 1
+expect_opens /proc/mounts 1
+expect_opens /proc/self/mountinfo 1
 expect_no_other_twice
 fs_end
 
