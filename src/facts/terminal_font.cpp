@@ -11,6 +11,7 @@
 #include "facts/fields.h"
 #include "facts/settings_files.h"
 #include "facts/terminal_emulator.h"
+#include "facts/virt.h"
 #include "facts/x11.h"
 #include "sys/config.h"
 #include "sys/text.h"
@@ -22,6 +23,7 @@ namespace {
 // Settings files are small; one past this is not the terminal's.
 constexpr size_t kSettingsLimit = size_t{1} << 20;
 constexpr size_t kCmdlineLimit = size_t{1} << 16;
+constexpr size_t kEnvironLimit = size_t{1} << 20;
 
 std::optional<std::string> settingsFile(const std::string& path) { return readWholeFile(path, kSettingsLimit); }
 
@@ -290,17 +292,39 @@ FontSetting alacrittyConfig(std::string_view text) {
 
 namespace {
 
-std::string configFolder() { return configHome(); }
+/// The environment the terminal itself was started with, where its settings files are found (a shell inside it
+/// may have another HOME, after su or where the terminal sets its own); the program's own where it cannot be read.
+class TerminalEnvironment {
+ public:
+  explicit TerminalEnvironment(std::optional<std::string> environ) : environ_(std::move(environ)) {
+    // One without a home (a process that cleared its environment) tells nothing of where its files are.
+    if (environ_ && !environValue(*environ_, "HOME")) environ_.reset();
+  }
+  std::string get(std::string_view name) const {
+    if (!environ_) return std::string(sys::envOrEmpty(std::string(name).c_str()));
+    return std::string(environValue(*environ_, name).value_or(""));
+  }
+  /// $XDG_CONFIG_HOME, else ~/.config; empty when neither can be told.
+  std::string configHome() const {
+    std::string config = get("XDG_CONFIG_HOME");
+    if (!config.empty()) return config;
+    const std::string home = get("HOME");
+    return home.empty() ? std::string() : home + "/.config";
+  }
+
+ private:
+  std::optional<std::string> environ_;
+};
 
 /// kitty's font: its default, its config files (those of the command line, else kitty.conf of
 /// $KITTY_CONFIG_DIRECTORY or the config home), then the command line's overrides.
-FontSetting kittyFont(const std::vector<std::string>& arguments) {
+FontSetting kittyFont(const std::vector<std::string>& arguments, const TerminalEnvironment& env) {
   FontSetting font{"monospace", "11"};
   std::vector<std::string> files;
   const FontSetting overrides = kittyArguments(arguments, files);
   if (files.empty()) {
-    const std::string_view dir = sys::envOrEmpty("KITTY_CONFIG_DIRECTORY");
-    files.push_back(!dir.empty() ? std::string(dir) + "/kitty.conf" : configFolder() + "/kitty/kitty.conf");
+    const std::string dir = env.get("KITTY_CONFIG_DIRECTORY");
+    files.push_back(!dir.empty() ? std::string(dir) + "/kitty.conf" : env.configHome() + "/kitty/kitty.conf");
   }
   for (const std::string& f : files) {
     if (f == "NONE") continue;
@@ -312,18 +336,18 @@ FontSetting kittyFont(const std::vector<std::string>& arguments) {
 
 /// The X resources a client of $DISPLAY reads: the server's RESOURCE_MANAGER, else ~/.Xdefaults, over the
 /// program's app-defaults file.
-std::string xResourceText(Context& context, std::string_view className) {
+std::string xResourceText(Context& context, std::string_view className, const TerminalEnvironment& env) {
   std::string text = settingsFile("/etc/X11/app-defaults/" + std::string(className)).value_or("");
   text += "\n";
   if (!sys::envOrEmpty("DISPLAY").empty() && context.x11().resources) {
     text += *context.x11().resources;
-  } else if (const std::string_view home = sys::envOrEmpty("HOME"); !home.empty()) {
+  } else if (const std::string home = env.get("HOME"); !home.empty()) {
     text += settingsFile(std::string(home) + "/.Xdefaults").value_or("");
   }
   return text;
 }
 
-FontSetting footFont(const std::vector<std::string>& arguments) {
+FontSetting footFont(const std::vector<std::string>& arguments, const TerminalEnvironment& env) {
   FontSetting font{"monospace", "8"};
   std::optional<std::string> file;
   const FontSetting overrides = footArguments(arguments, file);
@@ -331,8 +355,8 @@ FontSetting footFont(const std::vector<std::string>& arguments) {
   if (file) {
     files.push_back(*file);
   } else {
-    files.push_back(configFolder() + "/foot/foot.ini");
-    for (const std::string& dir : pathList(sys::envOrEmpty("XDG_CONFIG_DIRS"), "/etc/xdg"))
+    files.push_back(env.configHome() + "/foot/foot.ini");
+    for (const std::string& dir : pathList(env.get("XDG_CONFIG_DIRS"), "/etc/xdg"))
       files.push_back(dir + "/foot/foot.ini");
   }
   for (const std::string& f : files) {
@@ -345,7 +369,7 @@ FontSetting footFont(const std::vector<std::string>& arguments) {
   return font;
 }
 
-FontSetting alacrittyFont(const std::vector<std::string>& arguments) {
+FontSetting alacrittyFont(const std::vector<std::string>& arguments, const TerminalEnvironment& env) {
   FontSetting font{"monospace", "11.25"};
   std::optional<std::string> file;
   FontSetting overrides;
@@ -378,9 +402,8 @@ FontSetting alacrittyFont(const std::vector<std::string>& arguments) {
   if (file) {
     files.push_back(*file);
   } else {
-    files = {configFolder() + "/alacritty/alacritty.yml", configFolder() + "/alacritty.yml"};
-    if (const std::string_view home = sys::envOrEmpty("HOME"); !home.empty())
-      files.push_back(std::string(home) + "/.alacritty.yml");
+    files = {env.configHome() + "/alacritty/alacritty.yml", env.configHome() + "/alacritty.yml"};
+    if (const std::string home = env.get("HOME"); !home.empty()) files.push_back(std::string(home) + "/.alacritty.yml");
   }
   for (const std::string& f : files) {
     if (std::optional<std::string> text = settingsFile(f)) {
@@ -394,11 +417,11 @@ FontSetting alacrittyFont(const std::vector<std::string>& arguments) {
 
 /// Konsole's font: Font= of the profile the command line (--profile) or konsolerc's DefaultProfile names,
 /// found under $XDG_DATA_HOME, then $XDG_DATA_DIRS, konsole/; else the fixed font of kdeglobals.
-FontSetting konsoleFont(const std::vector<std::string>& arguments) {
-  const data::kconfig::Environment env = [](std::string_view name) -> std::optional<std::string> {
-    const std::string_view v = sys::envOrEmpty(std::string(name).c_str());
+FontSetting konsoleFont(const std::vector<std::string>& arguments, const TerminalEnvironment& env) {
+  const data::kconfig::Environment expand = [&env](std::string_view name) -> std::optional<std::string> {
+    std::string v = env.get(name);
     if (v.empty()) return std::nullopt;
-    return std::string(v);
+    return v;
   };
   std::optional<std::string> profile;
   for (size_t i = 1; i < arguments.size(); ++i) {
@@ -406,47 +429,45 @@ FontSetting konsoleFont(const std::vector<std::string>& arguments) {
   }
   if (!profile) {
     data::kconfig::Cascade rc;
-    if (std::optional<std::string> text = settingsFile(configFolder() + "/konsolerc")) rc.apply(*text, env);
+    if (std::optional<std::string> text = settingsFile(env.configHome() + "/konsolerc")) rc.apply(*text, expand);
     profile = rc.value("Desktop Entry", "DefaultProfile");
   }
   if (profile && !profile->empty() && profile->find('/') == std::string::npos) {
     if (!profile->ends_with(".profile")) *profile += ".profile";
     std::vector<std::string> dirs;
-    const std::string_view dataHome = sys::envOrEmpty("XDG_DATA_HOME");
-    const std::string_view home = sys::envOrEmpty("HOME");
+    const std::string dataHome = env.get("XDG_DATA_HOME");
+    const std::string home = env.get("HOME");
     if (!dataHome.empty()) {
       dirs.emplace_back(dataHome);
     } else if (!home.empty()) {
       dirs.push_back(std::string(home) + "/.local/share");
     }
-    for (const std::string& d : pathList(sys::envOrEmpty("XDG_DATA_DIRS"), "/usr/local/share:/usr/share"))
-      dirs.push_back(d);
+    for (const std::string& d : pathList(env.get("XDG_DATA_DIRS"), "/usr/local/share:/usr/share")) dirs.push_back(d);
     for (const std::string& d : dirs) {
       std::optional<std::string> text = settingsFile(d + "/konsole/" + *profile);
       if (!text) continue;
       data::kconfig::Cascade p;
-      p.apply(*text, env);
+      p.apply(*text, expand);
       if (std::optional<std::string> font = p.value("Appearance", "Font"))
         return FontSetting{qtFont(*font), std::nullopt};
       break;
     }
   }
   data::kconfig::Cascade globals;
-  if (std::optional<std::string> text = settingsFile(configFolder() + "/kdeglobals")) globals.apply(*text, env);
+  if (std::optional<std::string> text = settingsFile(env.configHome() + "/kdeglobals")) globals.apply(*text, expand);
   if (std::optional<std::string> fixed = globals.value("General", "fixed"))
     return FontSetting{qtFont(*fixed), std::nullopt};
   return {};
 }
 
 /// xfce4-terminal's font-name of its xfconf channel, else its default; --font on its command line first.
-FontSetting xfceTerminalFont(const std::vector<std::string>& arguments) {
+FontSetting xfceTerminalFont(const std::vector<std::string>& arguments, const TerminalEnvironment& env) {
   for (size_t i = 1; i < arguments.size(); ++i) {
     if (std::optional<std::string> f = optionValue(arguments, i, "", "--font")) return pangoFont(*f);
   }
   const std::string channel = "/xfce4/xfconf/xfce-perchannel-xml/xfce4-terminal.xml";
-  std::vector<std::string> files = {configFolder() + channel};
-  for (const std::string& dir : pathList(sys::envOrEmpty("XDG_CONFIG_DIRS"), "/etc/xdg"))
-    files.push_back(dir + channel);
+  std::vector<std::string> files = {env.configHome() + channel};
+  for (const std::string& dir : pathList(env.get("XDG_CONFIG_DIRS"), "/etc/xdg")) files.push_back(dir + channel);
   for (const std::string& f : files) {
     std::optional<std::string> text = settingsFile(f);
     std::optional<std::string> name = text ? xfconfValue(*text, "/font-name") : std::nullopt;
@@ -460,22 +481,25 @@ FontSetting xfceTerminalFont(const std::vector<std::string>& arguments) {
 std::string terminalFont(Context& context) {
   std::optional<SessionTerminal> found = findSessionTerminal(context);
   if (!found) return {};
-  const std::vector<std::string> arguments = commandArguments(
-      context.files().read("/proc/" + std::to_string(found->pid) + "/cmdline", kCmdlineLimit).value_or(""));
+  const std::string folder = "/proc/" + std::to_string(found->pid);
+  const std::vector<std::string> arguments =
+      commandArguments(context.files().read(folder + "/cmdline", kCmdlineLimit).value_or(""));
+  const TerminalEnvironment env(context.files().read(folder + "/environ", kEnvironLimit));
   FontSetting font;
   switch (found->terminal->font) {
     case FontFrom::none:
     case FontFrom::gnomeTerminal:
       return {};
     case FontFrom::kitty:
-      font = kittyFont(arguments);
+      font = kittyFont(arguments, env);
       break;
     case FontFrom::xterm:
-      font = xtermFont(xResources(xResourceText(context, "XTerm"), "xterm", "XTerm", {"faceName", "faceSize", "font"}),
-                       arguments);
+      font = xtermFont(
+          xResources(xResourceText(context, "XTerm", env), "xterm", "XTerm", {"faceName", "faceSize", "font"}),
+          arguments);
       break;
     case FontFrom::urxvt: {
-      std::optional<std::string> name = xResources(xResourceText(context, "URxvt"), "urxvt", "URxvt", {"font"})[0];
+      std::optional<std::string> name = xResources(xResourceText(context, "URxvt", env), "urxvt", "URxvt", {"font"})[0];
       for (size_t i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == "-e") break;
         if (arguments[i] == "-fn") name = arguments[++i];
@@ -485,16 +509,16 @@ std::string terminalFont(Context& context) {
       break;
     }
     case FontFrom::foot:
-      font = footFont(arguments);
+      font = footFont(arguments, env);
       break;
     case FontFrom::alacritty:
-      font = alacrittyFont(arguments);
+      font = alacrittyFont(arguments, env);
       break;
     case FontFrom::konsole:
-      font = konsoleFont(arguments);
+      font = konsoleFont(arguments, env);
       break;
     case FontFrom::xfce4Terminal:
-      font = xfceTerminalFont(arguments);
+      font = xfceTerminalFont(arguments, env);
       break;
   }
   return fontText(font);

@@ -1,12 +1,12 @@
 # terminalEmulator and terminalFont through the real binary inside real terminals on Xvfb (xterm, kitty,
-# rxvt-unicode) and tmux: the terminal named is the first process up the chain that is no shell, as
+# rxvt-unicode, alacritty, Konsole, xfce4-terminal), tmux and ssh: the terminal named is the first process up the chain that is no shell, as
 # `ps -o comm=` gives the chain, with the version that terminal's own --version prints; the font is the one
-# the terminal's own settings give (kitty's load_config, xterm's resources as appres lists them, the command
-# line each was started with). Each run has a HOME of its own and a controlled environment; the program's
+# the terminal's own settings give (kitty's load_config, xterm's resources as appres lists them, the files
+# written for the others, the command line each was started with). Each run has a HOME of its own and a controlled environment; the program's
 # output goes into a file, as in "fluffyscan > f".
 . "$(dirname "$0")/../harness.sh"
 
-for tool in Xvfb xterm kitty urxvt tmux xrdb appres ps; do
+for tool in Xvfb xterm kitty urxvt alacritty konsole xfce4-terminal dbus-run-session tmux xrdb appres ps; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
 done
 PIDS=()
@@ -32,7 +32,9 @@ D=:$(cat "$T/display")
 # The command each terminal runs: the program into a file, then the process names up from its shell.
 cat >"$T/inner.sh" <<'SH'
 out=$1
-shift
+# Some terminals give their children the passwd database's home (alacritty): the program's own is the test's.
+export HOME=$2
+shift 2
 "$@" --noascii --nouwu >"$out.ours" 2>"$out.err"
 "$@" --json >"$out.json" 2>>"$out.err"
 pid=$$
@@ -69,7 +71,7 @@ sys.exit(r["terminalEmulator"] != (sys.argv[2] or None) or r["terminalFont"] != 
 INNER=(/bin/sh "$T/inner.sh")
 
 # xterm: XTERM_VERSION in its children's environment; the font from its command line.
-run xterm xterm -fa 'DejaVu Sans Mono' -fs 11 -e "${INNER[@]}" "$T/xterm" "$BIN"
+run xterm xterm -fa 'DejaVu Sans Mono' -fs 11 -e "${INNER[@]}" "$T/xterm" "$HOMEDIR" "$BIN"
 ref_version=$(xterm -version | sed -n 's/^XTerm(\([0-9]*\)).*/\1/p')
 expect_true "xterm: '$GOT_NAME', ps '$REF_COMM', xterm -version $ref_version" \
   [ "$REF_COMM" = xterm -a "$GOT_NAME" = "xterm $ref_version" ]
@@ -79,16 +81,16 @@ expect_true "xterm -fa 'DejaVu Sans Mono' -fs 11: '$GOT_FONT'" [ "$GOT_FONT" = "
 printf 'XTerm*faceName: Liberation Mono\nXTerm*faceSize: 9\nXTerm*SimpleMenu*font: -misc-fixed-*\n' |
   DISPLAY=$D xrdb -nocpp -merge
 ref_font=$(DISPLAY=$D appres XTerm xterm | awk -F':[ \t]*' '$1 ~ /faceName$/ { n = $2 } $1 ~ /faceSize$/ { s = $2 } END { print n " " s }')
-run xterm-resources xterm -e "${INNER[@]}" "$T/xterm-resources" "$BIN"
+run xterm-resources xterm -e "${INNER[@]}" "$T/xterm-resources" "$HOMEDIR" "$BIN"
 expect_true "xterm with resources: '$GOT_FONT', appres '$ref_font'" [ "$GOT_FONT" = "$ref_font" -a "$ref_font" = "Liberation Mono 9" ]
-run xterm-over xterm -fs 14 -e "${INNER[@]}" "$T/xterm-over" "$BIN"
+run xterm-over xterm -fs 14 -e "${INNER[@]}" "$T/xterm-over" "$HOMEDIR" "$BIN"
 expect_true "xterm -fs 14 over the resources: '$GOT_FONT'" [ "$GOT_FONT" = "Liberation Mono 14" ]
 
 # kitty: its version from its installation (KITTY_INSTALLATION_DIR), the font from kitty.conf and -o, compared
 # with what kitty's own load_config makes of the same file and overrides.
 mkdir -p "$HOMEDIR/.config/kitty"
 printf '# a comment\nfont_family      DejaVu Sans Mono\nfont_size 13.0\n' >"$HOMEDIR/.config/kitty/kitty.conf"
-run kitty kitty -o font_size=12 "${INNER[@]}" "$T/kitty" "$BIN"
+run kitty kitty -o font_size=12 "${INNER[@]}" "$T/kitty" "$HOMEDIR" "$BIN"
 ref_version=$(kitty --version | awk '{ print $2 }')
 ref_font=$(kitty +runpy "from kitty.config import load_config
 o = load_config('$HOMEDIR/.config/kitty/kitty.conf', overrides=('font_size 12',))
@@ -97,19 +99,47 @@ expect_true "kitty: '$GOT_NAME', ps '$REF_COMM', kitty --version $ref_version" \
   [ "$REF_COMM" = kitty -a "$GOT_NAME" = "kitty $ref_version" ]
 expect_true "kitty's font: '$GOT_FONT', load_config '$ref_font'" [ "$GOT_FONT" = "$ref_font" -a -n "$ref_font" ]
 rm -r "$HOMEDIR/.config/kitty"
-run kitty-default kitty "${INNER[@]}" "$T/kitty-default" "$BIN"
+run kitty-default kitty "${INNER[@]}" "$T/kitty-default" "$HOMEDIR" "$BIN"
 ref_font=$(kitty +runpy "from kitty.config import load_config
 o = load_config(); print(o.font_family, ('%g' % o.font_size))" 2>/dev/null)
 expect_true "kitty without a kitty.conf: '$GOT_FONT', load_config '$ref_font'" [ "$GOT_FONT" = "$ref_font" -a -n "$ref_font" ]
 
 # rxvt-unicode: no version without a child; its font from -fn.
-run urxvt urxvt -fn 'xft:DejaVu Sans Mono:size=10' -e "${INNER[@]}" "$T/urxvt" "$BIN"
+run urxvt urxvt -fn 'xft:DejaVu Sans Mono:size=10' -e "${INNER[@]}" "$T/urxvt" "$HOMEDIR" "$BIN"
 expect_true "urxvt: '$GOT_NAME', ps '$REF_COMM'" [ "$REF_COMM" = urxvt -a "$GOT_NAME" = urxvt ]
 expect_true "urxvt -fn 'xft:DejaVu Sans Mono:size=10': '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 10" ]
 
+# alacritty (which gives its children the passwd home, not its own): alacritty.yml of its own home, -o over it.
+mkdir -p "$HOMEDIR/.config/alacritty"
+printf 'window:\n  padding:\n    x: 2\nfont:\n  normal:\n    family: DejaVu Sans Mono\n    style: Book\n  size: 12.0\n' \
+  >"$HOMEDIR/.config/alacritty/alacritty.yml"
+run alacritty alacritty -o font.size=14 -e "${INNER[@]}" "$T/alacritty" "$HOMEDIR" "$BIN"
+expect_true "alacritty: '$GOT_NAME', ps '$REF_COMM'" [ "$REF_COMM" = alacritty -a "$GOT_NAME" = alacritty ]
+expect_true "alacritty.yml's family with -o font.size=14: '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 14" ]
+
+# Konsole: KONSOLE_VERSION, and Font= of the profile konsolerc names.
+mkdir -p "$HOMEDIR/.config" "$HOMEDIR/.local/share/konsole"
+printf '[Desktop Entry]\nDefaultProfile=Test.profile\n' >"$HOMEDIR/.config/konsolerc"
+printf '[Appearance]\nColorScheme=Breeze\nFont=DejaVu Sans Mono,13,-1,5,50,0,0,0,0,0\n\n[General]\nName=Test\n' \
+  >"$HOMEDIR/.local/share/konsole/Test.profile"
+run konsole env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$T" dbus-run-session -- konsole --nofork \
+  -e "${INNER[@]}" "$T/konsole" "$HOMEDIR" "$BIN"
+ref_version=$(QT_QPA_PLATFORM=xcb DISPLAY=$D XDG_RUNTIME_DIR=$T konsole --version 2>/dev/null | awk '{ print $2 }')
+expect_true "konsole: '$GOT_NAME', ps '$REF_COMM', konsole --version $ref_version" \
+  [ "$REF_COMM" = konsole -a "$GOT_NAME" = "konsole $ref_version" ]
+expect_true "Konsole's profile font: '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 13" ]
+
+# xfce4-terminal: font-name of its xfconf channel.
+mkdir -p "$HOMEDIR/.config/xfce4/xfconf/xfce-perchannel-xml"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<channel name="xfce4-terminal" version="1.0">\n  <property name="font-name" type="string" value="DejaVu Sans Mono 10"/>\n</channel>\n' \
+  >"$HOMEDIR/.config/xfce4/xfconf/xfce-perchannel-xml/xfce4-terminal.xml"
+run xfce4-terminal dbus-run-session -- xfce4-terminal --disable-server -x "${INNER[@]}" "$T/xfce4-terminal" "$HOMEDIR" "$BIN"
+expect_true "xfce4-terminal: '$GOT_NAME', ps '$REF_COMM'" [ "$REF_COMM" = xfce4-terminal -a "$GOT_NAME" = xfce4-terminal ]
+expect_true "xfce4-terminal's font-name: '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 10" ]
+
 # tmux inside xterm: the multiplexer is what the session writes to; its version from TERM_PROGRAM_VERSION,
 # no font of its own.
-run tmux xterm -e tmux -L "$TMUX_SOCKET" new-session "${INNER[*]} $T/tmux $BIN"
+run tmux xterm -e tmux -L "$TMUX_SOCKET" new-session "${INNER[*]} $T/tmux $HOMEDIR $BIN"
 ref_version=$(tmux -V | awk '{ print $2 }')
 expect_true "tmux in xterm: '$GOT_NAME', ps '$REF_COMM', tmux -V $ref_version" \
   [ "$REF_COMM" = "tmux: server" -a "$GOT_NAME" = "tmux $ref_version" ]
