@@ -20,6 +20,28 @@ _fluffyscan() {
       return 0
     fi
   done
+  # Picture files (and the folders on the way to them) after "--image=", whose "~/" is $HOME's, as a shell's.
+  local image=
+  if [[ $cur == "=" && $prev == --image ]]; then
+    image=1 cur=
+  elif [[ $prev == "=" && $before == --image ]]; then
+    image=1
+  elif [[ $cur == --image=* ]]; then
+    image=1 cur=${cur#--image=}
+    local prefix=--image=
+  fi
+  if [[ $image ]]; then
+    local IFS=$'\n' f
+    compopt -o filenames 2>/dev/null
+    for f in $(compgen -f -- "$cur"); do
+      if [[ -d ${f/#\~/$HOME} ]]; then
+        COMPREPLY+=("${prefix-}$f")
+      elif [[ ${f,,} == *.@(png|jpg|jpeg|gif|webp) ]]; then
+        COMPREPLY+=("${prefix-}$f")
+      fi
+    done
+    return 0
+  fi
   if [[ $cur == "=" && $prev == --ascii ]]; then
     cur=
   elif [[ $prev == "=" && $before == --ascii ]]; then
@@ -32,7 +54,8 @@ _fluffyscan() {
       return 0  # after an "=" of no option of ours there is nothing to offer
     fi
     local opt
-    for opt in --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json --check; do
+    for opt in --ascii= --distro= --nouwu --usepng --picture= --image= --picture-size= --noascii --nocolor --json \
+      --check; do
       [[ $opt == "$cur"* ]] && COMPREPLY+=("$opt")
     done
     # An option that ends in "=" takes its value in the same word: no blank after it.

@@ -20,6 +20,16 @@ function __fluffyscan_logo_files
     end
 end
 
+# Picture files (and folders) after "--image=", whose "~/" is $HOME's, as fish itself reads it.
+function __fluffyscan_picture_files
+    set -l typed (string replace -- '--image=' '' (commandline -ct))
+    for f in (__fish_complete_path $typed | string replace -r -- '\t.*' '')
+        if string match -q -- '*/' $f; or string match -qri -- '\.(png|jpe?g|gif|webp)$' $f
+            printf '%s\n' $f
+        end
+    end
+end
+
 complete -c fluffyscan -f
 complete -c fluffyscan -n 'not string match -q -- "--*=*" (commandline -ct)' -a '
     --ascii=\t"a text file as the logo"
@@ -27,10 +37,14 @@ complete -c fluffyscan -n 'not string match -q -- "--*=*" (commandline -ct)' -a 
     --nouwu\t"no uwu transform"
     --usepng\t"picture mode"
     --picture=\t"the picture protocol, with --usepng"
+    --image=\t"a picture file of your own, in picture mode"
+    --picture-size=\t"the picture area in cells, COLSxROWS"
     --noascii\t"no built-in art"
     --nocolor\t"colour names select nothing"
     --json\t"the facts as one JSON object"
     --check\t"check the layout file and the colour table"'
 complete -c fluffyscan -n '__fluffyscan_value_of ascii' -l ascii -x -a '(__fluffyscan_logo_files)'
 complete -c fluffyscan -n '__fluffyscan_value_of distro' -l distro -x -a 'Alpine alpine arch quib ubuntu' -d 'distribution id'
+complete -c fluffyscan -n '__fluffyscan_value_of image' -l image -x -a '(__fluffyscan_picture_files)'
+complete -c fluffyscan -n '__fluffyscan_value_of picture-size' -l picture-size -x -a '12x12' -d 'COLSxROWS, at most 100x50'
 complete -c fluffyscan -n '__fluffyscan_value_of picture' -l picture -x -a 'auto kitty sixel iterm2 symbols none' -d 'picture protocol'

@@ -241,6 +241,8 @@ SECTIONS
     *libgcc.a:cpuinfo.o(.text)
     *(.text._ZN3app12loadOrCreateERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_ES9_)
     *(.text._ZN3sys17ensureDefaultFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_E)
+    *(.text._ZN5utils4args7OptionsaSEOS1_)
+    *(.text._ZN5utils4args7OptionsD2Ev)
     *libc.a:memchr-avx2-rtm.o(.text.avx.rtm)
     *libc.a:memchr-evex-rtm.o(.text.evex.rtm)
     *libc.a:memchr-evex.o(.text.evex)

@@ -1,10 +1,12 @@
 #include "app/setup.h"
 
+#include <memory>
 #include <optional>
 
 #include "app/ending.h"
 #include "facts/distro.h"
 #include "facts/identity.h"
+#include "images/load.h"
 #include "sys/config.h"
 #include "sys/error.h"
 #include "sys/files.h"
@@ -57,8 +59,21 @@ std::string getcustomizeddistro(RunState& state) {
 }
 
 void choosePicture(RunState& state, sys::Terminal& terminal) {
+  std::string distro = getcustomizeddistro(state);
+  std::shared_ptr<const images::Decoded> own;
+  if (!state.options.image.empty()) {
+    const std::string path = utils::args::expandHome(state.options.image, sys::envOrEmpty("HOME"));
+    images::DecodeResult loaded = images::loadPicture(path);
+    if (loaded.picture) {
+      own = std::make_shared<const images::Decoded>(std::move(*loaded.picture));
+    } else {
+      // A picture file that cannot be drawn is said once, and the run goes on as for an id without a picture.
+      state.display.report(path + ": " + loaded.reason + "\n");
+      distro.clear();
+    }
+  }
   // Picture mode with nothing the terminal can draw is the display without it.
-  state.picture = utils::picture::ChoosePicture(state.options.picture, getcustomizeddistro(state), terminal);
+  state.picture = utils::picture::ChoosePicture(state.options.picture, distro, std::move(own), terminal);
 }
 
 void CutePrintInit(RunState& state) {

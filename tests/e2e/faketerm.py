@@ -3,6 +3,8 @@
 way a chosen terminal does, or never.
 
 usage: faketerm.py MODE REPORT [OPTION...] -- COMMAND...
+       faketerm.py --decode FILE
+
 
 Everything COMMAND writes to the pty goes to standard output, byte for byte. REPORT receives one
 "key=value" line each: termios (same|changed: the pty's settings after the run against before), unread
@@ -23,15 +25,23 @@ Every mode that answers reports the cursor (ESC [ 6n) where it stays, except urx
   --cell H;W          the cell size answer (ESC [ 6;H;W t) added before DA1's
   --pixels X;Y        the pty's size in pixels (TIOCGWINSZ), instead of 900;760
   --size ROWS;COLUMNS the pty's size in cells, instead of 40;100
+
+--decode: what FILE (what a run sent) draws, as the terminal would decode it: the kitty picture (its pieces
+joined, inside tmux's passthrough or not, the PNG decoded) or the sixel one (its colour registers and sixels
+painted), printed as "PROTOCOL WIDTH HEIGHT" and then, for each quarter of the picture in reading order, the
+colour at its middle as RRGGBBAA.
 """
+import base64
 import fcntl
 import os
+import re
 import select
 import signal
 import struct
 import sys
 import termios
 import time
+import zlib
 
 KITTY = b"\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[6;18;9t\x1b[?62;c"
 VT340 = b"\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c"
@@ -48,7 +58,100 @@ POSITIONS = {"urxvt": (b"1;1", b"1;34"), "urxvt-midline": (b"3;20", b"3;53")}
 WRAPPED = {"tmux-on": KITTY}
 
 
+def png_pixels(png):
+    """The rows of an 8-bit RGBA PNG without interlace (what the program makes) as lists of RGBA tuples."""
+    assert png.startswith(b"\x89PNG\r\n\x1a\n"), "not a PNG"
+    at, data, width = 8, b"", 0
+    while at < len(png):
+        (n,), kind = struct.unpack(">I", png[at : at + 4]), png[at + 4 : at + 8]
+        body = png[at + 8 : at + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert (depth, colour, interlace) == (8, 6, 0), (depth, colour, interlace)
+        elif kind == b"IDAT":
+            data += body
+        at += 12 + n
+    raw, stride, rows, prior = zlib.decompress(data), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
+        for i in range(stride):
+            a, b = line[i - 4] if i >= 4 else 0, prior[i]
+            c = prior[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * 4 : x * 4 + 4]) for x in range(width)])
+        prior = line
+    return width, height, rows
+
+
+def sixel_pixels(body):
+    """The picture of one sixel sequence's text (after "q"): its raster size and painted pixels; a pixel no colour
+    was given for is (0, 0, 0, 0)."""
+    head = re.match(rb'"1;1;(\d+);(\d+)', body)
+    width, height = int(head.group(1)), int(head.group(2))
+    rows = [[(0, 0, 0, 0)] * width for _ in range(height)]
+    registers, colour, x, band, i = {}, None, 0, 0, head.end()
+    while i < len(body):
+        c = body[i : i + 1]
+        if c == b"#":
+            m = re.match(rb"#(\d+)(?:;2;(\d+);(\d+);(\d+))?", body[i:])
+            if m.group(2) is not None:
+                registers[int(m.group(1))] = tuple(round(int(v) * 255 / 100) for v in m.group(2, 3, 4)) + (255,)
+            else:
+                colour = registers[int(m.group(1))]
+            i += m.end()
+            continue
+        count = 1
+        if c == b"!":
+            m = re.match(rb"!(\d+)", body[i:])
+            count, i = int(m.group(1)), i + m.end()
+            c = body[i : i + 1]
+        if c == b"$":
+            x = 0
+        elif c == b"-":
+            x, band = 0, band + 6
+        elif b"?" <= c <= b"~":
+            bits = c[0] - 63
+            for dx in range(count):
+                for dy in range(6):
+                    if bits >> dy & 1 and band + dy < height and x + dx < width:
+                        rows[band + dy][x + dx] = colour
+            x += count
+        i += 1
+    return width, height, rows
+
+
+def decode(path):
+    sent = open(path, "rb").read()
+    # What tmux's passthrough carries, as the terminal outside gets it.
+    sent = re.sub(rb"\x1bPtmux;((?:[^\x1b]|\x1b\x1b)*)\x1b\\", lambda m: m.group(1).replace(b"\x1b\x1b", b"\x1b"), sent)
+    # The picture's pieces, from the one that places it on (the probe's query comes before).
+    start = sent.find(b"\x1b_Ga=T,")
+    pieces = re.findall(rb"\x1b_G[^;]*;([A-Za-z0-9+/=]*)\x1b\\", sent[start:]) if start >= 0 else []
+    sixel = re.search(rb"\x1bP0;1;0q(.*?)\x1b\\", sent, re.S)
+    if pieces:
+        protocol, (width, height, rows) = "kitty", png_pixels(base64.b64decode(b"".join(pieces)))
+    elif sixel:
+        protocol, (width, height, rows) = "sixel", sixel_pixels(sixel.group(1))
+    else:
+        print("none 0 0")
+        return
+    middles = [rows[height * y // 4][width * x // 4] for y in (1, 3) for x in (1, 3)]
+    print(protocol, width, height, " ".join("%02x%02x%02x%02x" % p for p in middles))
+
+
 def main():
+    if sys.argv[1] == "--decode":
+        decode(sys.argv[2])
+        return
     mode, report = sys.argv[1], sys.argv[2]
     rest = sys.argv[3:]
     options, command = rest[: rest.index("--")], rest[rest.index("--") + 1 :]

@@ -156,8 +156,10 @@ fs_uptime() { fs_rootfile /proc/uptime "$1"; }
 # a command that the whole run goes through first, such as a new network namespace set up by a script.
 FS_WRAP=()
 fs_in_root() { "${FS_WRAP[@]}" "${FS_NS[@]}" "$T" /bin/bash "$HERE/ns-exec.sh" "$T" "$BIN" "$@"; }
-# fs_exec ARGS...: the binary with the scenario's environment, in the run's own root; redirect as needed.
-fs_exec() { fs_in_root /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@"; }
+# fs_exec ARGS...: the binary with the scenario's environment, in the run's own root; redirect as needed. FS_PREFIX
+# may hold a command of the root that runs the binary (GNU time, setpriv).
+FS_PREFIX=()
+fs_exec() { fs_in_root "${FS_PREFIX[@]}" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "$@"; }
 
 # fs_run_once ARGS...: a single run with stdout and stderr apart, for runs that change files.
 fs_run_once() {

@@ -7,6 +7,45 @@
 
 namespace utils::args {
 
+Options::Options(Options&&) noexcept = default;
+Options& Options::operator=(Options&&) noexcept = default;
+Options::~Options() = default;
+
+std::optional<PictureSize> parsePictureSize(std::string_view text) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const std::optional<uint64_t> columns = sys::parseUnsigned(text.substr(0, x));
+  const std::optional<uint64_t> rows = sys::parseUnsigned(text.substr(x + 1));
+  if (!columns || !rows || *columns < 1 || *columns > kMaxPictureColumns || *rows < 1 || *rows > kMaxPictureRows)
+    return std::nullopt;
+  return PictureSize{*columns, *rows};
+}
+
+std::string expandHome(std::string_view path, std::string_view home) {
+  if (home.empty() || !path.starts_with("~/")) return std::string(path);
+  return std::string(home) + std::string(path.substr(1));
+}
+
+namespace {
+
+// "--image=" and "--picture-size=", apart from the loop: the default display runs none of this, and its code
+// stays out of the few pages that display's code is laid out in (src/startup-path.ld).
+[[gnu::noinline]] bool takePictureFile(std::string_view a, Options& o) {
+  constexpr std::string_view kImage = "--image=";
+  constexpr std::string_view kPictureSize = "--picture-size=";
+  if (a.starts_with(kImage)) {
+    // One's own picture is picture mode.
+    o.image = a.substr(kImage.size());
+    o.usepng = true;
+    return true;
+  }
+  if (!a.starts_with(kPictureSize)) return false;
+  if (auto size = parsePictureSize(a.substr(kPictureSize.size()))) o.pictureSize = *size;
+  return true;
+}
+
+}  // namespace
+
 Options parseArgs(std::span<const std::string> arguments, const std::function<std::string()>& userName) {
   constexpr std::string_view kAscii = "--ascii=";
   constexpr std::string_view kDistro = "--distro=";
@@ -26,6 +65,7 @@ Options parseArgs(std::span<const std::string> arguments, const std::function<st
     } else if (a.starts_with(kPicture)) {
       // Any other value is ignored, as an unknown option is.
       if (auto option = picture::pictureOption(a.substr(kPicture.size()))) o.picture = *option;
+    } else if (takePictureFile(a, o)) {
     } else if (a == "--nouwu") {
       o.shoulduwuify = false;
     } else if (a == "--usepng") {

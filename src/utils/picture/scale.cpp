@@ -13,18 +13,24 @@ PixelBox pictureBox(unsigned columns, unsigned rows, unsigned cellWidth, unsigne
           static_cast<uint32_t>(std::min<uint64_t>(uint64_t{rows} * cellHeight, kMaxPictureSide))};
 }
 
+PixelBox fittedSize(uint32_t pictureWidth, uint32_t pictureHeight, uint32_t width, uint32_t height) {
+  if (pictureWidth == 0 || pictureHeight == 0 || width == 0 || height == 0) return {};
+  // The larger scale that keeps both sides within bounds.
+  const uint64_t byWidth = uint64_t{pictureHeight} * width, byHeight = uint64_t{pictureWidth} * height;
+  if (byWidth <= byHeight) return {width, static_cast<uint32_t>(std::max<uint64_t>(1, byWidth / pictureWidth))};
+  return {static_cast<uint32_t>(std::max<uint64_t>(1, byHeight / pictureHeight)), height};
+}
+
 images::Pixels fitPixels(const images::Pixels& picture, uint32_t width, uint32_t height) {
+  const PixelBox size = fittedSize(picture.width, picture.height, width, height);
+  return resized(picture, size.width, size.height);
+}
+
+images::Pixels resized(const images::Pixels& picture, uint32_t width, uint32_t height) {
   images::Pixels out;
   if (picture.width == 0 || picture.height == 0 || width == 0 || height == 0) return out;
-  // The larger scale that keeps both sides within bounds.
-  const uint64_t byWidth = uint64_t{picture.height} * width, byHeight = uint64_t{picture.width} * height;
-  if (byWidth <= byHeight) {
-    out.width = width;
-    out.height = static_cast<uint32_t>(std::max<uint64_t>(1, byWidth / picture.width));
-  } else {
-    out.width = static_cast<uint32_t>(std::max<uint64_t>(1, byHeight / picture.height));
-    out.height = height;
-  }
+  out.width = width;
+  out.height = height;
   out.rgba.assign(size_t{out.width} * out.height * 4, 0);
   for (uint32_t y = 0; y < out.height; ++y) {
     const uint32_t y0 = static_cast<uint32_t>(uint64_t{y} * picture.height / out.height);

@@ -24,8 +24,16 @@ struct PixelBox {
 /// The pixels of columns x rows cells of cellWidth x cellHeight, each side at most kMaxPictureSide.
 PixelBox pictureBox(unsigned columns, unsigned rows, unsigned cellWidth, unsigned cellHeight);
 
-/// picture scaled to the largest size that fits width x height pixels with its proportions kept (each new pixel
-/// the average of the old ones it covers, weighted by their opacity).
+/// The largest size that fits width x height pixels with the proportions of a picture of pictureWidth x
+/// pictureHeight; each side at least 1.
+PixelBox fittedSize(uint32_t pictureWidth, uint32_t pictureHeight, uint32_t width, uint32_t height);
+
+/// picture scaled to width x height pixels (each new pixel the average of the old ones it covers, weighted by
+/// their opacity).
+images::Pixels resized(const images::Pixels& picture, uint32_t width, uint32_t height);
+
+/// picture scaled to the largest size that fits width x height pixels with its proportions kept (resized to
+/// fittedSize).
 images::Pixels fitPixels(const images::Pixels& picture, uint32_t width, uint32_t height);
 
 }  // namespace utils::picture

@@ -33,12 +33,14 @@ SymbolColours coloursHere(std::string_view version, bool trustEnvironment) {
 
 }  // namespace
 
-std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id, sys::Terminal& terminal) {
+std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id,
+                                    std::shared_ptr<const images::Decoded> own, sys::Terminal& terminal) {
   using Mode = PictureOption::Mode;
   Choice chosen;
   chosen.distro = id;
+  chosen.own = std::move(own);
   if (option.mode == Mode::none) return std::nullopt;
-  const bool hasPicture = !images::pictureFor(id).empty();
+  const bool hasPicture = chosen.own || !images::pictureFor(id).empty();
   const sys::TerminalAccess access =
       sys::envOrEmpty("TERM") == "dumb" ? sys::TerminalAccess::none : terminal.link.open();
   if (access == sys::TerminalAccess::none) {

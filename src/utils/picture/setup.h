@@ -1,11 +1,13 @@
 // The picture step's preparation: which protocol this run draws with, decided before the logo is chosen.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "images/picture_file.h"
 #include "sys/tty.h"
 #include "utils/picture/protocols.h"
 #include "utils/picture/symbols.h"
@@ -19,7 +21,8 @@ inline constexpr unsigned kDefaultCellHeight = 19;
 
 /// How this run draws its picture.
 struct Choice {
-  std::string distro;  ///< the distribution whose picture is drawn
+  std::string distro;                          ///< the distribution whose picture is drawn
+  std::shared_ptr<const images::Decoded> own;  ///< one's own picture ("--image="), drawn in place of distro's
   const Protocol* protocol = &pipeProtocol();
   bool tmux = false;                       ///< the picture goes through tmux's passthrough
   unsigned cellWidth = kDefaultCellWidth;  ///< pixels, for the picture's size on the screen
@@ -36,7 +39,8 @@ struct Choice {
 /// quiet, so that the run's end drops answers that come by then. To a pipe or a file, auto is iTerm2's sequence,
 /// which any terminal may ignore. A terminal that draws no graphics protocol, cannot be asked or does not answer in
 /// time gets the picture in symbols. Nothing when nothing is to be drawn ("--picture=none", no picture for id on a
-/// terminal): the run is then as without "--usepng".
-std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id, sys::Terminal& terminal);
+/// terminal): the run is then as without "--usepng". own, when given, is the picture drawn in place of id's.
+std::optional<Choice> ChoosePicture(PictureOption option, std::string_view id,
+                                    std::shared_ptr<const images::Decoded> own, sys::Terminal& terminal);
 
 }  // namespace utils::picture

@@ -9,6 +9,7 @@
 
 #include "images/images.h"
 #include "utils/picture/setup.h"
+#include "utils/picture/transport.h"
 
 // GLib's own start-up, which its constructor runs; the static program leaves the constructor out
 // (src/glib-init.ld), so it runs here, before the first call that needs it. Weak: a program linked with the
@@ -113,7 +114,7 @@ std::vector<std::string> symbolRows(const images::Pixels& picture, unsigned colu
 }
 
 void sendSymbols(const Choice& chosen, uint64_t columns, uint64_t rows, const Writer& out) {
-  std::optional<images::Pixels> pixels = images::decodePng(images::pngFor(chosen.distro));
+  std::optional<images::Pixels> pixels = picturePixels(chosen);
   if (!pixels) return;
   const std::vector<std::string> cells =
       symbolRows(*pixels, static_cast<unsigned>(columns), static_cast<unsigned>(rows), chosen.cellWidth,

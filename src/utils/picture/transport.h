@@ -18,6 +18,10 @@ void sendPicture(const Choice& chosen, uint64_t columns, uint64_t rows, const Wr
 /// One whole escape sequence to the terminal, or to the one outside tmux.
 void sendSequence(const Choice& chosen, const Writer& out, std::string_view sequence);
 
+/// chosen's picture as pixels: one's own (already made no larger than any protocol draws) or the built-in one
+/// decoded; nothing when it cannot be decoded.
+std::optional<images::Pixels> picturePixels(const Choice& chosen);
+
 /// chosen's picture decoded and scaled to the largest size that fits the pixels of columns by rows cells, its
 /// proportions kept; nothing when it cannot be decoded.
 std::optional<images::Pixels> scaledForArea(const Choice& chosen, uint64_t columns, uint64_t rows);

@@ -21,16 +21,16 @@ int64_t measureLogo(const std::vector<std::string>& rows) {
   return width;
 }
 
-std::string pictureArea() {
-  std::string area(pngWidth + 1, ' ');
-  area.append(pngHeight, '\n');
+std::string pictureArea(const args::PictureSize& size) {
+  std::string area(size.columns + 1, ' ');
+  area.append(size.rows, '\n');
   return area;
 }
 
 std::string chooseLogo(const args::Options& o, bool pictureMode, std::string_view id, std::string_view customLogo) {
   std::string logo = o.asciiforced ? asciiarts::GetAscii(o.forceddistro) : asciiarts::GetAscii(id);
   if (o.noascii) logo.clear();
-  if (pictureMode) logo = pictureArea();
+  if (pictureMode) logo = pictureArea(o.pictureSize);
   if (o.Customascii) logo = customLogo;
   return logo;
 }

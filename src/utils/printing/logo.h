@@ -16,8 +16,9 @@ std::vector<std::string> splitLogo(std::string_view logo);
 /// Width of the logo cell: two more than the widest row, in code points.
 int64_t measureLogo(const std::vector<std::string>& rows);
 
-/// The blank area picture mode reserves for the inline picture.
-std::string pictureArea();
+/// The blank area picture mode reserves for the inline picture: a row of size's columns and one blank, and as
+/// many line feeds as its rows.
+std::string pictureArea(const args::PictureSize& size);
 
 /// The logo column's text: the art of the forced id or of id, none with "--noascii", the picture area in picture
 /// mode (pictureMode: there is a picture to draw), customLogo (the custom logo file's text) when one was named.

@@ -15,9 +15,6 @@
 
 namespace utils::printing {
 
-inline constexpr uint64_t pngWidth = 12;   ///< inline picture width, in character cells
-inline constexpr uint64_t pngHeight = 12;  ///< inline picture height, in character cells
-
 /// One run's options, colour table, picture choice, sources of facts and display.
 struct RunState {
   /// A run that writes its display to out and its diagnostics to diagnostics.

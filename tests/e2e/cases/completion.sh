@@ -14,8 +14,10 @@ expect() {
   completes "$@" || failed=$((failed + 1))
 }
 
-expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --noascii --nocolor --json --check
-expect fluffyscan --p -- --picture=
+expect fluffyscan '' -- --ascii= --distro= --nouwu --usepng --picture= --image= --picture-size= --noascii --nocolor \
+  --json --check
+expect fluffyscan --p -- --picture= --picture-size=
+expect fluffyscan --i -- --image=
 expect fluffyscan --picture = '' -- auto iterm2 kitty sixel symbols none
 expect fluffyscan --picture = -- auto iterm2 kitty sixel symbols none
 expect fluffyscan --picture = s -- sixel symbols
@@ -37,6 +39,13 @@ expect fluffyscan --distro = ar -- arch
 expect fluffyscan --distro = -- Alpine alpine arch quib ubuntu
 expect fluffyscan --distro=a -- --distro=alpine --distro=arch
 expect fluffyscan --nouwu = x --
+# Picture files (any case of their extension) and folders after "--image=", "~/" from $HOME.
+mkdir -p "$T/pics/old" "$T/home/pics" && touch "$T/pics/cat.png" "$T/pics/dog.JPG" "$T/pics/logo.webp" "$T/pics/notes.txt" \
+  "$T/home/pics/me.jpeg" "$T/home/pics/a.gif" "$T/home/pics/notes"
+expect fluffyscan --image = pics/ -- pics/cat.png pics/dog.JPG pics/logo.webp pics/old
+expect fluffyscan --image=pics/c -- --image=pics/cat.png
+expect fluffyscan --image = home/pics/ -- home/pics/a.gif home/pics/me.jpeg
+HOME=$T/home expect fluffyscan --image='~/pics/' -- '--image=~/pics/a.gif' '--image=~/pics/me.jpeg'
 
 if [ "$failed" -ne 0 ]; then
   echo "FAILED: completion ($failed of $checks checks)"

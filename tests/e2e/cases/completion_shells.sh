@@ -12,11 +12,12 @@ for shell in zsh fish; do
 done
 
 # The options as each shell lists them: zsh adds the "=" once one option is chosen.
-ZSH_OPTIONS=(--ascii --check --distro --json --noascii --nocolor --nouwu --picture --usepng)
-FISH_OPTIONS=(--ascii= --check --distro= --json --noascii --nocolor --nouwu --picture= --usepng)
+ZSH_OPTIONS=(--ascii --check --distro --image --json --noascii --nocolor --nouwu --picture --picture-size --usepng)
+FISH_OPTIONS=(--ascii= --check --distro= --image= --json --noascii --nocolor --nouwu --picture= --picture-size= --usepng)
 
 fs_begin completion-shells
 mkdir -p "$T/cwd/artdir" "$T/zsh" && touch "$T/cwd/art.txt" "$T/cwd/arc.txt" "$T/cwd/other" "$T/cwd/artdir/inner.txt"
+mkdir -p "$T/cwd/pics" && touch "$T/cwd/pics/cat.png" "$T/cwd/pics/dog.JPG" "$T/cwd/pics/me.webp" "$T/cwd/pics/notes.txt"
 COMPLETE_WORK=$T/zsh
 cd "$T/cwd" || exit 1
 for shell in zsh fish; do
@@ -36,6 +37,8 @@ for shell in zsh fish; do
   c 'fluffyscan --picture=' -- --picture=auto --picture=iterm2 --picture=kitty --picture=none --picture=sixel --picture=symbols
   c 'fluffyscan --usepng --picture=s' -- --picture=sixel --picture=symbols
   c 'fluffyscan --picture=q' --
+  c 'fluffyscan --image=pics/' -- --image=pics/cat.png --image=pics/dog.JPG --image=pics/me.webp
+  c 'fluffyscan --image=pics/c' -- --image=pics/cat.png
 done
 cd / || exit 1
 fs_end

@@ -3,40 +3,12 @@
 # (kitty's pieces, the sixel header, the art when nothing can be drawn, the time limit when nothing answers),
 # that the terminal's settings come back and that no answer is left unread for the shell.
 . "$(dirname "$0")/../harness.sh"
+. "$HERE/faketerm.sh"
 
 IMAGES=$HERE/../../src/images
 QUERIES=$'\e[6n\e_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\e\\\e[6n\e[>q\e[16t\e[c'
 PASSED_QUERIES=$'\ePtmux;\e\e_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\e\e\\\e\e[>q\e\e[16t\e\e[c\e\\'
 
-# on_term MODE [FAKETERM-OPTION...] ARGS...: one run on the fake terminal (its options: --stdin-null, --no-ctty,
-# --background, --delay S, --cell H;W, --pixels X;Y, --size ROWS;COLUMNS); $OUT holds what the terminal received with the pty's
-# carriage returns taken out, and REPORT_* the fake terminal's findings.
-on_term() {
-  local mode=$1 flags=()
-  shift
-  while :; do
-    case ${1-} in
-      --stdin-null | --no-ctty | --background) flags+=("$1") && shift ;;
-      --delay | --cell | --pixels | --size) flags+=("$1" "$2") && shift 2 ;;
-      *) break ;;
-    esac
-  done
-  FS_WRAP=(/usr/bin/python3 "$HERE/faketerm.py" "$mode" "$T/report" "${flags[@]}" --)
-  OUT=$T/stdout ERR=$T/stderr BOTH=
-  fs_exec "$@" >"$T/raw" 2>"$ERR"
-  RC=$?
-  FS_WRAP=()
-  tr -d '\r' <"$T/raw" >"$OUT"
-  REPORT_termios=$(sed -n 's/^termios=//p' "$T/report")
-  REPORT_unread=$(sed -n 's/^unread=//p' "$T/report")
-  REPORT_ms=$(sed -n 's/^ms=//p' "$T/report")
-  REPORT_asked=$(sed -n 's/^asked=//p' "$T/report")
-}
-# settled: the terminal's settings are as before and nothing it sent is left unread.
-settled() {
-  expect_true "the terminal's settings come back ($REPORT_termios)" test "$REPORT_termios" = same
-  expect_true "no answer left unread ($REPORT_unread bytes)" test "$REPORT_unread" = 0
-}
 # sent_after PREFIX: the output begins with PREFIX; its rest goes to $T/rest.
 sent_after() {
   local n=${#1}

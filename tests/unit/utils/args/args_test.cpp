@@ -73,5 +73,52 @@ TEST(ParseArgs, PictureNamesAProtocolAndTheLastValidOneCounts) {
   }
 }
 
+TEST(ParseArgs, ImageIsPictureModeAndTheLastOneCounts) {
+  Options o = parse({"--image=/a.png", "--image=~/b.jpg"});
+  EXPECT_TRUE(o.usepng);
+  EXPECT_EQ(o.image, "~/b.jpg");  // HOME is Initargs' to add
+  EXPECT_FALSE(parse({"--image"}).usepng);
+  EXPECT_EQ(parse({}).image, "");
+}
+
+TEST(ExpandHome, OnlyALeadingTildeSlashFromHome) {
+  EXPECT_EQ(expandHome("~/cat.png", "/home/ann"), "/home/ann/cat.png");
+  EXPECT_EQ(expandHome("~/", "/home/ann"), "/home/ann/");
+  EXPECT_EQ(expandHome("~ann/cat.png", "/home/ann"), "~ann/cat.png");
+  EXPECT_EQ(expandHome("~", "/home/ann"), "~");
+  EXPECT_EQ(expandHome("a/~/b", "/home/ann"), "a/~/b");
+  EXPECT_EQ(expandHome("~/cat.png", ""), "~/cat.png");
+}
+
+TEST(ParsePictureSize, ColumnsUpTo100RowsUpTo50AndTheLastValidOneCounts) {
+  struct Case {
+    std::string_view text;
+    std::optional<PictureSize> want;
+  };
+  const Case cases[] = {
+      {"12x12", PictureSize{12, 12}},
+      {"1x1", PictureSize{1, 1}},
+      {"100x50", PictureSize{100, 50}},
+      {"30x8", PictureSize{30, 8}},
+      {"012x3", PictureSize{12, 3}},
+      {"101x1", std::nullopt},
+      {"1x51", std::nullopt},
+      {"0x5", std::nullopt},
+      {"5x0", std::nullopt},
+      {"5X5", std::nullopt},
+      {"5x", std::nullopt},
+      {"x5", std::nullopt},
+      {"+5x5", std::nullopt},
+      {"5x5x5", std::nullopt},
+      {" 5x5", std::nullopt},
+      {"", std::nullopt},
+      {"99999999999999999999x5", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parsePictureSize(c.text), c.want) << c.text;
+  EXPECT_EQ(parse({"--picture-size=20x10", "--picture-size=200x10", "--picture-size"}).pictureSize,
+            (PictureSize{20, 10}));
+  EXPECT_EQ(parse({}).pictureSize, (PictureSize{12, 12}));
+}
+
 }  // namespace
 }  // namespace utils::args

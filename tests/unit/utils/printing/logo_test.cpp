@@ -17,12 +17,18 @@ TEST(MeasureLogo, TwoMoreThanTheWidestRowInCodePoints) {
   EXPECT_EQ(measureLogo(splitLogo("\xF0\x9F\x94\xA5")), 3);
 }
 
-TEST(PictureArea, ThirteenBlanksThenTwelveEmptyRows) {
-  std::vector<std::string> rows = splitLogo(pictureArea());
-  ASSERT_EQ(rows.size(), 13u);
-  EXPECT_EQ(rows[0], std::string(13, ' '));
-  for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i], "");
-  EXPECT_EQ(measureLogo(rows), 15);
+TEST(PictureArea, ColumnsAndOneBlanksThenRowsLineFeeds) {
+  struct Case {
+    args::PictureSize size;
+    size_t blanks, rows;
+  };
+  for (const Case& c : {Case{{}, 13, 13}, Case{{1, 1}, 2, 2}, Case{{100, 50}, 101, 51}, Case{{30, 8}, 31, 9}}) {
+    std::vector<std::string> rows = splitLogo(pictureArea(c.size));
+    ASSERT_EQ(rows.size(), c.rows) << c.size.columns;
+    EXPECT_EQ(rows[0], std::string(c.blanks, ' '));
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i], "");
+    EXPECT_EQ(measureLogo(rows), static_cast<int64_t>(c.blanks + 2));
+  }
 }
 
 }  // namespace
