@@ -7,21 +7,28 @@
 
 namespace utils::picture {
 
-Indexed quantise(const images::Pixels& picture, size_t maxColours) {
+namespace {
+
+uint32_t packedRgb(const images::Pixels& picture, size_t pixel) {
+  const unsigned char* p = &picture.rgba[pixel * 4];
+  return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+bool opaque(const images::Pixels& picture, size_t pixel) { return picture.rgba[pixel * 4 + 3] >= 128; }
+int channel(uint32_t rgb, int c) { return static_cast<int>((rgb >> (16 - 8 * c)) & 255); }
+
+// One distinct colour of the opaque pixels, how many pixels have it, and its palette entry once there is one.
+struct Colour {
+  uint32_t rgb;
+  uint32_t count;
+  uint16_t index = 0;
+};
+
+// The distinct colours of picture's opaque pixels, in the order of their packed values.
+std::vector<Colour> distinctColours(const images::Pixels& picture) {
   const size_t n = size_t{picture.width} * picture.height;
-  auto packed = [&](size_t pixel) {
-    const unsigned char* p = &picture.rgba[pixel * 4];
-    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-  };
-  // The distinct colours of the opaque pixels, with how many pixels have each.
-  struct Colour {
-    uint32_t rgb;
-    uint32_t count;
-    uint16_t index = 0;
-  };
   std::vector<uint32_t> all;
   for (size_t i = 0; i < n; ++i)
-    if (picture.rgba[i * 4 + 3] >= 128) all.push_back(packed(i));
+    if (opaque(picture, i)) all.push_back(packedRgb(picture, i));
   std::sort(all.begin(), all.end());
   std::vector<Colour> colours;
   for (uint32_t rgb : all) {
@@ -31,36 +38,41 @@ Indexed quantise(const images::Pixels& picture, size_t maxColours) {
       ++colours.back().count;
     }
   }
-  auto channel = [](uint32_t rgb, int c) { return static_cast<int>((rgb >> (16 - 8 * c)) & 255); };
+  return colours;
+}
 
-  struct Box {
-    size_t begin, end;
-    int widest = 0;
-    int range = 0;
-  };
-  auto measure = [&](Box& box) {
-    std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
-    for (size_t i = box.begin; i < box.end; ++i) {
-      for (int c = 0; c < 3; ++c) {
-        lo[static_cast<size_t>(c)] = std::min(lo[static_cast<size_t>(c)], channel(colours[i].rgb, c));
-        hi[static_cast<size_t>(c)] = std::max(hi[static_cast<size_t>(c)], channel(colours[i].rgb, c));
-      }
+// A run of colours[begin, end), with the channel it spreads widest over and by how much.
+struct Box {
+  size_t begin, end;
+  int widest = 0;
+  int range = 0;
+};
+
+void measure(Box& box, const std::vector<Colour>& colours) {
+  std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+  for (size_t i = box.begin; i < box.end; ++i) {
+    for (size_t c = 0; c < 3; ++c) {
+      lo[c] = std::min(lo[c], channel(colours[i].rgb, static_cast<int>(c)));
+      hi[c] = std::max(hi[c], channel(colours[i].rgb, static_cast<int>(c)));
     }
-    box.range = -1;
-    for (int c = 0; c < 3; ++c) {
-      if (hi[static_cast<size_t>(c)] - lo[static_cast<size_t>(c)] > box.range) {
-        box.range = hi[static_cast<size_t>(c)] - lo[static_cast<size_t>(c)];
-        box.widest = c;
-      }
+  }
+  box.range = -1;
+  for (size_t c = 0; c < 3; ++c) {
+    if (hi[c] - lo[c] > box.range) {
+      box.range = hi[c] - lo[c];
+      box.widest = static_cast<int>(c);
     }
-  };
+  }
+}
+
+// Median cut: the box with the widest spread of one channel is split where half its pixels lie on either side,
+// until there are maxColours boxes or every box holds one colour. colours end up ordered box by box.
+std::vector<Box> medianCut(std::vector<Colour>& colours, size_t maxColours) {
   std::vector<Box> boxes;
   if (!colours.empty() && maxColours > 0) {
     boxes.push_back({0, colours.size()});
-    measure(boxes.back());
+    measure(boxes.back(), colours);
   }
-  // Median cut: the box with the widest spread of one channel is split where half its pixels lie on either
-  // side, until there are enough boxes or every box holds one colour.
   while (boxes.size() < maxColours) {
     auto widest =
         std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.range < b.range; });
@@ -79,34 +91,55 @@ Indexed quantise(const images::Pixels& picture, size_t maxColours) {
       if (below * 2 >= total) break;
     }
     Box low{box.begin, mid}, high{mid, box.end};
-    measure(low);
-    measure(high);
+    measure(low, colours);
+    measure(high, colours);
     *widest = low;
     boxes.push_back(high);
   }
+  return boxes;
+}
 
-  Indexed out;
+// One palette entry a box, the average of its pixels; each colour is given its box's entry.
+std::vector<std::array<unsigned char, 3>> paletteOf(const std::vector<Box>& boxes, std::vector<Colour>& colours) {
+  std::vector<std::array<unsigned char, 3>> palette;
   for (const Box& box : boxes) {
     std::array<uint64_t, 3> sum{};
     uint64_t count = 0;
     for (size_t i = box.begin; i < box.end; ++i) {
-      for (int c = 0; c < 3; ++c)
-        sum[static_cast<size_t>(c)] += uint64_t{colours[i].count} * channel(colours[i].rgb, c);
+      for (size_t c = 0; c < 3; ++c)
+        sum[c] += uint64_t{colours[i].count} * static_cast<uint64_t>(channel(colours[i].rgb, static_cast<int>(c)));
       count += colours[i].count;
-      colours[i].index = static_cast<uint16_t>(out.palette.size());
+      colours[i].index = static_cast<uint16_t>(palette.size());
     }
-    out.palette.push_back({static_cast<unsigned char>((sum[0] + count / 2) / count),
-                           static_cast<unsigned char>((sum[1] + count / 2) / count),
-                           static_cast<unsigned char>((sum[2] + count / 2) / count)});
+    palette.push_back({static_cast<unsigned char>((sum[0] + count / 2) / count),
+                       static_cast<unsigned char>((sum[1] + count / 2) / count),
+                       static_cast<unsigned char>((sum[2] + count / 2) / count)});
   }
+  return palette;
+}
+
+// Each pixel's palette entry, looked up by its colour; transparent pixels get transparent.
+std::vector<uint16_t> indexPixels(const images::Pixels& picture, std::vector<Colour>& colours, uint16_t transparent) {
+  const size_t n = size_t{picture.width} * picture.height;
   std::sort(colours.begin(), colours.end(), [](const Colour& a, const Colour& b) { return a.rgb < b.rgb; });
-  out.index.assign(n, static_cast<uint16_t>(out.palette.size()));
+  std::vector<uint16_t> index(n, transparent);
   for (size_t i = 0; i < n; ++i) {
-    if (picture.rgba[i * 4 + 3] < 128) continue;
-    auto it = std::lower_bound(colours.begin(), colours.end(), packed(i),
+    if (!opaque(picture, i)) continue;
+    auto it = std::lower_bound(colours.begin(), colours.end(), packedRgb(picture, i),
                                [](const Colour& a, uint32_t rgb) { return a.rgb < rgb; });
-    out.index[i] = it->index;
+    index[i] = it->index;
   }
+  return index;
+}
+
+}  // namespace
+
+Indexed quantise(const images::Pixels& picture, size_t maxColours) {
+  std::vector<Colour> colours = distinctColours(picture);
+  const std::vector<Box> boxes = medianCut(colours, maxColours);
+  Indexed out;
+  out.palette = paletteOf(boxes, colours);
+  out.index = indexPixels(picture, colours, static_cast<uint16_t>(out.palette.size()));
   return out;
 }
 
