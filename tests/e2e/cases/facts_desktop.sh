@@ -123,12 +123,12 @@ fs_unenv XDG_CURRENT_DESKTOP
 fs_env XDG_SESSION_DESKTOP=gnome
 same "desktopVersion on the gnome session" "$(ours desktopVersion)" "$(tool GNOME)"
 fs_unenv XDG_SESSION_DESKTOP
-# execs LAYOUT PROGRAM [ARGS]: how often a run started PROGRAM.
+# execs LAYOUT PROGRAM [ARGS]: how often a run started PROGRAM ("no trace" when strace did not see the run).
 execs() {
   fs_conf "$1"
   fs_in_root /usr/bin/strace -qq -f -e trace=execve -o "$T/execs" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" "${@:3}" \
     </dev/null >/dev/null 2>&1
-  grep -c "execve(\"[^\"]*/$2\"" "$T/execs"
+  if grep -qF "execve(\"$BIN\"" "$T/execs" 2>/dev/null; then grep -c "execve(\"[^\"]*/$2\"" "$T/execs"; else echo "no trace"; fi
 }
 two=$'infoln * desktopVersion\ninfoln * desktopVersion\n'
 fs_env XDG_CURRENT_DESKTOP=GNOME
