@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/keywords.h"
 #include "app/layout.h"
+#include "images/load.h"
 #include "sys/config.h"
 #include "sys/files.h"
 #include "sys/io.h"
@@ -674,6 +675,16 @@ int runCheck(const utils::args::Options& options) {
       report += "--ascii= names no file: " + std::string(kEmptyLogo) + "\n";
     } else if (readForCheck(options.asciidir, report, std::string("the --ascii= file: ").append(kEmptyLogo)).text) {
       checked.push_back(sys::safeForTerminal(options.asciidir));
+    }
+  }
+  // One's own picture, decoded as picture mode decodes it, at the path the option makes of it ("~/" as HOME).
+  if (!options.image.empty()) {
+    const std::string path = utils::args::expandHome(options.image, sys::envOrEmpty("HOME"));
+    if (const images::DecodeResult loaded = images::loadPicture(path); loaded.picture) {
+      checked.push_back(sys::safeForTerminal(path));
+    } else {
+      report += sys::safeForTerminal(path) + ": " + loaded.reason +
+                "; the --image= file: picture mode goes on as for an id without a picture\n";
     }
   }
   sys::out(ahead);

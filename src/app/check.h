@@ -26,7 +26,8 @@ std::vector<Problem> checkColorTable(std::string_view text);
 /// The mistakes in the text of a layout file, whose format tokens may name the colours colorNames.
 std::vector<Problem> checkLayout(std::string_view text, std::vector<std::string_view> colorNames);
 
-/// Reads both configuration files, creating neither, and the custom logo file that options name, and writes
+/// Reads both configuration files, creating neither, and the custom logo and picture files that options name
+/// (the picture decoded), and writes
 /// each mistake to standard error as "FILE:LINE: what is wrong", or one line to standard output when there is
 /// none; a file that is not there yet is named on standard output with the run that creates it. The exit
 /// status: 1 when something was wrong, else 0.

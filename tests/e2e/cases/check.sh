@@ -125,8 +125,9 @@ exec {holder}>&-
 fs_end
 
 # Given --ascii=, the logo file is read too, at the path the option gives it ("~" is /home/ and the user name,
-# whatever HOME says), and named when it cannot be read; the other options change nothing.
-fs_begin check-logo-file
+# whatever HOME says), and named when it cannot be read; given --image=, the picture is decoded as picture mode
+# decodes it ("~/" is HOME there). The other options change nothing.
+fs_begin check-logo-and-picture-files
 fs_run_once
 fs_run_once
 printf 'art\n' >"$HOMEDIR/logo.txt"
@@ -145,6 +146,19 @@ expect_stderr "$HOMEDIR/art: cannot be read: Is a directory; the --ascii= file: 
 fs_run --check --ascii=
 expect_rc 1
 expect_stderr $'--ascii= names no file: the logo is one empty row\n'
+cp "$(dirname "$0")/../../../src/images/arch.png" "$HOMEDIR/own.png"
+fs_run --check '--image=~/own.png' --usepng
+expect_rc 0
+expect_stderr ''
+expect_stdout "no problems in $(confdir)/colors, $(confdir)/conf and $HOMEDIR/own.png"$'\n'
+printf 'hello' >"$HOMEDIR/note.txt"
+for image in note.txt gone.png; do
+  fs_run --check "--image=~/$image"
+  expect_rc 1
+  expect_stdout ''
+  reason="no such file" && [ "$image" = note.txt ] && reason="not a picture (PNG, JPEG, GIF or WebP)"
+  expect_stderr "$HOMEDIR/$image: $reason; the --image= file: picture mode goes on as for an id without a picture"$'\n'
+done
 fs_end
 
 # A layout file that cannot be read is named with the reason; the colour table is still looked at. A control
