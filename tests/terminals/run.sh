@@ -68,13 +68,13 @@ text_begins() {
   done
 }
 
-# expect_proportion WHAT: what the last shot drew in the picture area has the picture's width/height ratio
-# (456 x 486), within 0.9 to 1.1 of it.
+# expect_proportion WHAT [W H]: what the last shot drew in the picture area has the picture's width/height ratio
+# (arch's 456 x 486, or W x H), within 0.9 to 1.1 of it.
 expect_proportion() {
-  local box
+  local box w=${2:-456} h=${3:-486}
   box=$(measured box)
-  expect_true "$1: the picture in its proportions (drawn $box, the picture 456x486)" \
-    awk -v b="$box" 'BEGIN { split(b, s, "x"); r = s[2] > 0 ? (s[1] / s[2]) / (456 / 486) : 0; exit !(r >= 0.9 && r <= 1.1) }'
+  expect_true "$1: the picture in its proportions (drawn $box, the picture ${w}x$h)" \
+    awk -v b="$box" -v w="$w" -v h="$h" 'BEGIN { split(b, s, "x"); r = s[2] > 0 ? (s[1] / s[2]) / (w / h) : 0; exit !(r >= 0.9 && r <= 1.1) }'
 }
 
 # expect_same_shot WHAT SHOT: the last screenshot is SHOT, pixel for pixel.
@@ -217,6 +217,23 @@ $DEFAULT_LAYOUT"
       fs_fail "$TERMINAL, 26 rows on 24: the screenshot could not be measured"
     fi
     fs_conf "$DEFAULT_LAYOUT"
+    # One's own picture (--image=), made by ImageMagick and exiftool: a 2:1 JPEG held on its side (EXIF
+    # orientation 6), so drawn 1:2, and a GIF of 3:1; each in its proportions in the 12 x 12 cells.
+    convert -size 300x300 xc:'#d02020' -size 300x300 xc:'#2060e0' +append -quality 95 "$T/wide.jpg"
+    exiftool -q -n -Orientation=6 -o "$T/turned.jpg" "$T/wide.jpg"
+    convert -size 150x150 xc:'#2060e0' xc:'#d02020' xc:'#2060e0' +append "$T/three.gif"
+    KEEP_SHOT=$TERMINAL-image
+    on_terminal "$TERMINAL" --image="$T/turned.jpg"
+    expect_screen "$TERMINAL, --image= a turned JPEG" picture 15 14 "$protocol"
+    KEEP_SHOT=
+    expect_proportion "$TERMINAL, --image= a turned JPEG" 300 600
+    on_terminal "$TERMINAL" --image="$T/three.gif"
+    if inspect --picture; then
+      expect_proportion "$TERMINAL, --image= a GIF of 3:1" 450 150
+      expect_true "$TERMINAL, --image= a GIF: sent as $protocol ($(drawn_with))" test "$(drawn_with)" = "$protocol"
+    else
+      fs_fail "$TERMINAL, --image= a GIF: the screenshot could not be measured"
+    fi
     ;;
   xterm | xfce4-terminal | rxvt-unicode | st | alacritty | screen)
     # No graphics: the picture drawn with text, in proportion, the text beside it exactly that of

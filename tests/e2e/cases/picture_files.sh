@@ -66,6 +66,12 @@ SHOWN=(
   "lossless.webp 108 72 ${COLOURS[*]}"
 )
 
+# The sanitizers' build spends memory and time of its own: its runs check what is drawn and said, not the budgets.
+sanitized() { grep -q __asan_init "$BIN"; }
+# under_kb KB MOST, faster_than SECONDS MOST: a run's peak memory or time within its budget, unless sanitized.
+under_kb() { sanitized || test "$1" -lt "$2"; }
+faster_than() { sanitized || awk -v t="$1" -v most="$2" 'BEGIN { exit !(t < most) }'; }
+
 # run_timed ARGS...: fs_run_once under GNU time: $MEM_KB the peak memory, $CPU_S user + system seconds.
 run_timed() {
   FS_PREFIX=(/usr/bin/time -f '%M %U %S' -o "$T/time")
@@ -265,7 +271,7 @@ PY
     expect_true "stderr is one line, $file: $reason ($(cat "$ERR"))" said "$file" "$reason"
     expect_rc 0
     expect_true "to a pipe: the display as for an id without a picture" cmp -s "$OUT" "$T/piped"
-    expect_true "under 64 MiB ($(cat "$T/time") KB)" test "$(cat "$T/time")" -lt 65536
+    expect_true "under 64 MiB ($(cat "$T/time") KB)" under_kb "$(cat "$T/time")" 65536
     FS_PREFIX=("${user[@]}")
     on_term kitty --image="$file"
     FS_PREFIX=()
@@ -280,7 +286,7 @@ PY
   run_timed --image="$P/endless"
   expect_stderr "$P/endless: larger than 64 MiB"$'\n'
   expect_true "to a pipe: the display as for an id without a picture" cmp -s "$OUT" "$T/piped"
-  expect_true "under 64 MiB ($MEM_KB KB)" test "$MEM_KB" -lt 65536
+  expect_true "under 64 MiB ($MEM_KB KB)" under_kb "$MEM_KB" 65536
   wait
   fs_end
   ;;
@@ -307,8 +313,8 @@ cost)
       run_timed --image="$P/$name" --picture=$protocol
       expect_stderr ''
       expect_true "drawn in proportion" sh -c "python3 '$HERE/faketerm.py' --decode '$OUT' | grep -Eq '^$protocol 108 (72|108) '"
-      expect_true "peak memory under $kb KB ($MEM_KB KB)" test "$MEM_KB" -lt "$kb"
-      expect_true "program time under $seconds s ($CPU_S s)" awk -v t="$CPU_S" -v most="$seconds" 'BEGIN { exit !(t < most) }'
+      expect_true "peak memory under $kb KB ($MEM_KB KB)" under_kb "$MEM_KB" "$kb"
+      expect_true "program time under $seconds s ($CPU_S s)" faster_than "$CPU_S" "$seconds"
       echo "cost: $name in $protocol: $MEM_KB KB, $CPU_S s"
     done
   done
