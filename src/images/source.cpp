@@ -69,6 +69,7 @@ std::vector<unsigned char> Source::keptWhole() {
 
 size_t MemorySource::fill(unsigned char* out, size_t n) {
   const size_t some = std::min(n, data_.size() - at_);
+  if (some == 0) return 0;  // no bytes, maybe no buffer: memcpy takes no null pointer even for none
   std::memcpy(out, data_.data() + at_, some);
   at_ += some;
   return some;
