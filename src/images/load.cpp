@@ -1,6 +1,5 @@
 #include "images/load.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +15,7 @@ namespace {
 // The file's bytes as the decoder asks for them, no more than sys::kFileLimit in all.
 class FileSource : public Source {
  public:
-  explicit FileSource(int fd) : fd_(fd) {}
+  explicit FileSource(int fd) : fd_(fd), reader_(fd) {}
   ~FileSource() override { ::close(fd_); }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
@@ -37,7 +36,7 @@ class FileSource : public Source {
  private:
   size_t readOnce(unsigned char* out, size_t n) {
     for (;;) {
-      const ssize_t got = ::read(fd_, out, n);
+      const ssize_t got = reader_.read(out, n);
       if (got >= 0) return static_cast<size_t>(got);
       if (errno == EINTR) continue;
       fail(std::string("cannot be read (") + std::strerror(errno) + ")");
@@ -46,6 +45,7 @@ class FileSource : public Source {
   }
 
   int fd_;
+  sys::PatientReader reader_;  // a pipe's writer that falls silent is not waited for without end
   size_t total_ = 0;
 };
 
@@ -74,8 +74,8 @@ DecodeResult loadPicture(const std::string& path) {
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return {std::nullopt, "a device, not a picture"};
   if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > sys::kFileLimit)
     return {std::nullopt, std::string(kTooLarge)};
-  // Opened without blocking so that a FIFO without a writer opens at once; from here a pipe is read to its end.
-  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Opened without blocking so that a FIFO without a writer opens at once; a pipe is read to its end, or until
+  // its writer falls silent for sys::kPipePatience.
   return decodePicture(source);
 }
 

@@ -22,33 +22,16 @@ namespace {
 // small file touches no more memory than it fills (a 16 KiB reservation for every file a run keeps cost a
 // child-free run 4 page faults and two heap growths, 3 to 4 per cent of its time).
 //
-// With patience, a descriptor that has nothing yet (a pipe whose writer is still at work) is waited for, until
-// patience has passed with nothing new; then the reading ends as at the file's end and stalled is set. Without,
-// nothing yet fails with EAGAIN. A regular file never has nothing yet, so it costs no clock or poll.
-int readUpTo(int fd, std::string& data, size_t most, size_t chunk,
-             std::optional<std::chrono::milliseconds> patience = std::nullopt, bool* stalled = nullptr) {
-  using Clock = std::chrono::steady_clock;
+// Given a patient reader, the reads go through it; without, a descriptor with nothing yet fails with EAGAIN.
+int readUpTo(int fd, std::string& data, size_t most, size_t chunk, PatientReader* patient = nullptr) {
   char buf[16384];
   chunk = std::min(chunk, sizeof buf);
-  std::optional<Clock::time_point> idleSince;  // since when the reads find nothing
   while (data.size() < most) {
-    ssize_t n = ::read(fd, buf, std::min(chunk, most - data.size()));
+    ssize_t n = patient != nullptr ? patient->read(buf, std::min(chunk, most - data.size()))
+                                   : ::read(fd, buf, std::min(chunk, most - data.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN && patience) {
-      const Clock::time_point now = Clock::now();
-      if (!idleSince) idleSince = now;
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*idleSince + *patience - now);
-      if (left.count() <= 0) {
-        if (stalled != nullptr) *stalled = true;
-        break;
-      }
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return errno;
-      continue;  // bytes, the end, or still nothing, which the time left then decides on
-    }
     if (n < 0) return errno;
     if (n == 0) break;
-    idleSince.reset();
     const size_t size = data.size() + static_cast<size_t>(n);
     // Doubling, as std::string would, but straight to most once a doubling would reach it: a last doubling
     // beyond it would hold twice the limit while copying.
@@ -62,6 +45,28 @@ int readUpTo(int fd, std::string& data, size_t most, size_t chunk,
 }
 
 }  // namespace
+
+ssize_t PatientReader::read(void* out, size_t n) {
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    const ssize_t got = ::read(fd_, out, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got >= 0 || errno != EAGAIN) {
+      if (got > 0) idleSince_.reset();
+      return got;
+    }
+    const Clock::time_point now = Clock::now();
+    if (!idleSince_) idleSince_ = now;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*idleSince_ + kPipePatience - now);
+    if (left.count() <= 0) {
+      stalled_ = true;
+      return 0;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return -1;
+    // Then bytes, the end, or still nothing, which the time left decides on.
+  }
+}
 
 int openForReading(const std::string& path, FileKind kind, struct stat* st) {
   const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (kind == FileKind::folder ? O_DIRECTORY : 0);
@@ -94,7 +99,9 @@ ReadResult readFile(const std::string& path, size_t limit) {
   int error;
   try {
     // One byte past the limit tells a file of exactly limit bytes from a larger one.
-    error = readUpTo(fd, r.data, limit + 1, size_t{64} * 1024, kPipePatience, &r.stalled);
+    PatientReader patient(fd);
+    error = readUpTo(fd, r.data, limit + 1, size_t{64} * 1024, &patient);
+    r.stalled = patient.stalled();
     if (error == 0 && r.data.size() > limit) error = EFBIG;
   } catch (const std::bad_alloc&) {
     error = ENOMEM;

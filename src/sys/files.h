@@ -36,6 +36,23 @@ inline constexpr size_t kFileLimit = size_t{64} << 20;
 /// How long readFile waits on a pipe (or a terminal) that sends nothing new before it goes on without the rest.
 inline constexpr std::chrono::milliseconds kPipePatience{1000};
 
+/// Reads of a descriptor opened without blocking that wait on a pipe (or a terminal) with nothing yet, up to
+/// kPipePatience after the last bytes came; past that it counts as ended. A regular file never has nothing yet,
+/// so its reads cost no clock or poll.
+class PatientReader {
+ public:
+  explicit PatientReader(int fd) : fd_(fd) {}
+  /// Up to n bytes into out: how many, 0 at the end or once silent for kPipePatience, or -1 with errno set.
+  ssize_t read(void* out, size_t n);
+  /// Whether the reading ended because the pipe fell silent.
+  bool stalled() const { return stalled_; }
+
+ private:
+  int fd_;
+  std::optional<std::chrono::steady_clock::time_point> idleSince_;  ///< since when the reads find nothing
+  bool stalled_ = false;
+};
+
 /// Result of reading a whole file: the bytes, or why there are none (the call, "open" or "read", and its kind).
 struct ReadResult {
   std::string data;

@@ -131,6 +131,13 @@ fs_timed --noascii
 expect_stdout "  $(sgr 255 0 0)x${RST}"$'\n'"  y${RST}"$'\n'
 expect_stderr ''
 expect_true "the silent colour pipe took $MS ms" test "$MS" -ge 1000 -a "$MS" -lt 5000
+# The picture file of --image= too: the beginning of a PNG and then silence is a truncated picture, and the art.
+rm "$(confdir)/colors" && fs_colors "$DEFAULT_COLORS"
+head -c 100 "$(dirname "$0")/../../../src/images/arch.png" 1<>"$T/silent"
+fs_timed --noascii "--image=$T/silent"
+expect_rc 0
+expect_stderr "$T/silent: truncated"$'\n'
+expect_true "the silent picture pipe took $MS ms" test "$MS" -ge 1000 -a "$MS" -lt 5000
 exec {holder}>&-
 fs_end
 
