@@ -12,7 +12,7 @@
 #include "utils/picture/transport.h"
 
 // GLib's own start-up, which its constructor runs; the static program leaves the constructor out
-// (src/glib-init.ld), so it runs here, before the first call that needs it. Weak: a program linked with the
+// (src/late-init.ld), so it runs here, before the first call that needs it. Weak: a program linked with the
 // shared GLib, which ran the constructor when it was loaded, does not see the name, and skips it.
 extern "C" void glib_init() __attribute__((weak));
 
@@ -55,7 +55,10 @@ std::vector<std::string> symbolRows(const images::Pixels& picture, unsigned colu
                                     unsigned cellHeight, SymbolColours colours) {
   if (picture.width == 0 || picture.height == 0 || columns == 0 || rows == 0 || cellWidth == 0 || cellHeight == 0)
     return {};
-  if (glib_init != nullptr) glib_init();  // once; later calls return at once
+  // What the static program's start-up leaves out (src/late-init.ld), each once: libgcc's CPU probe, which chafa
+  // asks which SIMD code to run, and GLib's start-up.
+  __builtin_cpu_init();
+  if (glib_init != nullptr) glib_init();
   // The program runs on one thread: chafa is told so before anything else, or it starts a pool of workers.
   chafa_set_n_threads(1);
   // The most cells that hold the picture with its proportions, each side rounded to the nearest cell (chafa's

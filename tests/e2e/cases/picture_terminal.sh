@@ -382,9 +382,10 @@ expect_true "a terminal known to draw iTerm2's images: its sequence, not symbols
   sh -c "grep -qF ']1337;File=inline=1;' '$T/rest'"
 fs_unenv KONSOLE_VERSION
 # One thread: chafa starts no worker (no clone of a thread in the whole run).
-fs_in_root /usr/bin/strace -f -qq -e trace=clone,clone3 -o "$T/clones" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" \
+fs_in_root /usr/bin/strace -f -qq -e trace=execve,clone,clone3 -o "$T/clones" /usr/bin/env -i "${FS_ENV[@]}" "$BIN" \
   --usepng --picture=symbols </dev/null >"$T/rest" 2>/dev/null
 expect_true "--picture=symbols under strace: the symbols" symbols_after 256
+expect_true "strace followed the run" grep -q 'execve(.*fluffyscan' "$T/clones"
 expect_true "no thread started: $(grep -c CLONE_THREAD "$T/clones") clones of a thread" \
   sh -c "! grep -q CLONE_THREAD '$T/clones'"
 fs_end
