@@ -22,11 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::vector<data::dconf::Holding> held = data::dconf::lookUp(file, keys);
   FUZZ_CHECK(held.size() == keys.size());
-  for (const data::dconf::Holding& h : held) FUZZ_CHECK(!h.text || h.text->size() < size);
+  for (const data::dconf::Holding& h : held)
+    FUZZ_CHECK(!data::dconf::textOf(h.value) || data::dconf::textOf(h.value)->size() < size);
   const std::array<std::string_view, 2> desktops = {"ubuntu", "GNOME"};
   const std::array<std::string_view, 2> schemaKeys = {"gtk-theme", "font-name"};
   if (auto defaults = data::dconf::schemaDefaults(file, "org.gnome.desktop.interface", schemaKeys, desktops)) {
-    for (const std::optional<std::string>& d : *defaults) FUZZ_CHECK(!d || d->size() < size);
+    for (const data::dconf::Setting& d : *defaults)
+      FUZZ_CHECK(!data::dconf::textOf(d) || data::dconf::textOf(d)->size() < size);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "data/dconf.h"
 
+#include "data/gvariant.h"
 #include "data/gvdb.h"
 #include "sys/text.h"
 
@@ -25,6 +26,27 @@ std::vector<Source> parseProfile(std::string_view text) {
   return sources;
 }
 
+namespace {
+
+Setting settingOfValue(const gvariant::Value& value) {
+  if (std::optional<std::string> s = gvariant::text(value)) return std::move(*s);
+  if (std::optional<bool> b = gvariant::boolean(value)) return *b;
+  if (std::optional<std::vector<std::string>> list = gvariant::strings(value)) return std::move(*list);
+  return {};
+}
+
+}  // namespace
+
+Setting settingOf(std::string_view variant) {
+  std::optional<gvariant::Value> value = gvariant::unpackVariant(variant);
+  return value ? settingOfValue(*value) : Setting{};
+}
+
+std::optional<std::string> textOf(const Setting& setting) {
+  if (const std::string* s = std::get_if<std::string>(&setting)) return *s;
+  return std::nullopt;
+}
+
 std::vector<Holding> lookUp(std::string_view database, std::span<const std::string_view> keys) {
   std::vector<Holding> holdings(keys.size());
   std::optional<gvdb::Table> root = gvdb::Table::open(database);
@@ -34,14 +56,14 @@ std::vector<Holding> lookUp(std::string_view database, std::span<const std::stri
     Holding& h = holdings[i];
     if (std::optional<std::string_view> value = root->value(keys[i])) {
       h.held = true;
-      h.text = gvdb::variantString(*value);
+      h.value = settingOf(*value);
     }
     h.locked = locks && locks->has(keys[i]);
   }
   return holdings;
 }
 
-std::optional<std::string> resolve(std::span<const Holding* const> databases) {
+Setting resolve(std::span<const Holding* const> databases) {
   // A lock in a database below the first hides what the databases above it hold.
   size_t from = 0;
   for (size_t i = databases.size(); i-- > 1;) {
@@ -51,22 +73,23 @@ std::optional<std::string> resolve(std::span<const Holding* const> databases) {
     }
   }
   for (size_t i = from; i < databases.size(); ++i) {
-    if (databases[i] != nullptr && databases[i]->held) return databases[i]->text;
+    if (databases[i] != nullptr && databases[i]->held) return databases[i]->value;
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::vector<std::optional<std::string>>> schemaDefaults(std::string_view file, std::string_view schema,
-                                                                      std::span<const std::string_view> keys,
-                                                                      std::span<const std::string_view> desktops) {
+std::optional<std::vector<Setting>> schemaDefaults(std::string_view file, std::string_view schema,
+                                                   std::span<const std::string_view> keys,
+                                                   std::span<const std::string_view> desktops) {
   std::optional<gvdb::Table> root = gvdb::Table::open(file);
   std::optional<gvdb::Table> table = root ? root->table(schema) : std::nullopt;
   if (!table) return std::nullopt;
-  std::vector<std::optional<std::string>> defaults;
+  std::vector<Setting> defaults;
   defaults.reserve(keys.size());
   for (std::string_view key : keys) {
     std::optional<std::string_view> value = table->value(key);
-    defaults.push_back(value ? gvdb::schemaDefaultString(*value, desktops) : std::nullopt);
+    std::optional<gvariant::Value> d = value ? gvdb::schemaDefault(*value, desktops) : std::nullopt;
+    defaults.push_back(d ? settingOfValue(*d) : Setting{});
   }
   return defaults;
 }

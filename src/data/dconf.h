@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace data::dconf {
@@ -24,27 +25,35 @@ inline constexpr size_t kMaxSources = 64;
 /// blanks and # comments skipped, service-db: and anything else left out.
 std::vector<Source> parseProfile(std::string_view text);
 
+/// A key's value, of the types the settings read here have: a string, a boolean or a list of strings;
+/// monostate for none of them.
+using Setting = std::variant<std::monostate, std::string, bool, std::vector<std::string>>;
+/// The value a serialised variant holds, as a Setting.
+Setting settingOf(std::string_view variant);
+/// The text of a string setting; nothing for another type.
+std::optional<std::string> textOf(const Setting& setting);
+
 /// What one database holds of one key.
 struct Holding {
-  bool held = false;                ///< the database has a value for the key
-  std::optional<std::string> text;  ///< that value, when it is a string
-  bool locked = false;              ///< the database's .locks table names the key
+  bool held = false;    ///< the database has a value for the key
+  Setting value;        ///< that value
+  bool locked = false;  ///< the database's .locks table names the key
   bool operator==(const Holding&) const = default;
 };
 /// What database, a file's bytes, holds of each of keys (full paths: /org/gnome/desktop/interface/gtk-theme),
 /// in their order; a file that is no database holds none of them.
 std::vector<Holding> lookUp(std::string_view database, std::span<const std::string_view> keys);
-/// A key's string over what each database of a profile holds of it, in the profile's order (a database named
+/// A key's value over what each database of a profile holds of it, in the profile's order (a database named
 /// twice is there twice, nullptr for one that holds nothing), as dconf reads it: from the last database that
-/// locks it (the first database never does), the first that holds it. Nothing when none does, or its value is
-/// not a string.
-std::optional<std::string> resolve(std::span<const Holding* const> databases);
+/// locks it (the first database never does), the first that holds it. monostate when none does, or its value
+/// is of another type.
+Setting resolve(std::span<const Holding* const> databases);
 
 /// The defaults of keys in schema, from one compiled schema file, as GSettings takes them for desktops
-/// ($XDG_CURRENT_DESKTOP's list); each nothing when the key is not there or its default is not a string. Nothing
-/// at all when the file does not hold the schema, so that the next file is asked.
-std::optional<std::vector<std::optional<std::string>>> schemaDefaults(std::string_view file, std::string_view schema,
-                                                                      std::span<const std::string_view> keys,
-                                                                      std::span<const std::string_view> desktops);
+/// ($XDG_CURRENT_DESKTOP's list); each monostate when the key is not there or its default is of another type.
+/// Nothing at all when the file does not hold the schema, so that the next file is asked.
+std::optional<std::vector<Setting>> schemaDefaults(std::string_view file, std::string_view schema,
+                                                   std::span<const std::string_view> keys,
+                                                   std::span<const std::string_view> desktops);
 
 }  // namespace data::dconf

@@ -128,6 +128,32 @@ uint64_t readOffset(std::string_view bytes, size_t at, size_t width) {
   return v;
 }
 
+// Calls visit with each element of an array of elements of varying size, in order, until it returns true;
+// false when the array is malformed before then (another type, framing offsets that lead outside it).
+template <typename Visit>
+bool forEachElement(const Value& array, Visit visit) {
+  const std::string_view type = array.type;
+  if (type.size() > kMaxType || !wholeType(type) || type[0] != 'a') return false;
+  const std::string_view elementType = type.substr(1);
+  const Layout element = layout(elementType);
+  if (element.fixedSize != 0) return false;
+  const size_t size = array.bytes.size();
+  if (size == 0) return true;
+  // The last framing offset is where the table of every element's end starts.
+  const size_t width = offsetSize(size);
+  const uint64_t table = readOffset(array.bytes, size - width, width);
+  if (table > size || (size - table) % width != 0) return false;
+  size_t end = 0;
+  for (size_t at = static_cast<size_t>(table); at < size; at += width) {
+    const size_t start = alignUp(end, element.alignment);
+    const uint64_t next = readOffset(array.bytes, at, width);
+    if (next > table || start > next) return false;
+    end = static_cast<size_t>(next);
+    if (visit(Value{elementType, array.bytes.substr(start, end - start)})) return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Value> unpackVariant(std::string_view variant) {
@@ -179,27 +205,35 @@ std::optional<std::vector<Value>> members(const Value& value) {
   return out;
 }
 
+std::optional<bool> boolean(const Value& value) {
+  if (value.type != "b" || value.bytes.size() != 1) return std::nullopt;
+  return value.bytes[0] != '\0';
+}
+
+std::optional<std::vector<std::string>> strings(const Value& value) {
+  if (value.type != "as") return std::nullopt;
+  std::vector<std::string> out;
+  bool whole = true;
+  const bool framed = forEachElement(value, [&](const Value& element) {
+    std::optional<std::string> s = text(element);
+    if (s) out.push_back(std::move(*s));
+    whole = s.has_value();
+    return !whole;
+  });
+  if (!framed || !whole) return std::nullopt;
+  return out;
+}
+
 std::optional<Value> lookUp(const Value& dictionary, std::string_view key) {
-  const std::string_view type = dictionary.type;
-  if (type.size() > kMaxType || !wholeType(type) || !type.starts_with("a{s")) return std::nullopt;
-  const std::string_view entryType = type.substr(1);
-  const size_t size = dictionary.bytes.size(), alignment = layout(entryType).alignment;
-  if (size == 0) return std::nullopt;
-  // The last framing offset is where the table of every entry's end starts.
-  const size_t width = offsetSize(size);
-  const uint64_t table = readOffset(dictionary.bytes, size - width, width);
-  if (table > size || (size - table) % width != 0) return std::nullopt;
-  size_t end = 0;
-  for (size_t at = static_cast<size_t>(table); at < size; at += width) {
-    const size_t start = alignUp(end, alignment);
-    const uint64_t next = readOffset(dictionary.bytes, at, width);
-    if (next > table || start > next) return std::nullopt;
-    end = static_cast<size_t>(next);
-    std::optional<std::vector<Value>> entry = members({entryType, dictionary.bytes.substr(start, end - start)});
-    if (!entry) return std::nullopt;
-    if (text((*entry)[0]) == key) return (*entry)[1];
-  }
-  return std::nullopt;
+  if (!dictionary.type.starts_with("a{s")) return std::nullopt;
+  std::optional<Value> found;
+  forEachElement(dictionary, [&](const Value& entryValue) {
+    std::optional<std::vector<Value>> entry = members(entryValue);
+    if (!entry) return true;
+    if (text((*entry)[0]) == key) found = (*entry)[1];
+    return found.has_value();
+  });
+  return found;
 }
 
 }  // namespace data::gvariant

@@ -1,5 +1,6 @@
-// GVariant's serialised form, as far as the settings files need it: strings, variants, tuples, dictionary
-// entries and dictionaries of string keys. A pure reader over the bytes: every value found lies inside them.
+// GVariant's serialised form, as far as the settings files need it: strings, booleans, variants, tuples,
+// dictionary entries, arrays of strings and dictionaries of string keys. A pure reader over the bytes: every value
+// found lies inside them.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,11 @@ struct Value {
 std::optional<Value> unpackVariant(std::string_view variant);
 /// The text of a string ('s'): its bytes and one NUL, no other NUL among them; nothing for another type.
 std::optional<std::string> text(const Value& value);
+/// A boolean ('b'): its one byte, true when it is not zero, as GLib reads it; nothing for another type or size.
+std::optional<bool> boolean(const Value& value);
+/// The elements of an array of strings ('as'), in order; nothing for another type, framing offsets that lead
+/// outside the value, or an element that is no string.
+std::optional<std::vector<std::string>> strings(const Value& value);
 /// The members of a tuple or a dictionary entry, in order; nothing for another type, or framing offsets that
 /// lead outside the value.
 std::optional<std::vector<Value>> members(const Value& value);

@@ -123,7 +123,7 @@ std::optional<std::string> variantString(std::string_view variant) {
   return value ? gvariant::text(*value) : std::nullopt;
 }
 
-std::optional<std::string> schemaDefaultString(std::string_view variant, std::span<const std::string_view> desktops) {
+std::optional<gvariant::Value> schemaDefault(std::string_view variant, std::span<const std::string_view> desktops) {
   std::optional<gvariant::Value> key = gvariant::unpackVariant(variant);
   std::optional<std::vector<gvariant::Value>> parts = key ? gvariant::members(*key) : std::nullopt;
   if (!parts || parts->empty()) return std::nullopt;
@@ -139,11 +139,15 @@ std::optional<std::string> schemaDefaultString(std::string_view variant, std::sp
     for (std::string_view desktop : desktops) {
       std::optional<gvariant::Value> own = gvariant::lookUp(*perDesktop, desktop);
       if (!own) continue;
-      std::optional<gvariant::Value> value = gvariant::unpackVariant(own->bytes);
-      return value ? gvariant::text(*value) : std::nullopt;
+      return gvariant::unpackVariant(own->bytes);
     }
   }
-  return gvariant::text(parts->front());
+  return parts->front();
+}
+
+std::optional<std::string> schemaDefaultString(std::string_view variant, std::span<const std::string_view> desktops) {
+  std::optional<gvariant::Value> value = schemaDefault(variant, desktops);
+  return value ? gvariant::text(*value) : std::nullopt;
 }
 
 }  // namespace data::gvdb

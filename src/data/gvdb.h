@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/gvariant.h"
+
 namespace data::gvdb {
 
 /// One hash table of a GVDB file: the root table, or one nested in it.
@@ -40,8 +42,10 @@ class Table {
 std::optional<std::string> variantString(std::string_view variant);
 /// The default of a compiled schema's key as GSettings takes it: its value is a variant holding a tuple of the
 /// default and the key's extensions, among them ('d', a{sv}) with the defaults of single desktops; the first of
-/// desktops (as $XDG_CURRENT_DESKTOP lists them) that has one of its own gives it, else the plain default. Its
-/// text when it is a string, else nothing.
+/// desktops (as $XDG_CURRENT_DESKTOP lists them) that has one of its own gives it, else the plain default.
+/// Nothing when the variant is malformed.
+std::optional<gvariant::Value> schemaDefault(std::string_view variant, std::span<const std::string_view> desktops);
+/// schemaDefault's text when it is a string, else nothing.
 std::optional<std::string> schemaDefaultString(std::string_view variant, std::span<const std::string_view> desktops);
 
 }  // namespace data::gvdb

@@ -113,13 +113,18 @@ const Appearance& Context::appearance() {
   return *appearance_;
 }
 
+GnomeSettings& Context::gnomeSettings() {
+  if (!gnomeSettings_) gnomeSettings_ = GnomeSettings::read();
+  return *gnomeSettings_;
+}
+
 const GnomeInterface& Context::gnome() {
   if (!gnome_) {
     // Outside a GNOME session its schemas' defaults are not what the desktop shows.
     bool session = false;
     sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':',
                       [&](std::string_view d) { session = session || d == "GNOME"; });
-    gnome_ = readGnomeInterface(session);
+    gnome_ = readGnomeInterface(gnomeSettings(), session);
   }
   return *gnome_;
 }

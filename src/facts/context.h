@@ -70,7 +70,9 @@ class Context {
   const std::vector<sys::DirEntry>& folder(const std::string& path, size_t limit);
   /// The desktop's settings files, read once.
   const Appearance& appearance();
-  /// GNOME's settings in dconf, with the schemas' defaults in a GNOME session, read once.
+  /// dconf's databases and the compiled schemas, each read once.
+  GnomeSettings& gnomeSettings();
+  /// GNOME's settings in dconf, with the schemas' defaults in a GNOME session, from gnomeSettings().
   const GnomeInterface& gnome();
   /// A text a fact makes from files of its own, made once a run under name.
   const std::string& once(std::string_view name, std::string (*make)(Context&));
@@ -115,6 +117,7 @@ class Context {
   std::optional<std::string> uptime_;
   std::map<Program, std::string> outputs_;
   std::optional<Appearance> appearance_;
+  std::optional<GnomeSettings> gnomeSettings_;
   std::optional<GnomeInterface> gnome_;
   std::map<std::string, std::string, std::less<>> made_;
   std::optional<X11Session> x11_;

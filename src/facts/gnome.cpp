@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -19,18 +20,6 @@ namespace {
 constexpr size_t kDatabaseLimit = size_t{16} << 20;
 // A profile is a few lines.
 constexpr size_t kProfileLimit = size_t{64} << 10;
-// The settings read, each by its schema, its key there and its path in the databases.
-struct Key {
-  std::string_view schema, name, path;
-};
-constexpr std::array<Key, 5> kKeys = {{
-    {"org.gnome.desktop.interface", "gtk-theme", "/org/gnome/desktop/interface/gtk-theme"},
-    {"org.gnome.desktop.interface", "icon-theme", "/org/gnome/desktop/interface/icon-theme"},
-    {"org.gnome.desktop.interface", "font-name", "/org/gnome/desktop/interface/font-name"},
-    {"org.gnome.desktop.interface", "cursor-theme", "/org/gnome/desktop/interface/cursor-theme"},
-    {"org.gnome.desktop.wm.preferences", "theme", "/org/gnome/desktop/wm/preferences/theme"},
-}};
-using Values = std::array<std::optional<std::string>, kKeys.size()>;
 
 std::vector<std::string> dataDirs() {
   return pathList(sys::envOrEmpty("XDG_DATA_DIRS"), "/usr/local/share:/usr/share");
@@ -66,67 +55,138 @@ std::string profileText() {
   return namedProfile("user").value_or("user-db:user\n");
 }
 
-// What the profile's databases say of each key, each database read once however often the profile names it.
-Values fromDatabases() {
+// A profile's name as GNOME Terminal takes one: a UUID in its text form, 8-4-4-4-12 hexadecimal digits.
+bool isUuid(std::string_view s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (s[i] == '-') || (!dash && std::isxdigit(static_cast<unsigned char>(s[i])) == 0)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GnomeSettings GnomeSettings::read() {
+  GnomeSettings settings;
   const std::string config = configHome();
-  std::map<std::string, std::vector<data::dconf::Holding>, std::less<>> read;
-  std::array<std::vector<const data::dconf::Holding*>, kKeys.size()> byKey;
-  std::array<std::string_view, kKeys.size()> paths;
-  for (size_t k = 0; k < kKeys.size(); ++k) paths[k] = kKeys[k].path;
+  std::map<std::string, size_t, std::less<>> index;
   for (const data::dconf::Source& s : data::dconf::parseProfile(profileText())) {
     std::string path;
     if (s.kind == data::dconf::Source::Kind::user && !config.empty()) path = config + "/dconf/" + s.name;
     if (s.kind == data::dconf::Source::Kind::system) path = "/etc/dconf/db/" + s.name;
     if (s.kind == data::dconf::Source::Kind::file) path = s.name;
-    auto [at, added] = read.try_emplace(path);
-    if (added && !path.empty()) {
-      if (std::optional<std::string> bytes = readWholeFile(path, kDatabaseLimit)) {
-        at->second = data::dconf::lookUp(*bytes, paths);
-      }
+    auto [at, added] = index.try_emplace(path, settings.databases_.size());
+    if (added) {
+      settings.databases_.push_back(path.empty() ? std::nullopt : readWholeFile(path, kDatabaseLimit));
     }
     // An absent database still holds its place, so that the order of the locks stays.
-    for (size_t k = 0; k < kKeys.size(); ++k) byKey[k].push_back(at->second.empty() ? nullptr : &at->second[k]);
+    settings.order_.push_back(at->second);
   }
-  Values values;
-  for (size_t k = 0; k < kKeys.size(); ++k) values[k] = data::dconf::resolve(byKey[k]);
-  return values;
-}
-
-// The schemas' defaults of the keys values lacks, each schema's from the first compiled schema file that holds it.
-void addDefaults(Values& values) {
-  std::vector<std::string_view> desktops;
-  sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':', [&](std::string_view d) { desktops.push_back(d); });
-  std::vector<std::string> dirs = pathList(sys::envOrEmpty("GSETTINGS_SCHEMA_DIR"), "");
+  settings.schemaDirs_ = pathList(sys::envOrEmpty("GSETTINGS_SCHEMA_DIR"), "");
   std::string dataHome(sys::envOrEmpty("XDG_DATA_HOME"));
   if (const std::string home = sys::getHome(); dataHome.empty() && !home.empty()) dataHome = home + "/.local/share";
-  if (!dataHome.empty()) dirs.push_back(dataHome + "/glib-2.0/schemas");
-  for (const std::string& dir : dataDirs()) dirs.push_back(dir + "/glib-2.0/schemas");
-  // Each file is read once for every schema still missing, then let go.
-  std::array<bool, kKeys.size()> found{};
-  for (const std::string& dir : dirs) {
-    if (std::all_of(found.begin(), found.end(), [](bool f) { return f; })) return;
-    std::optional<std::string> file = readWholeFile(dir + "/gschemas.compiled", kDatabaseLimit);
-    if (!file) continue;
-    for (size_t k = 0; k < kKeys.size(); ++k) {
-      if (found[k]) continue;
-      const std::array<std::string_view, 1> key = {kKeys[k].name};
-      std::optional<std::vector<std::optional<std::string>>> d =
-          data::dconf::schemaDefaults(*file, kKeys[k].schema, key, desktops);
-      if (!d) continue;
-      found[k] = true;
-      if (!values[k]) values[k] = std::move(d->front());
-    }
-  }
+  if (!dataHome.empty()) settings.schemaDirs_.push_back(dataHome + "/glib-2.0/schemas");
+  for (const std::string& dir : dataDirs()) settings.schemaDirs_.push_back(dir + "/glib-2.0/schemas");
+  sys::forEachSplit(sys::envOrEmpty("XDG_CURRENT_DESKTOP"), ':',
+                    [&](std::string_view d) { settings.desktops_.emplace_back(d); });
+  return settings;
 }
 
-}  // namespace
-
-GnomeInterface readGnomeInterface(bool schemaDefaults) {
-  Values values = fromDatabases();
-  if (schemaDefaults && std::any_of(values.begin(), values.end(), [](const auto& v) { return !v; })) {
-    addDefaults(values);
+std::vector<data::dconf::Setting> GnomeSettings::values(std::string_view folder,
+                                                        std::span<const std::string_view> keys) const {
+  std::vector<std::string> full;
+  for (std::string_view key : keys) full.push_back(std::string(folder).append(key));
+  const std::vector<std::string_view> paths(full.begin(), full.end());
+  std::vector<std::vector<data::dconf::Holding>> held(databases_.size());
+  for (size_t d = 0; d < databases_.size(); ++d) {
+    if (databases_[d]) held[d] = data::dconf::lookUp(*databases_[d], paths);
   }
-  return {std::move(values[0]), std::move(values[1]), std::move(values[2]), std::move(values[3]), std::move(values[4])};
+  std::vector<data::dconf::Setting> out;
+  out.reserve(paths.size());
+  std::vector<const data::dconf::Holding*> byDatabase(order_.size());
+  for (size_t k = 0; k < paths.size(); ++k) {
+    for (size_t i = 0; i < order_.size(); ++i) {
+      const std::vector<data::dconf::Holding>& h = held[order_[i]];
+      byDatabase[i] = h.empty() ? nullptr : &h[k];
+    }
+    out.push_back(data::dconf::resolve(byDatabase));
+  }
+  return out;
+}
+
+std::vector<data::dconf::Setting> GnomeSettings::defaults(std::string_view schema,
+                                                          std::span<const std::string_view> keys) {
+  const std::vector<std::string_view> desktops(desktops_.begin(), desktops_.end());
+  for (size_t i = 0; i < schemaDirs_.size(); ++i) {
+    if (i == schemaFiles_.size())
+      schemaFiles_.push_back(readWholeFile(schemaDirs_[i] + "/gschemas.compiled", kDatabaseLimit));
+    if (!schemaFiles_[i]) continue;
+    if (std::optional<std::vector<data::dconf::Setting>> d =
+            data::dconf::schemaDefaults(*schemaFiles_[i], schema, keys, desktops)) {
+      return std::move(*d);
+    }
+  }
+  return std::vector<data::dconf::Setting>(keys.size());
+}
+
+std::vector<data::dconf::Setting> GnomeSettings::get(std::string_view schema, std::string_view folder,
+                                                     std::span<const std::string_view> keys) {
+  std::vector<data::dconf::Setting> out = values(folder, keys);
+  const bool missing =
+      std::any_of(out.begin(), out.end(), [](const auto& v) { return std::holds_alternative<std::monostate>(v); });
+  if (!missing) return out;
+  std::vector<data::dconf::Setting> d = defaults(schema, keys);
+  for (size_t k = 0; k < out.size(); ++k) {
+    if (std::holds_alternative<std::monostate>(out[k])) out[k] = std::move(d[k]);
+  }
+  return out;
+}
+
+GnomeInterface readGnomeInterface(GnomeSettings& settings, bool schemaDefaults) {
+  constexpr std::array<std::string_view, 4> interface = {"gtk-theme", "icon-theme", "font-name", "cursor-theme"};
+  constexpr std::array<std::string_view, 1> wm = {"theme"};
+  constexpr std::string_view interfaceFolder = "/org/gnome/desktop/interface/";
+  constexpr std::string_view wmFolder = "/org/gnome/desktop/wm/preferences/";
+  const std::vector<data::dconf::Setting> i =
+      schemaDefaults ? settings.get("org.gnome.desktop.interface", interfaceFolder, interface)
+                     : settings.values(interfaceFolder, interface);
+  const std::vector<data::dconf::Setting> w =
+      schemaDefaults ? settings.get("org.gnome.desktop.wm.preferences", wmFolder, wm) : settings.values(wmFolder, wm);
+  using data::dconf::textOf;
+  return {textOf(i[0]), textOf(i[1]), textOf(i[2]), textOf(i[3]), textOf(w[0])};
+}
+
+std::optional<std::string> gnomeTerminalFont(GnomeSettings& settings) {
+  constexpr std::array<std::string_view, 2> listKeys = {"default", "list"};
+  const std::vector<data::dconf::Setting> profiles =
+      settings.get("org.gnome.Terminal.ProfilesList", "/org/gnome/terminal/legacy/profiles:/", listKeys);
+  const std::optional<std::string> named = data::dconf::textOf(profiles[0]);
+  std::vector<std::string_view> list;
+  if (const auto* l = std::get_if<std::vector<std::string>>(&profiles[1])) {
+    for (const std::string& uuid : *l) {
+      if (isUuid(uuid)) list.push_back(uuid);
+    }
+  }
+  // A default the list does not name is no profile; GNOME Terminal opens the list's first instead.
+  std::string_view uuid;
+  if (named && isUuid(*named) && (list.empty() || std::find(list.begin(), list.end(), *named) != list.end())) {
+    uuid = *named;
+  } else if (!list.empty()) {
+    uuid = list.front();
+  } else {
+    return std::nullopt;
+  }
+  constexpr std::array<std::string_view, 2> profileKeys = {"use-system-font", "font"};
+  const std::string path = "/org/gnome/terminal/legacy/profiles:/:" + std::string(uuid) + "/";
+  const std::vector<data::dconf::Setting> profile =
+      settings.get("org.gnome.Terminal.Legacy.Profile", path, profileKeys);
+  const bool* system = std::get_if<bool>(&profile[0]);
+  if (system == nullptr) return std::nullopt;
+  if (!*system) return data::dconf::textOf(profile[1]);
+  constexpr std::array<std::string_view, 1> monospace = {"monospace-font-name"};
+  return data::dconf::textOf(
+      settings.get("org.gnome.desktop.interface", "/org/gnome/desktop/interface/", monospace)[0]);
 }
 
 }  // namespace facts

@@ -9,6 +9,7 @@
 #include "facts/context.h"
 #include "facts/desktopinfo.h"
 #include "facts/fields.h"
+#include "facts/gnome.h"
 #include "facts/settings_files.h"
 #include "facts/terminal_emulator.h"
 #include "facts/virt.h"
@@ -488,8 +489,10 @@ std::string terminalFont(Context& context) {
   FontSetting font;
   switch (found->terminal->font) {
     case FontFrom::none:
-    case FontFrom::gnomeTerminal:
       return {};
+    case FontFrom::gnomeTerminal:
+      font = pangoFont(gnomeTerminalFont(context.gnomeSettings()).value_or(""));
+      break;
     case FontFrom::kitty:
       font = kittyFont(arguments, env);
       break;

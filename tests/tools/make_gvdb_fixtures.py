@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes GVDB files made by GLib's own tools into OUTDIR, for the unit tests of the GVDB and dconf readers:
-dconf databases made by `dconf compile` (user: strings and a number; site: strings and a lock; other: a key
+dconf databases made by `dconf compile` (user: strings, a number, a boolean and a list of strings; site: strings and a lock; other: a key
 of another folder) and compiled schemas made by `glib-compile-schemas` from a small interface schema with
 an override that gives two desktops defaults of their own (schemas/gschemas.compiled).
 
@@ -14,7 +14,8 @@ import tempfile
 INTERFACE = "[org/gnome/desktop/interface]\n"
 DATABASES = {
     "user": {"00": INTERFACE + "gtk-theme='Yaru-dark'\nicon-theme='Yaru'\nfont-name='Ubuntu 11'\n"
-                               "cursor-theme=uint32 3\n"},
+                               "cursor-theme=uint32 3\nenable-animations=false\n"
+                               "[org/gnome/terminal/legacy/profiles:]\nlist=['u0', 'u1']\n"},
     "site": {"00": INTERFACE + "gtk-theme='SiteTheme'\nicon-theme='SiteIcons'\n",
              "locks/theme": "/org/gnome/desktop/interface/gtk-theme\n"},
     "other": {"00": "[org/gnome/desktop/wm/preferences]\ntheme='Adwaita'\n"},
@@ -28,6 +29,7 @@ SCHEMA = """<schemalist gettext-domain="test">
     <key name="font-name" type="s"><default>'Cantarell 11'</default></key>
     <key name="cursor-theme" type="s"><default>'Adwaita'</default><choices><choice value="Adwaita"/>
       <choice value="DMZ-White"/><choice value="Yaru"/></choices></key>
+    <key name="enable-animations" type="b"><default>true</default></key>
     <key name="cursor-size" type="i"><default>24</default><range min="1" max="128"/></key>
     <key name="style" enum="org.example.Style"><default>'flat'</default></key>
   </schema>
@@ -40,6 +42,7 @@ OVERRIDE = """[org.gnome.desktop.interface:GNOME]
 gtk-theme='GnomeTheme'
 cursor-theme='DMZ-White'
 cursor-size=32
+enable-animations=false
 [org.gnome.desktop.interface:ubuntu]
 gtk-theme='Yaru'
 cursor-theme='Yaru'

@@ -1,12 +1,13 @@
 # terminalEmulator and terminalFont through the real binary inside real terminals on Xvfb (xterm, kitty,
-# rxvt-unicode, alacritty, Konsole, xfce4-terminal), tmux and ssh: the terminal named is the first process up the chain that is no shell, as
+# rxvt-unicode, alacritty, Konsole, xfce4-terminal, GNOME Terminal), tmux and ssh: the terminal named is the first process up the chain that is no shell, as
 # `ps -o comm=` gives the chain, with the version that terminal's own --version prints; the font is the one
 # the terminal's own settings give (kitty's load_config, xterm's resources as appres lists them, the files
 # written for the others, the command line each was started with). Each run has a HOME of its own and a controlled environment; the program's
 # output goes into a file, as in "fluffyscan > f".
 . "$(dirname "$0")/../harness.sh"
 
-for tool in Xvfb xterm kitty urxvt alacritty konsole xfce4-terminal dbus-run-session tmux xrdb appres ps; do
+for tool in Xvfb xterm kitty urxvt alacritty konsole xfce4-terminal gnome-terminal dbus-run-session tmux xrdb appres ps \
+  xwininfo dconf gsettings glib-compile-schemas strace; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
 done
 PIDS=()
@@ -37,6 +38,9 @@ export HOME=$2
 shift 2
 "$@" --noascii --nouwu >"$out.ours" 2>"$out.err"
 "$@" --json >"$out.json" 2>>"$out.err"
+# GNOME Terminal's window, whose size tells the font it draws with.
+[ -z "$GNOME_TERMINAL_SCREEN" ] ||
+  xwininfo -root -tree | awk '/\("gnome-terminal-server" / { s = $(NF - 1); sub(/\+.*/, "", s); print s }' >"$out.size"
 pid=$$
 : >"$out.chain"
 while [ "$pid" -gt 1 ]; do
@@ -136,6 +140,118 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<channel name="xfce4-terminal"
 run xfce4-terminal dbus-run-session -- xfce4-terminal --disable-server -x "${INNER[@]}" "$T/xfce4-terminal" "$HOMEDIR" "$BIN"
 expect_true "xfce4-terminal: '$GOT_NAME', ps '$REF_COMM'" [ "$REF_COMM" = xfce4-terminal -a "$GOT_NAME" = xfce4-terminal ]
 expect_true "xfce4-terminal's font-name: '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 10" ]
+
+# GNOME Terminal: its server, started over the session bus, takes the default profile's font from dconf
+# (databases made by dconf compile), or the desktop's monospace font where the profile says use-system-font.
+# The schemas are the installed ones, compiled here with a default of GNOME's own for monospace-font-name.
+# Each case is compared with gsettings get on the same files, and with the terminal itself: its window for
+# 80 x 24 cells is as large as that of a profile that names our answer as its font.
+mkdir -p "$T/gschemas"
+cp /usr/share/glib-2.0/schemas/org.gnome.Terminal.gschema.xml /usr/share/glib-2.0/schemas/10_gnome-terminal.gschema.override \
+  /usr/share/glib-2.0/schemas/org.gnome.desktop.interface.gschema.xml /usr/share/glib-2.0/schemas/org.gnome.desktop.enums.xml \
+  "$T/gschemas/"
+printf "[org.gnome.desktop.interface:GNOME]\nmonospace-font-name='DejaVu Sans Mono 12'\n" >"$T/gschemas/20_test.gschema.override"
+glib-compile-schemas --strict "$T/gschemas"
+GT=(env LANG=C.UTF-8 NO_AT_BRIDGE=1 GSETTINGS_SCHEMA_DIR="$T/gschemas" XDG_RUNTIME_DIR="$T/gt-run")
+U1=11111111-2222-4333-8444-555555555555 U2=22222222-3333-4444-8555-666666666666 U3=33333333-4444-4555-8666-777777777777
+DEFAULT_UUID=b1dcc9dd-5262-4d8d-a863-c897e6d979b9
+PROFILES="[org/gnome/terminal/legacy/profiles:]"
+GT_PROGRAM=("$BIN")
+# gterm NAME DESKTOP KEYS: the user database from KEYS, then gnome-terminal running GT_PROGRAM; its window's
+# size in $GOT_SIZE.
+gterm() {
+  rm -rf "$T/gt-keys" "$T/gt-run" "$HOMEDIR/.config/dconf"
+  mkdir -p "$T/gt-keys" "$T/gt-run" "$HOMEDIR/.config/dconf"
+  printf '%s\n' "$3" >"$T/gt-keys/00"
+  dconf compile "$HOMEDIR/.config/dconf/user" "$T/gt-keys"
+  run "$1" "${GT[@]}" XDG_CURRENT_DESKTOP="$2" dbus-run-session -- gnome-terminal --wait -- \
+    "${INNER[@]}" "$T/$1" "$HOMEDIR" "${GT_PROGRAM[@]}"
+  GOT_SIZE=$(cat "$T/$1.size" 2>/dev/null)
+}
+# gs DESKTOP SCHEMA[:PATH] KEY: gsettings get over the same database and schemas, its quotes taken off.
+gs() {
+  "${ENV[@]}" "${GT[@]}" XDG_CURRENT_DESKTOP="$1" GSETTINGS_BACKEND=dconf gsettings get "$2" "$3" 2>/dev/null |
+    sed "s/^'\\(.*\\)'\$/\\1/"
+}
+# case NAME DESKTOP UUID KEYS: GNOME Terminal opens profile UUID; its font as gsettings says it is the
+# answer, and the window the size the answer gives it.
+gterm_case() {
+  local name=$1 desktop=$2 uuid=$3 keys=$4 ref
+  gterm "gnome-terminal-$name" "$desktop" "$keys"
+  local size=$GOT_SIZE font=$GOT_FONT
+  if [ "$(gs "$desktop" "org.gnome.Terminal.Legacy.Profile:/org/gnome/terminal/legacy/profiles:/:$uuid/" use-system-font)" = true ]; then
+    ref=$(gs "$desktop" org.gnome.desktop.interface monospace-font-name)
+  else
+    ref=$(gs "$desktop" "org.gnome.Terminal.Legacy.Profile:/org/gnome/terminal/legacy/profiles:/:$uuid/" font)
+  fi
+  expect_true "gnome-terminal, $name: '$font', gsettings '$ref'" [ "$font" = "$ref" -a -n "$ref" ]
+  gterm "gnome-terminal-$name-ref" "$desktop" "$PROFILES
+default='$U3'
+list=['$U3']
+[org/gnome/terminal/legacy/profiles:/:$U3]
+use-system-font=false
+font='$font'"
+  expect_true "gnome-terminal, $name: a window of $size, one whose profile's font is '$font' $GOT_SIZE" \
+    [ "$size" = "$GOT_SIZE" -a -n "$size" ]
+}
+gterm_case own-font "" "$U1" "$PROFILES
+default='$U1'
+list=['$U2', '$U1']
+[org/gnome/terminal/legacy/profiles:/:$U1]
+use-system-font=false
+font='DejaVu Sans Mono 13'"
+expect_true "gnome-terminal: '$GOT_NAME', ps '$REF_COMM'" [ "$REF_COMM" = gnome-terminal- -a "$GOT_NAME" = gnome-terminal ]
+expect_true "gnome-terminal's own font: '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 13" ]
+gterm_case system-font "" "$U1" "$PROFILES
+default='$U1'
+list=['$U1']
+[org/gnome/terminal/legacy/profiles:/:$U1]
+font='DejaVu Sans Mono 13'
+[org/gnome/desktop/interface]
+monospace-font-name='DejaVu Sans Mono 9'"
+gterm_case system-font-default "" "$U1" "$PROFILES
+default='$U1'
+list=['$U1']
+[org/gnome/terminal/legacy/profiles:/:$U1]
+use-system-font=true
+font='DejaVu Sans Mono 13'"
+gterm_case system-font-gnome GNOME "$U1" "$PROFILES
+default='$U1'
+list=['$U1']"
+gterm_case no-default "" "$DEFAULT_UUID" "[org/gnome/terminal/legacy/profiles:/:$U1]
+use-system-font=false
+font='DejaVu Sans Mono 8'
+[org/gnome/terminal/legacy/profiles:/:$DEFAULT_UUID]
+use-system-font=false
+font='DejaVu Sans Mono 11'"
+gterm_case empty-profile "" "$U2" "$PROFILES
+default='$U2'
+list=['$U1', '$U2']
+[org/gnome/terminal/legacy/profiles:/:$U1]
+use-system-font=false
+font='DejaVu Sans Mono 13'
+[org/gnome/desktop/interface]
+monospace-font-name='DejaVu Sans Mono 9'"
+gterm_case default-not-listed "" "$U2" "$PROFILES
+default='$U1'
+list=['$U2', '$U3']
+[org/gnome/terminal/legacy/profiles:/:$U1]
+use-system-font=false
+font='DejaVu Sans Mono 7'
+[org/gnome/terminal/legacy/profiles:/:$U2]
+use-system-font=false
+font='DejaVu Sans Mono 14'"
+
+# The databases and schemas are read once a run for all the keywords that take them, the terminal's profile
+# keys among them.
+GT_PROGRAM=(strace -f -qq -e trace=openat -o "$T/gt.trace" "$BIN")
+gterm gnome-terminal-reads GNOME "$PROFILES
+default='$U1'
+list=['$U1']"
+opened=$(grep -E 'dconf/user|gschemas.compiled' "$T/gt.trace" | grep -v ENOENT | sed 's/^[0-9]* *//' | sort | uniq -c)
+expect_true "gnome-terminal, --json: each database and schema file opened once: $opened" \
+  sh -c '[ -n "$1" ] && echo "$1" | grep -q "dconf/user" && ! echo "$1" | grep -qv "^ *1 "' - "$opened"
+GT_PROGRAM=("$BIN")
 
 # tmux inside xterm: the multiplexer is what the session writes to; its version from TERM_PROGRAM_VERSION,
 # no font of its own.

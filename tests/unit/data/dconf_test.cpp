@@ -79,17 +79,16 @@ TEST_F(GvdbFiles, TablesOfDconfCompile) {
 TEST_F(GvdbFiles, WhatEachDatabaseHoldsAndLocks) {
   const std::vector<Holding> user = lookUp(file("user"), kKeys), site = lookUp(file("site"), kKeys),
                              other = lookUp(file("other"), kKeys), none = lookUp("garbage", kKeys);
-  EXPECT_EQ(
-      user,
-      (std::vector<Holding>{
-          {true, "Yaru-dark", false}, {true, "Yaru", false}, {true, "Ubuntu 11", false}, {true, std::nullopt, false}}));
+  EXPECT_EQ(user,
+            (std::vector<Holding>{
+                {true, "Yaru-dark", false}, {true, "Yaru", false}, {true, "Ubuntu 11", false}, {true, {}, false}}));
   EXPECT_EQ(site, (std::vector<Holding>{{true, "SiteTheme", true}, {true, "SiteIcons", false}, {}, {}}));
   EXPECT_EQ(other, std::vector<Holding>(4));
   EXPECT_EQ(none, std::vector<Holding>(4));
   auto over = [](std::initializer_list<Holding> dbs) {
     std::vector<const Holding*> order;
     for (const Holding& h : dbs) order.push_back(&h);
-    return resolve(order);
+    return textOf(resolve(order));
   };
   EXPECT_EQ(over({user[0], site[0]}), "SiteTheme") << "a lower database's lock";
   EXPECT_EQ(over({site[0], user[0]}), "SiteTheme") << "the first that holds it";
@@ -98,25 +97,35 @@ TEST_F(GvdbFiles, WhatEachDatabaseHoldsAndLocks) {
   EXPECT_EQ(over({user[3], site[3]}), std::nullopt) << "the first that holds it holds no string";
   EXPECT_EQ(over({{true, "x", true}, {true, "y", false}}), "x") << "the first database's lock counts for nothing";
   EXPECT_EQ(over({}), std::nullopt);
+  // A boolean and a list of strings, as GLib reads them.
+  const std::array<std::string_view, 3> typed = {"/org/gnome/desktop/interface/enable-animations",
+                                                 "/org/gnome/terminal/legacy/profiles:/list",
+                                                 "/org/gnome/desktop/interface/cursor-theme"};
+  const std::vector<Holding> held = lookUp(file("user"), typed);
+  EXPECT_EQ(held, (std::vector<Holding>{
+                      {true, false, false}, {true, std::vector<std::string>{"u0", "u1"}, false}, {true, {}, false}}));
+  const std::vector<const Holding*> flag = {&held[0]};
+  EXPECT_EQ(resolve(flag), Setting{false});
   const std::vector<const Holding*> withAbsent = {nullptr, &site[1], nullptr, &user[1]};
-  EXPECT_EQ(resolve(withAbsent), "SiteIcons") << "a database that holds nothing keeps its place";
+  EXPECT_EQ(textOf(resolve(withAbsent)), "SiteIcons") << "a database that holds nothing keeps its place";
 }
 
 TEST_F(GvdbFiles, SchemaDefaultsOfEachDesktop) {
   const std::string schemas = file("schemas/gschemas.compiled");
-  const std::array<std::string_view, 5> keys = {"gtk-theme", "icon-theme", "font-name", "cursor-theme", "cursor-size"};
-  using Defaults = std::vector<std::optional<std::string>>;
+  const std::array<std::string_view, 6> keys = {"gtk-theme",    "icon-theme",  "font-name",
+                                                "cursor-theme", "cursor-size", "enable-animations"};
+  using Defaults = std::vector<Setting>;
   struct Case {
     std::vector<std::string_view> desktops;
     Defaults defaults;
   };
   // As gsettings get says with XDG_CURRENT_DESKTOP set so; a number's default is no string.
   const Case cases[] = {
-      {{}, {"Adwaita", "Adwaita", "Cantarell 11", "Adwaita", std::nullopt}},
-      {{"GNOME"}, {"GnomeTheme", "Adwaita", "Cantarell 11", "DMZ-White", std::nullopt}},
-      {{"ubuntu", "GNOME"}, {"Yaru", "Adwaita", "Cantarell 11", "Yaru", std::nullopt}},
-      {{"GNOME-Classic", "GNOME"}, {"GnomeTheme", "Adwaita", "Cantarell 11", "DMZ-White", std::nullopt}},
-      {{"KDE"}, {"Adwaita", "Adwaita", "Cantarell 11", "Adwaita", std::nullopt}},
+      {{}, {"Adwaita", "Adwaita", "Cantarell 11", "Adwaita", {}, true}},
+      {{"GNOME"}, {"GnomeTheme", "Adwaita", "Cantarell 11", "DMZ-White", {}, false}},
+      {{"ubuntu", "GNOME"}, {"Yaru", "Adwaita", "Cantarell 11", "Yaru", {}, false}},
+      {{"GNOME-Classic", "GNOME"}, {"GnomeTheme", "Adwaita", "Cantarell 11", "DMZ-White", {}, false}},
+      {{"KDE"}, {"Adwaita", "Adwaita", "Cantarell 11", "Adwaita", {}, true}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(schemaDefaults(schemas, "org.gnome.desktop.interface", keys, c.desktops), c.defaults)
@@ -134,7 +143,7 @@ TEST_F(GvdbFiles, SchemaDefaultsOfEachDesktop) {
   EXPECT_EQ(gvdb::schemaDefaultString(*interface->value("cursor-size"), ubuntu), std::nullopt);
   EXPECT_EQ(gvdb::schemaDefaultString(theme->substr(0, theme->size() / 2), ubuntu), std::nullopt) << "cut short";
   const std::array<std::string_view, 1> missing = {"no-such-key"};
-  EXPECT_EQ(schemaDefaults(schemas, "org.gnome.desktop.interface", missing, {}), Defaults{std::nullopt});
+  EXPECT_EQ(schemaDefaults(schemas, "org.gnome.desktop.interface", missing, {}), Defaults{Setting{}});
   EXPECT_EQ(schemaDefaults(schemas, "org.gnome.nothing", keys, {}), std::nullopt) << "the next file is asked";
   EXPECT_EQ(schemaDefaults(file("user"), "org.gnome.desktop.interface", keys, {}), std::nullopt);
 }

@@ -92,6 +92,32 @@ TEST(GVariant, VariantsAndDictionaries) {
   EXPECT_EQ(lookUp({"a{sv}", bytes[2]}, "GNOME"), std::nullopt);
 }
 
+TEST(GVariant, BooleansAndListsOfStrings) {
+  const std::vector<std::string> bytes = serialised({{"b", "true"},
+                                                     {"b", "false"},
+                                                     {"as", "['b1dcc9dd-5262-4d8d-a863-c897e6d979b9', '', 'x']"},
+                                                     {"as", "@as []"},
+                                                     {"v", "<false>"},
+                                                     {"as", "['one']"}});
+  EXPECT_EQ(boolean({"b", bytes[0]}), true);
+  EXPECT_EQ(boolean({"b", bytes[1]}), false);
+  EXPECT_EQ(boolean({"b", "\x02"}), true) << "GLib takes any byte but zero as true";
+  EXPECT_EQ(boolean({"b", ""}), std::nullopt) << "no byte";
+  EXPECT_EQ(boolean({"y", bytes[0]}), std::nullopt) << "a byte is no boolean";
+  std::optional<Value> inner = unpackVariant(bytes[4]);
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(boolean(*inner), false);
+  EXPECT_EQ(strings({"as", bytes[2]}), (std::vector<std::string>{"b1dcc9dd-5262-4d8d-a863-c897e6d979b9", "", "x"}));
+  EXPECT_EQ(strings({"as", bytes[3]}), std::vector<std::string>{});
+  EXPECT_EQ(strings({"as", bytes[5]}), std::vector<std::string>{"one"});
+  EXPECT_EQ(strings({"ao", bytes[5]}), std::nullopt) << "paths are no strings";
+  EXPECT_EQ(strings({"s", bytes[5]}), std::nullopt);
+  std::string cut = bytes[2];
+  cut.back() = '\x7f';
+  EXPECT_EQ(strings({"as", cut}), std::nullopt) << "an offset table past the end";
+  EXPECT_EQ(strings({"as", std::string_view("ab\x02", 3)}), std::nullopt) << "an element without its NUL";
+}
+
 TEST(GVariant, MalformedValuesGiveNothing) {
   EXPECT_EQ(unpackVariant("no nul"), std::nullopt);
   EXPECT_EQ(unpackVariant(std::string_view("x\0(s", 4)), std::nullopt) << "a type cut short";

@@ -53,6 +53,10 @@ class GnomeSettings : public ::testing::Test {
     fs::create_directories(fs::path(dir_ + "/" + path).parent_path());
     std::ofstream(dir_ + "/" + path) << text;
   }
+  static GnomeInterface interface(bool schemaDefaults) {
+    ::facts::GnomeSettings settings = ::facts::GnomeSettings::read();
+    return readGnomeInterface(settings, schemaDefaults);
+  }
   static std::string shown(const GnomeInterface& g) {
     auto one = [](const std::optional<std::string>& v) { return v.value_or("-"); };
     return one(g.gtkTheme) + "|" + one(g.iconTheme) + "|" + one(g.fontName) + "|" + one(g.cursorTheme);
@@ -63,36 +67,36 @@ class GnomeSettings : public ::testing::Test {
 
 TEST_F(GnomeSettings, TheProfilesDconfReads) {
   // No profile anywhere: the user's database alone; its cursor theme is a number, so no string.
-  EXPECT_EQ(shown(readGnomeInterface(false)), "Yaru-dark|Yaru|Ubuntu 11|-");
+  EXPECT_EQ(shown(interface(false)), "Yaru-dark|Yaru|Ubuntu 11|-");
   // The runtime profile, with a database below the user's that locks the theme.
   write("run/dconf/profile", "user-db:user\nfile-db:" + dir_ + "/made/site\n");
-  EXPECT_EQ(shown(readGnomeInterface(false)), "SiteTheme|Yaru|Ubuntu 11|-");
+  EXPECT_EQ(shown(interface(false)), "SiteTheme|Yaru|Ubuntu 11|-");
   // Without $XDG_RUNTIME_DIR, GLib's runtime folder is the cache folder.
   ::unsetenv("XDG_RUNTIME_DIR");
   ::setenv("XDG_CACHE_HOME", (dir_ + "/run").c_str(), 1);
-  EXPECT_EQ(shown(readGnomeInterface(false)), "SiteTheme|Yaru|Ubuntu 11|-");
+  EXPECT_EQ(shown(interface(false)), "SiteTheme|Yaru|Ubuntu 11|-");
   // $DCONF_PROFILE over the runtime profile: a path; one that cannot be read, or an empty name, is the null
   // configuration, no database at all.
   write("named", "file-db:" + dir_ + "/made/site\n");
   ::setenv("DCONF_PROFILE", (dir_ + "/named").c_str(), 1);
-  EXPECT_EQ(shown(readGnomeInterface(false)), "SiteTheme|SiteIcons|-|-");
+  EXPECT_EQ(shown(interface(false)), "SiteTheme|SiteIcons|-|-");
   for (const char* missing : {"no-such-profile", "", "/no/such/file"}) {
     ::setenv("DCONF_PROFILE", missing, 1);
-    EXPECT_EQ(shown(readGnomeInterface(false)), "-|-|-|-") << missing;
-    EXPECT_EQ(shown(readGnomeInterface(true)), "Adwaita|Adwaita|Cantarell 11|Adwaita") << missing;
+    EXPECT_EQ(shown(interface(false)), "-|-|-|-") << missing;
+    EXPECT_EQ(shown(interface(true)), "Adwaita|Adwaita|Cantarell 11|Adwaita") << missing;
   }
   // A name under $XDG_DATA_DIRS/dconf/profile.
   write("data/dconf/profile/work", "file-db:" + dir_ + "/made/other\nuser-db:user\n");
   ::setenv("XDG_DATA_DIRS", (dir_ + "/data").c_str(), 1);
   ::setenv("DCONF_PROFILE", "work", 1);
-  EXPECT_EQ(shown(readGnomeInterface(false)), "Yaru-dark|Yaru|Ubuntu 11|-");
+  EXPECT_EQ(shown(interface(false)), "Yaru-dark|Yaru|Ubuntu 11|-");
 }
 
 TEST_F(GnomeSettings, OneDatabaseNamedOftenCountsOnce) {
   std::string profile;
   for (int i = 0; i < 200; ++i) profile += "file-db:" + dir_ + "/made/site\nuser-db:user\n";
   write("run/dconf/profile", profile);
-  EXPECT_EQ(shown(readGnomeInterface(false)), "SiteTheme|SiteIcons|Ubuntu 11|-");
+  EXPECT_EQ(shown(interface(false)), "SiteTheme|SiteIcons|Ubuntu 11|-");
 }
 
 TEST_F(GnomeSettings, SchemaDefaultsOfTheFirstDesktopWithItsOwn) {
@@ -109,12 +113,12 @@ TEST_F(GnomeSettings, SchemaDefaultsOfTheFirstDesktopWithItsOwn) {
   };
   for (const Case& c : cases) {
     ::setenv("XDG_CURRENT_DESKTOP", c.desktops, 1);
-    EXPECT_EQ(shown(readGnomeInterface(true)), c.shown) << c.desktops;
+    EXPECT_EQ(shown(interface(true)), c.shown) << c.desktops;
   }
   // What a database holds comes before any default; the schemas from the first folder that has them.
   ::unsetenv("DCONF_PROFILE");
   ::setenv("GSETTINGS_SCHEMA_DIR", (dir_ + "/none:" + dir_ + "/made/schemas").c_str(), 1);
-  EXPECT_EQ(shown(readGnomeInterface(true)), "Yaru-dark|Yaru|Ubuntu 11|Adwaita");
+  EXPECT_EQ(shown(interface(true)), "Yaru-dark|Yaru|Ubuntu 11|Adwaita");
 }
 
 }  // namespace
