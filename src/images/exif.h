@@ -1,4 +1,4 @@
-// The one EXIF value a picture's display needs: how the camera was held.
+// The one EXIF value a picture's display needs: how the camera was held, read by libexif.
 #pragma once
 
 #include <span>
