@@ -158,22 +158,27 @@ GnomeInterface readGnomeInterface(GnomeSettings& settings, bool schemaDefaults) 
 }
 
 std::optional<std::string> gnomeTerminalFont(GnomeSettings& settings) {
+  constexpr std::string_view schema = "org.gnome.Terminal.ProfilesList";
   constexpr std::array<std::string_view, 2> listKeys = {"default", "list"};
-  const std::vector<data::dconf::Setting> profiles =
-      settings.get("org.gnome.Terminal.ProfilesList", "/org/gnome/terminal/legacy/profiles:/", listKeys);
-  const std::optional<std::string> named = data::dconf::textOf(profiles[0]);
-  std::vector<std::string_view> list;
-  if (const auto* l = std::get_if<std::vector<std::string>>(&profiles[1])) {
-    for (const std::string& uuid : *l) {
-      if (isUuid(uuid)) list.push_back(uuid);
-    }
+  std::vector<data::dconf::Setting> profiles = settings.values("/org/gnome/terminal/legacy/profiles:/", listKeys);
+  // GNOME Terminal takes a list that is empty or names anything but UUIDs as not set at all: its schema's.
+  auto valid = [](const data::dconf::Setting& list) {
+    const auto* l = std::get_if<std::vector<std::string>>(&list);
+    return l != nullptr && !l->empty() && std::all_of(l->begin(), l->end(), isUuid);
+  };
+  if (std::holds_alternative<std::monostate>(profiles[0]) || !valid(profiles[1])) {
+    std::vector<data::dconf::Setting> d = settings.defaults(schema, listKeys);
+    if (std::holds_alternative<std::monostate>(profiles[0])) profiles[0] = std::move(d[0]);
+    if (!valid(profiles[1])) profiles[1] = valid(d[1]) ? std::move(d[1]) : data::dconf::Setting{};
   }
-  // A default the list does not name is no profile; GNOME Terminal opens the list's first instead.
+  const std::optional<std::string> named = data::dconf::textOf(profiles[0]);
+  const auto* list = std::get_if<std::vector<std::string>>(&profiles[1]);
+  // A default that is no UUID, or that the list does not name, gives way to the list's first.
   std::string_view uuid;
-  if (named && isUuid(*named) && (list.empty() || std::find(list.begin(), list.end(), *named) != list.end())) {
+  if (named && isUuid(*named) && (list == nullptr || std::find(list->begin(), list->end(), *named) != list->end())) {
     uuid = *named;
-  } else if (!list.empty()) {
-    uuid = list.front();
+  } else if (list != nullptr) {
+    uuid = list->front();
   } else {
     return std::nullopt;
   }

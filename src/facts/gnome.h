@@ -52,9 +52,10 @@ struct GnomeInterface {
 GnomeInterface readGnomeInterface(GnomeSettings& settings, bool schemaDefaults);
 
 /// GNOME Terminal's font as it takes it, a Pango font description: the default profile (profiles:/default
-/// when it is a UUID that the profile list names, else the list's first), that profile's font, or with its
-/// use-system-font the desktop's monospace-font-name; each key from the databases, else its schema's
-/// default. Nothing when a key the answer needs has neither.
+/// when it is a UUID that the profile list names, else the list's first; a list that is empty or names
+/// anything but UUIDs is its schema's), that profile's font, or with its use-system-font the desktop's
+/// monospace-font-name; each key from the databases, else its schema's default. Nothing when a key the answer
+/// needs has neither.
 std::optional<std::string> gnomeTerminalFont(GnomeSettings& settings);
 
 }  // namespace facts

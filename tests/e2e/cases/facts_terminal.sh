@@ -1,7 +1,8 @@
 # terminalEmulator and terminalFont through the real binary inside real terminals on Xvfb (xterm, kitty,
 # rxvt-unicode, alacritty, Konsole, xfce4-terminal, GNOME Terminal), tmux and ssh: the terminal named is the first process up the chain that is no shell, as
 # `ps -o comm=` gives the chain, with the version that terminal's own --version prints; the font is the one
-# the terminal's own settings give (kitty's load_config, xterm's resources as appres lists them, the files
+# the terminal's own settings give (kitty's load_config, xterm's resources as appres lists them, GNOME
+# Terminal's dconf keys as gsettings reads them and the size of its window, the files
 # written for the others, the command line each was started with). Each run has a HOME of its own and a controlled environment; the program's
 # output goes into a file, as in "fluffyscan > f".
 . "$(dirname "$0")/../harness.sh"
@@ -241,6 +242,25 @@ font='DejaVu Sans Mono 7'
 [org/gnome/terminal/legacy/profiles:/:$U2]
 use-system-font=false
 font='DejaVu Sans Mono 14'"
+# A default that is no UUID gives way to the list's first; a list that is empty or names anything but UUIDs
+# counts as unset, so its schema's default, whose one profile the default then is not.
+gterm_case default-no-uuid "" "$U2" "$PROFILES
+default='not-a-uuid'
+list=['$U2', '$DEFAULT_UUID']
+[org/gnome/terminal/legacy/profiles:/:$U2]
+use-system-font=false
+font='DejaVu Sans Mono 14'"
+for list in "no-uuid=['$U2', 'bogus']" "empty=@as []"; do
+  gterm_case "list-${list%%=*}" "" "$DEFAULT_UUID" "$PROFILES
+default='$U2'
+list=${list#*=}
+[org/gnome/terminal/legacy/profiles:/:$U2]
+use-system-font=false
+font='DejaVu Sans Mono 14'
+[org/gnome/terminal/legacy/profiles:/:$DEFAULT_UUID]
+use-system-font=false
+font='DejaVu Sans Mono 7'"
+done
 
 # The databases and schemas are read once a run for all the keywords that take them, the terminal's profile
 # keys among them.
