@@ -13,7 +13,6 @@
 #include "sys/files.h"
 #include "sys/spawn.h"
 #include "sys/text.h"
-#include "sys/utf8.h"
 
 namespace app {
 
@@ -80,19 +79,13 @@ std::vector<std::string> outputPieces(std::string_view output) {
   while (output.ends_with('\n')) output.remove_suffix(1);
   std::vector<std::string> pieces;
   sys::forEachSplit(output, '\n', [&](std::string_view line) {
+    // The tabs stay, for the display to widen once uwu has had the text.
     std::string piece;
-    size_t column = 0;
     bool first = true;
     sys::forEachSplit(line, '\t', [&](std::string_view part) {
-      if (!first) {
-        const size_t blanks = 8 - column % 8;
-        piece.append(blanks, ' ');
-        column += blanks;
-      }
+      if (!first) piece.push_back('\t');
       first = false;
-      const std::string safe = sys::safeForTerminal(part);
-      column += sys::codePointCount(safe);
-      piece += safe;
+      piece += sys::safeForTerminal(part);
     });
     pieces.push_back(std::move(piece));
   });

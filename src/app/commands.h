@@ -17,9 +17,8 @@ namespace app {
 /// The most of one command's output that is shown.
 inline constexpr size_t kCommandOutputLimit = size_t{64} * 1024;
 
-/// The pieces a command's output shows: its lines, the line feeds at its end dropped, each with its tabs widened
-/// with blanks to the next multiple of eight columns and made safe for the terminal. Empty output is one empty
-/// piece.
+/// The pieces a command's output shows: its lines, the line feeds at its end dropped, each made safe for the
+/// terminal but for its tabs, which the display widens. Empty output is one empty piece.
 std::vector<std::string> outputPieces(std::string_view output);
 
 /// A file or folder as stat(2) gives it.

@@ -1,6 +1,7 @@
 #include "utils/printing/printer.h"
 
 #include "sys/io.h"
+#include "sys/text.h"
 #include "sys/utf8.h"
 #include "utils/printing/format.h"
 #include "utils/printing/logo.h"
@@ -39,9 +40,9 @@ Format Display::readFormat(std::string_view format) {
   return f;
 }
 
-void Display::printStyled(std::string_view message, const Format& f) {
+void Display::printStyled(std::string_view message, const Format& f, bool uwu) {
   held_.append(f.colorFormat);
-  if (options_->shoulduwuify && !f.noUwuOverride) {
+  if (uwu && options_->shoulduwuify && !f.noUwuOverride) {
     held_.append(uwuify(message));
   } else {
     held_.append(message);
@@ -62,7 +63,16 @@ void Display::printLines(const std::vector<std::string>& lines, std::string_view
       newLine();
       printLogoIfAtBeginningOfNewLine();
     }
-    printStyled(lines[i], f);
+    // Each part between tabs goes through uwu as a word does, and the tabs are widened after it, so that the
+    // columns line up in what is shown.
+    std::string line;
+    bool first = true;
+    sys::forEachSplit(lines[i], '\t', [&](std::string_view part) {
+      if (!first) line.push_back('\t');
+      first = false;
+      line.append(options_->shoulduwuify && !f.noUwuOverride ? uwuify(part) : std::string(part));
+    });
+    printStyled(terminal::widenTabs(line), f, false);
   }
 }
 

@@ -83,7 +83,7 @@ class Display {
   std::function<void()> logoEnded_;  ///< called once, then emptied
 
   Format readFormat(std::string_view format);
-  void printStyled(std::string_view message, const Format& f);
+  void printStyled(std::string_view message, const Format& f, bool uwu = true);
 };
 
 struct RunState;

@@ -8,18 +8,38 @@
 
 namespace utils::terminal {
 
+unsigned characterColumns(char32_t c) {
+  if (g_unichar_iszerowidth(c) != FALSE) return 0;
+  return g_unichar_iswide(c) != FALSE ? 2 : 1;
+}
+
+std::string widenTabs(std::string_view text) {
+  std::string out;
+  size_t column = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\t') {
+      const size_t blanks = 8 - column % 8;
+      out.append(blanks, ' ');
+      column += blanks;
+      ++i;
+      continue;
+    }
+    const sys::Utf8Sequence seq = sys::nextSequence(text.substr(i));
+    column += seq.valid ? characterColumns(g_utf8_get_char(text.data() + i)) : 1;
+    out.append(text.substr(i, seq.length));
+    i += seq.length;
+  }
+  return out;
+}
+
 ScreenLines::ScreenLines(unsigned columns, unsigned startColumn)
     : columns_(columns == 0 ? 1 : columns), column_(startColumn > 0 ? startColumn - 1 : 0) {
   if (column_ >= columns_) column_ = columns_ - 1;
 }
 
 void ScreenLines::character(char32_t c) {
-  unsigned width = 1;
-  if (g_unichar_iszerowidth(c) != FALSE) {
-    width = 0;
-  } else if (g_unichar_iswide(c) != FALSE) {
-    width = 2;
-  }
+  const unsigned width = characterColumns(c);
   if (width == 0) return;
   // A character that does not fit on the line goes whole to the next.
   if (column_ + width > columns_) {

@@ -12,6 +12,13 @@ namespace utils::terminal {
 /// next (a row of exactly the width stays on one line, as terminals hold the wrap until the next character),
 /// East Asian wide characters take two columns and combining ones none, escape sequences and control
 /// characters none, a tab goes to the next multiple of 8 and a carriage return to the line's start.
+/// The columns a character takes on the screen: 2 for East Asian wide characters, 0 for combining ones, else 1.
+unsigned characterColumns(char32_t c);
+
+/// text with each tab turned into blanks up to the next multiple of 8 columns from the text's start, its
+/// characters counted as the screen shows them (text without other control characters or escape sequences).
+std::string widenTabs(std::string_view text);
+
 class ScreenLines {
  public:
   /// columns: the terminal's width; startColumn: where the first row begins, from 1.

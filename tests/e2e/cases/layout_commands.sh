@@ -29,7 +29,8 @@ output)
   fs_colors "$DEFAULT_COLORS"
   fs_stub lines $'router\nsecond line\n\n'
   fs_stub nolf 'abc'
-  fs_stub tabs $'a\tb\tc\n12345678\tx\n\xc3\xa4\xc3\xb6\ty\n'
+  fs_stub tabs $'a\tb\tc\n12345678\tx\n\xc3\xa4\xc3\xb6\ty\n\xe6\xbc\xa2\xe5\xad\x97\tw\n'
+  fs_stub columns $'uptime\t|\nsurely\t|\n'
   fs_stub escapes $'\e[31mred\e[0m \e]0;title\a\rdone\n'
   fs_stub bytes $'caf\xc3\xa9 \xff\xfe\xc2 ok\n'
   fs_stub fails $'part\n' 3
@@ -67,6 +68,10 @@ output)
   row "tabs to the next multiple of eight" --noascii 'runln * tabs' "  a       b       c${RST}
   12345678        x${RST}
   "$'\xc3\xa4\xc3\xb6'"      y${RST}
+  "$'\xe6\xbc\xa2\xe5\xad\x97'"    w${RST}
+"
+  row "tabs widened after uwu, the columns as shown" --noascii 'runln * columns' "  UwUptime        |${RST}
+  sUwUwely        |${RST}
 "
   row "escape sequences and controls made safe" --noascii 'runln nouwu escapes' "  ?[31mred?[0m ?]0;title??done${RST}
 "

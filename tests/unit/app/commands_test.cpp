@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-TEST(OutputPieces, OneALineWithTabsWidenedAndControlsMadeSafe) {
+TEST(OutputPieces, OneALineWithControlsButTabsMadeSafe) {
   struct Case {
     std::string output;
     std::vector<std::string> pieces;
@@ -23,16 +23,11 @@ TEST(OutputPieces, OneALineWithTabsWidenedAndControlsMadeSafe) {
       {"no line feed", {"no line feed"}},
       {"a\nb\n\nc\n\n", {"a", "b", "", "c"}},
       {"\nafter an empty line", {"", "after an empty line"}},
-      {"a\tb", {"a       b"}},
-      {"\tx\t", {"        x       "}},
-      {"1234567\t8\t", {"1234567 8       "}},
-      {"12345678\tx", {"12345678        x"}},
-      // Columns are code points: two letters of two bytes each take two columns.
-      {"\xc3\xa4\xc3\xb6\tx", {"\xc3\xa4\xc3\xb6      x"}},
+      {"a\tb\t", {"a\tb\t"}},
       // An escape sequence, a carriage return, a bell and bytes that are not UTF-8 each become "?", one column.
       {"\x1b[31mred\x1b[0m", {"?[31mred?[0m"}},
       {"50%\rdone", {"50%?done"}},
-      {"\a\xff\xfe\tz", {"???     z"}},
+      {"\a\xff\xfe\tz", {"???\tz"}},
       {"a\r\nb\r\n", {"a?", "b?"}},
   };
   for (const Case& c : cases) EXPECT_EQ(outputPieces(c.output), c.pieces) << "output \"" << c.output << "\"";

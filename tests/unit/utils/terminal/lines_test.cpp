@@ -47,5 +47,24 @@ TEST(ScreenLines, RowsAsATerminalOfFortyColumnsWrapsThem) {
   }
 }
 
+TEST(WidenTabs, BlanksToTheNextMultipleOfEightColumnsAsTheScreenShowsThem) {
+  struct Case {
+    std::string text, widened;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"no tab", "no tab"},
+      {"a\tb", "a       b"},
+      {"\tx\t", "        x       "},
+      {"1234567\t8\t", "1234567 8       "},
+      {"12345678\tx", "12345678        x"},
+      // Two letters of two bytes each take two columns, two wide characters four, a combining mark none.
+      {"\xc3\xa4\xc3\xb6\tx", "\xc3\xa4\xc3\xb6      x"},
+      {"\xe6\xbc\xa2\xe5\xad\x97\tx", "\xe6\xbc\xa2\xe5\xad\x97    x"},
+      {"e\xcc\x81\tx", "e\xcc\x81       x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(widenTabs(c.text), c.widened) << "text \"" << c.text << "\"";
+}
+
 }  // namespace
 }  // namespace utils::terminal
