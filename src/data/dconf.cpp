@@ -35,12 +35,13 @@ Setting settingOfValue(const gvariant::Value& value) {
   return {};
 }
 
-}  // namespace
-
+// The value a serialised variant holds, as a Setting.
 Setting settingOf(std::string_view variant) {
   std::optional<gvariant::Value> value = gvariant::unpackVariant(variant);
   return value ? settingOfValue(*value) : Setting{};
 }
+
+}  // namespace
 
 std::optional<std::string> textOf(const Setting& setting) {
   if (const std::string* s = std::get_if<std::string>(&setting)) return *s;

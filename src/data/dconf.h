@@ -28,8 +28,6 @@ std::vector<Source> parseProfile(std::string_view text);
 /// A key's value, of the types the settings read here have: a string, a boolean or a list of strings;
 /// monostate for none of them.
 using Setting = std::variant<std::monostate, std::string, bool, std::vector<std::string>>;
-/// The value a serialised variant holds, as a Setting.
-Setting settingOf(std::string_view variant);
 /// The text of a string setting; nothing for another type.
 std::optional<std::string> textOf(const Setting& setting);
 

@@ -10,8 +10,7 @@ namespace {
 
 constexpr std::string_view kStatus = "Status:";
 
-}  // namespace
-
+// Whether text begins with prefix, ASCII letters compared in any case, as dpkg compares field names.
 bool startsWithCaseless(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -20,6 +19,8 @@ bool startsWithCaseless(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// Whether a Status field's value (the text after "Status:", continuation lines included) ends in the word
+// "installed".
 bool isInstalledStatus(std::string_view value) {
   // Continuation lines are part of the value: a line feed separates words like a blank.
   size_t end = value.find_last_not_of(" \t\n");
@@ -28,6 +29,8 @@ bool isInstalledStatus(std::string_view value) {
   size_t start = value.find_last_of(" \t\n");
   return value.substr(start == std::string_view::npos ? 0 : start + 1) == "installed";
 }
+
+}  // namespace
 
 void Stanzas::line(std::string_view text) {
   if (text.empty()) {

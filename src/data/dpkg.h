@@ -9,12 +9,6 @@
 
 namespace data::dpkg {
 
-/// Whether text begins with prefix, ASCII letters compared in any case, as dpkg compares field names.
-bool startsWithCaseless(std::string_view text, std::string_view prefix);
-/// Whether a Status field's value (the text after "Status:", continuation lines included) ends in the word
-/// "installed".
-bool isInstalledStatus(std::string_view value);
-
 /// One stanza's identity and state.
 struct Record {
   std::string key;  ///< the package name, with ":ARCH" for a "Multi-Arch: same" package (one per architecture)
