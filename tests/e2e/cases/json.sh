@@ -140,7 +140,7 @@ while IFS= read -r -d '' example; do
   examples=$((examples + 1))
 done < <(/usr/bin/python3 - "$SRC/README.md" <<'PY'
 import re, sys
-block = re.search(r"<!-- jq examples -->\n```console\n(.*?)```", open(sys.argv[1]).read(), re.S).group(1)
+block = re.search(r"<!-- jq examples -->\n(?:<!-- needs: .* -->\n)?```console\n(.*?)```", open(sys.argv[1]).read(), re.S).group(1)
 for part in re.split(r"^\$ ", block, flags=re.M)[1:]:
     sys.stdout.write(part + "\0")
 PY
