@@ -165,60 +165,103 @@ bool Speller::contains(std::string_view word) const {
   return false;
 }
 
-void Speller::closer(std::string_view word, Nearest& best) const {
-  if (best.distance == 0 || size() == 0) return;
-  const size_t edits = std::min(best.distance - 1, kMaxEdits);
-  const auto past = static_cast<uint8_t>(edits + 1);  // a cell's value once it is past the edits allowed
-  const size_t n = word.size();
-  auto w = [&](size_t j) { return sys::lowerAscii(word[j]); };
-  // A node's row: the distances of its first d letters to w's first j letters for j from d - edits to
-  // d + edits, at [j - d + edits]; columns left of 0 or right of n count as past.
+// The band of the spelling-distance table that the walk keeps for one word: a node's row holds the distances of
+// its first d letters to the word's first j letters for j from d - edits to d + edits, at [j - d + edits];
+// columns left of 0 or right of the word's end count as past.
+class Band {
+ public:
   using Row = std::array<uint8_t, 2 * kMaxEdits + 1>;
-  const size_t width = 2 * edits + 1;
-  // The row after row for one more letter c, the node's own last letter being last and its parent's row above;
-  // whether any cell of it is within the edits allowed.
-  auto extend = [&](const Row& row, const Row& above, size_t d, char last, char c, Row& out) {
+
+  Band(std::string_view word, size_t edits)
+      : word_(word), edits_(edits), width_(2 * edits + 1), past_(static_cast<uint8_t>(edits + 1)) {}
+
+  size_t edits() const { return edits_; }
+  /// The row of the empty beginning, and the one above it.
+  Row first() const {
+    Row row{};
+    for (size_t i = 0; i < width_; ++i) {
+      const size_t j = i - edits_;  // wraps below column 0, which then counts as past
+      row[i] = j <= std::min(word_.size(), edits_) ? static_cast<uint8_t>(j) : past_;
+    }
+    return row;
+  }
+  Row none() const {
+    Row row{};
+    row.fill(past_);
+    return row;
+  }
+
+  /// The row after row for one more letter c, the node's own last letter being last and its parent's row
+  /// above; whether any cell of it is within the edits allowed.
+  bool extend(const Row& row, const Row& above, size_t d, char last, char c, Row& out) const {
     const size_t e = d + 1;
     bool near = false;
-    for (size_t i = 0; i < width; ++i) {
-      out[i] = past;
-      if (e + i < edits || e + i - edits > n) continue;
-      const size_t j = e + i - edits;
-      size_t v = past;
+    for (size_t i = 0; i < width_; ++i) {
+      out[i] = past_;
+      if (e + i < edits_ || e + i - edits_ > word_.size()) continue;
+      const size_t j = e + i - edits_;
+      size_t v = past_;
       if (j == 0) {
         v = e;
       } else {
-        if (i + 1 < width) v = std::min<size_t>(v, row[i + 1] + 1);
+        if (i + 1 < width_) v = std::min<size_t>(v, row[i + 1] + 1);
         if (i > 0) v = std::min<size_t>(v, out[i - 1] + 1);
-        v = std::min<size_t>(v, row[i] + (c == w(j - 1) ? 0 : 1));
-        if (e >= 2 && j >= 2 && c == w(j - 2) && last == w(j - 1)) v = std::min<size_t>(v, above[i] + 1);
+        v = std::min<size_t>(v, row[i] + (c == letter(j - 1) ? 0 : 1));
+        if (e >= 2 && j >= 2 && c == letter(j - 2) && last == letter(j - 1)) v = std::min<size_t>(v, above[i] + 1);
       }
-      out[i] = static_cast<uint8_t>(std::min<size_t>(v, past));
-      near = near || out[i] < past;
+      out[i] = static_cast<uint8_t>(std::min<size_t>(v, past_));
+      near = near || out[i] < past_;
     }
     return near;
-  };
-  struct Node {
-    size_t from, to, depth;  ///< the entries sorted_[from, to), which share their first depth letters
-    Row row, above;
-  };
-  Node root{0, size(), 0, {}, {}};
-  root.above.fill(past);
-  for (size_t i = 0; i < width; ++i) {
-    const size_t j = i - edits;  // wraps below column 0, which then counts as past
-    root.row[i] = j <= std::min(n, edits) ? static_cast<uint8_t>(j) : past;
   }
-  std::vector<Node> pending = {root};
+
+  /// The distance of a word of d letters, whose row is row, to the whole word; nothing when their lengths
+  /// differ by more than the edits.
+  std::optional<size_t> distance(size_t d, const Row& row) const {
+    const size_t n = word_.size();
+    if (n + edits_ < d || n > d + edits_) return std::nullopt;
+    return row[n + edits_ - d];
+  }
+  /// Whether some cell of row has an edit left, so that any letter may follow.
+  bool anyLetter(const Row& row) const {
+    return *std::min_element(row.begin(), row.begin() + static_cast<ptrdiff_t>(width_)) < edits_;
+  }
+  /// The letters of the word within the band at depth d, sorted, each once: with no edit left, only these can
+  /// follow, matched or swapped (the band's left cell holds at least the edits, as the lengths differ by that).
+  std::string lettersAt(size_t d) const {
+    const size_t low = d > edits_ ? d - edits_ : 0, high = std::min(word_.size(), d + edits_ + 1);
+    std::string letters;
+    for (size_t k = low; k < high; ++k) letters += letter(k);
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    return letters;
+  }
+
+ private:
+  char letter(size_t j) const { return sys::lowerAscii(word_[j]); }
+
+  std::string_view word_;
+  size_t edits_, width_;
+  uint8_t past_;  ///< a cell's value once it is past the edits allowed
+};
+
+void Speller::closer(std::string_view word, Nearest& best) const {
+  if (best.distance == 0 || size() == 0) return;
+  const Band band(word, std::min(best.distance - 1, kMaxEdits));
+  struct Node {
+    size_t from, to, depth;  ///< the sorted words [from, to), which share their first depth letters
+    Band::Row row, above;
+  };
+  std::vector<Node> pending = {{0, size(), 0, band.first(), band.none()}};
   std::optional<size_t> found;  // the order of the word closest so far
   size_t foundDistance = 0;
   // Sorted word i ends at depth d with row: is it the closest yet?
-  auto consider = [&](size_t i, size_t d, const Row& row) {
-    if (n + edits < d || n > d + edits) return;
-    const size_t distance = row[n + edits - d];
-    if (distance <= edits && distance < d &&
-        (!found || distance < foundDistance || (distance == foundDistance && orders_[i] < *found))) {
+  auto consider = [&](size_t i, size_t d, const Band::Row& row) {
+    const std::optional<size_t> distance = band.distance(d, row);
+    if (distance && *distance <= band.edits() && *distance < d &&
+        (!found || *distance < foundDistance || (*distance == foundDistance && orders_[i] < *found))) {
       found = orders_[i];
-      foundDistance = distance;
+      foundDistance = *distance;
     }
   };
   while (!pending.empty()) {
@@ -232,10 +275,10 @@ void Speller::closer(std::string_view word, Nearest& best) const {
     const char last = d > 0 ? static_cast<char>(letter(node.from, d - 1)) : '\0';
     auto visit = [&](size_t first, size_t end) {
       Node next{first, end, d + 1, {}, node.row};
-      if (extend(node.row, node.above, d, last, static_cast<char>(letter(first, d)), next.row)) pending.push_back(next);
+      if (band.extend(node.row, node.above, d, last, static_cast<char>(letter(first, d)), next.row))
+        pending.push_back(next);
     };
-    if (*std::min_element(node.row.begin(), node.row.begin() + static_cast<ptrdiff_t>(width)) < edits) {
-      // Any letter may follow: every child is looked at.
+    if (band.anyLetter(node.row)) {
       while (child < node.to) {
         const unsigned char c = letter(child, d);
         const size_t end = firstNot(child, node.to, [&](size_t i) { return letter(i, d) == c; });
@@ -243,15 +286,8 @@ void Speller::closer(std::string_view word, Nearest& best) const {
         child = end;
       }
     } else {
-      // With no edit left, only a letter of w within the band can follow, matched or swapped (the band's left
-      // cell holds at least the edits, as the lengths differ by that): those children are looked up, and the
-      // others never visited.
-      const size_t low = d > edits ? d - edits : 0, high = std::min(n, d + edits + 1);
-      std::string letters;
-      for (size_t k = low; k < high; ++k) letters += w(k);
-      std::sort(letters.begin(), letters.end());
-      letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
-      for (char c : letters) {
+      // Only the children whose letter the band can still match are looked up; the others are never visited.
+      for (char c : band.lettersAt(d)) {
         const auto u = static_cast<unsigned char>(c);
         const size_t first = firstNot(child, node.to, [&](size_t i) { return letter(i, d) < u; });
         const size_t end = firstNot(first, node.to, [&](size_t i) { return letter(i, d) == u; });
