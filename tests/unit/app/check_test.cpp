@@ -182,7 +182,11 @@ TEST(CheckLayout, TheManualsExamplesAreTheInstalledFiles) {
     ASSERT_LT(begin, end) << file;
     std::string shown;
     for (size_t i = begin; i < end; ++i) {
-      if (manual[i] == '\\' && i + 1 < end && std::string_view(" -e").find(manual[i + 1]) != std::string_view::npos) {
+      if (manual.compare(i, 4, "\\(ti") == 0) {
+        shown += '~';
+        i += 3;
+      } else if (manual[i] == '\\' && i + 1 < end &&
+                 std::string_view(" -e").find(manual[i + 1]) != std::string_view::npos) {
         shown += manual[i + 1] == 'e' ? '\\' : manual[i + 1];
         ++i;
       } else {
@@ -193,7 +197,20 @@ TEST(CheckLayout, TheManualsExamplesAreTheInstalledFiles) {
     EXPECT_TRUE(checkLayout(shown, {"red", "green", "blue", "white", "magenta", "orange"}).empty()) << file;
     ++examples;
   }
-  EXPECT_GE(examples, 2u);
+  EXPECT_GE(examples, 3u);
+  // Every example whose lines end in blanks is one of them (those are the blanks a terminal's copy drops), but
+  // the default layout, which the first runs write themselves.
+  for (size_t at = manual.find(".EX\n"); at != std::string::npos; at = manual.find(".EX\n", at + 1)) {
+    const std::string_view block(manual.data() + at, manual.find(".EE\n", at) - at);
+    const size_t before = manual.rfind(".in +4n\n", at);
+    const bool marked = before != std::string::npos && before > 0 &&
+                        manual.rfind(marker, before) != std::string::npos &&
+                        manual.find('\n', manual.rfind(marker, before)) + 1 == before;
+    const size_t said = manual.rfind("The default layout file", at);
+    const bool defaultLayout = said != std::string::npos && at - said < 200;
+    EXPECT_TRUE(marked || defaultLayout || block.find("\\ \n") == std::string_view::npos)
+        << "an example with blanks at line ends that is no file: " << block.substr(0, 60);
+  }
 }
 
 // The distance by the whole table, as the definition gives it: insertions, deletions, substitutions and swaps of
