@@ -1,7 +1,8 @@
 # cpuUsage: the share of CPU time in use between two readings of /proc/stat 100 ms apart, over fixture pairs
 # given to the test build (its second reading is /proc/stat.later), against top's arithmetic (procps-ng: busy is
-# all of user, nice, system, idle, iowait, irq, softirq and steal but idle and iowait); and with the installed
-# program, that it reads /proc/stat twice, 100 ms apart, only where a layout or the report asks for it.
+# all of user, nice, system, idle, iowait, irq, softirq and steal but idle and iowait) and against mpstat itself
+# on the same pairs; and with the installed program, that it reads /proc/stat twice, 100 ms apart, only where a
+# layout or the report asks for it.
 . "$(dirname "$0")/../harness.sh"
 
 INSTALLED=${FLUFFYSCAN_INSTALLED_BIN:?set FLUFFYSCAN_INSTALLED_BIN to the installed program}
@@ -45,6 +46,27 @@ for later in "cpu  100 0 0 100 0 0 0 0 0 0" "cpu  99 0 0 100 0 0 0 0 0 0" "intr 
   fs_exec --json </dev/null >"$T/json"
   expect_true "--json cpuUsage for '$later': $(jq -c .cpuUsage "$T/json")" [ "$(jq -c .cpuUsage "$T/json")" = null ]
 done
+fs_end
+
+# The same pairs against mpstat itself, in the run's own root: its /proc/stat is the first reading, turned into
+# the second half a second into mpstat's one-second interval; busy is 100 less %idle and %iowait, two decimals,
+# so the whole percentage is within half a point of it.
+fs_begin cpu-usage-against-mpstat
+command -v mpstat >/dev/null || { echo "FAILED: mpstat is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
+fs_colors "$DEFAULT_COLORS"
+fs_conf $'infoln * cpuUsage\n'
+for p in "${pairs[@]}"; do
+  fs_rootfile /proc/stat "${p%|*}"$'\ncpu0 1 2 3 4 5 6 7 8 0 0\nintr 12345 0 0\n'
+  fs_rootfile /proc/stat.later "${p#*|}"$'\ncpu0 1 2 3 4 5 6 7 8 0 0\nintr 12399 0 0\n'
+  fs_run --noascii --nouwu
+  got=$(sed -n "s/^  \([0-9]*\)%$ESC\\[0m\$/\1/p" "$OUT")
+  fs_in_root /usr/bin/env -i LC_ALL=C /bin/sh -c \
+    '(/bin/sleep 0.5; /bin/cat /proc/stat.later >/proc/stat) & /usr/bin/mpstat 1 1; wait' >"$T/mpstat" 2>&1
+  ref=$(awk '$1 == "Average:" && $2 == "all" { printf "%.2f\n", 100 - $NF - $6 }' "$T/mpstat")
+  expect_true "cpuUsage $got%, mpstat's busy $ref% (100 - %idle - %iowait): $(tail -n 1 "$T/mpstat")" \
+    /usr/bin/python3 -c 'import sys; sys.exit(not abs(float(sys.argv[1]) - float(sys.argv[2])) <= 0.505)' "${got:-x}" "${ref:-y}"
+done
+expect_stderr ''
 fs_end
 
 fs_begin cpu-usage-paid-by-its-users
