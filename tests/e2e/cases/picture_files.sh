@@ -233,6 +233,11 @@ PY
   mkfifo "$P/writerless"
   # A file of more than 64 MiB is not read at all.
   cp "$P/q.png" "$P/large.png" && truncate -s 70M "$P/large.png"
+  # A progressive JPEG's coefficients are held whole: 5000 x 4000 in full colour (no subsampling at quality 95)
+  # would be 120 MB of them.
+  convert -size 5000x4000 gradient:red-blue -quality 95 -interlace JPEG "$P/progressive.jpg"
+  # FILE|REASON|WORDS: standard error's line, and the fixed words the manual's DIAGNOSTICS must hold for it (the
+  # reason itself where no number or library's words are in it).
   cases=(
     "$P/missing.png|no such file"
     "$P|a directory, not a picture"
@@ -246,23 +251,31 @@ PY
     "$P/half-photo.gif|truncated"
     "$P/half-photo.webp|truncated"
     "$P/half-lossless.webp|truncated"
-    "$P/corrupt-photo.png|damaged PNG (*)"
-    "$P/corrupt-photo.jpg|damaged JPEG (Bogus Huffman table definition)"
-    "$P/corrupt-photo.gif|damaged GIF (Wrong record type detected)"
-    "$P/corrupt-photo.webp|damaged WebP (its data)"
-    "$P/corrupt-lossless.webp|damaged WebP (its data)"
-    "$P/huge.png|100000 x 100000 pixels is more than 268435456"
-    "$P/interlaced.png|5000 x 4000 pixels is more than 16777216 for an interlaced PNG"
-    "$P/wide.gif|5000 x 4000 pixels is more than 16777216 for a GIF"
-    "$P/wide.webp|5000 x 4000 pixels is more than 16777216 for a WebP"
+    "$P/corrupt-photo.png|damaged PNG (*)|damaged"
+    "$P/corrupt-photo.jpg|damaged JPEG (Bogus Huffman table definition)|damaged"
+    "$P/corrupt-photo.gif|damaged GIF (Wrong record type detected)|damaged"
+    "$P/corrupt-photo.webp|damaged WebP (its data)|damaged"
+    "$P/corrupt-lossless.webp|damaged WebP (its data)|damaged"
+    "$P/huge.png|100000 x 100000 pixels is more than 268435456|pixels is more than"
+    "$P/interlaced.png|5000 x 4000 pixels is more than 16777216 for an interlaced PNG|for an interlaced PNG"
+    "$P/wide.gif|5000 x 4000 pixels is more than 16777216 for a GIF|for a GIF"
+    "$P/wide.webp|5000 x 4000 pixels is more than 16777216 for a WebP|for a WebP"
+    "$P/progressive.jpg|5000 x 4000 pixels is more than 16777216 for a progressive JPEG of 3 components|for a progressive JPEG of"
     "$P/writerless|empty file"
     "$P/large.png|larger than 64 MiB"
+    # Open, and refused by the first read: the program's own memory at address 0.
+    "/proc/self/mem|cannot be read (Input/output error)|cannot be read ("
   )
+  # The manual's DIAGNOSTICS as text, its macros, quotes and blanks left out.
+  diagnostics=$(sed -n '/^\.SH DIAGNOSTICS/,/^\.SH [^D]/p' "$HERE/../../man/fluffyscan.1" |
+    sed -E 's/^\.[A-Z]+ ?//; s/\\-/-/g; s/\\ / /g; s/\\c//g; s/\\&//g; s/"//g' | tr -d ' \n')
+  in_manual() { [[ $diagnostics == *"${1// /}"* ]]; }
   # said FILE REASON: standard error is the one line "FILE: REASON" (REASON may hold a * for a library's words).
   said() { [ "$(wc -l <"$ERR")" = 1 ] && [[ $(cat "$ERR") == "$1: "$2 ]]; }
   for c in "${cases[@]}"; do
-    file=${c%%|*} reason=${c#*|}
+    IFS='|' read -r file reason words <<<"$c"
     FS_NAME="picture-files-bad: $reason: $(basename "$file")"
+    expect_true "the manual's DIAGNOSTICS name \"${words:=$reason}\"" in_manual "$words"
     # Without the capabilities that let root read any file, as a user would run it.
     user=(/usr/bin/timeout 20 /usr/bin/setpriv --bounding-set=-dac_override,-dac_read_search)
     FS_PREFIX=("${user[@]}" /usr/bin/time -f '%M' -o "$T/time")
