@@ -49,4 +49,16 @@ machine() {
   fs_rootfile /sys/class/backlight/intel_backlight/max_brightness $'1000\n'
   fs_rootfile /var/lib/dpkg/status $'Package: a\nStatus: install ok installed\n\nPackage: b\nStatus: hold ok installed\n\nPackage: c\nStatus: deinstall ok config-files\n'
   mkdir -p "$FIX/rootfs/var/lib/pacman/local/bash-5.2-1"
+  # The two display adapters lspci names, as sysfs lays them out, each bound to its driver (gpus, gpuDriver).
+  local a addr vendor device boot driver
+  for a in 0000:00:02.0/8086/5917/1/i915 0000:01:00.0/10de/1d10/0/nvidia; do
+    IFS=/ read -r addr vendor device boot driver <<<"$a"
+    fs_rootfile "/sys/devices/pci0000:00/$addr/vendor" "0x$vendor"$'\n'
+    fs_rootfile "/sys/devices/pci0000:00/$addr/device" "0x$device"$'\n'
+    fs_rootfile "/sys/devices/pci0000:00/$addr/class" $'0x030000\n'
+    fs_rootfile "/sys/devices/pci0000:00/$addr/boot_vga" "$boot"$'\n'
+    mkdir -p "$(fs_fixture /sys/bus/pci/devices)" "$(fs_fixture "/sys/bus/pci/drivers/$driver")"
+    ln -sfn "../../../devices/pci0000:00/$addr" "$(fs_fixture "/sys/bus/pci/devices/$addr")"
+    ln -sfn "../../../bus/pci/drivers/$driver" "$(fs_fixture "/sys/devices/pci0000:00/$addr/driver")"
+  done
 }
