@@ -16,6 +16,11 @@ check_report() { expect_true "the report passes $CHECK $*" /usr/bin/python3 "$CH
 
 fs_begin json-agrees-with-the-display
 machine
+# Run from a terminal: a parent process named xterm, its font in the X resources of its own HOME.
+printf '#!/bin/sh\n"$@"\n' >"$T/xterm"
+chmod +x "$T/xterm"
+FS_PREFIX=(/usr/bin/env -i HOME="$HOMEDIR" "$T/xterm")
+printf 'XTerm*faceName: DejaVu Sans Mono\nXTerm*faceSize: 11\n' >"$HOMEDIR/.Xdefaults"
 fs_run_once --json
 expect_rc 0
 expect_stderr ''
@@ -35,6 +40,9 @@ fs_run_once --noascii --nocolor
 cp "$OUT" "$T/display"
 OUT=$T/report
 check_report "$T/display"
+expect_true "terminalEmulator and terminalFont compared with a value: $(jq -c '[.terminalEmulator, .terminalFont]' "$T/report")" \
+  [ "$(jq -c '[.terminalEmulator, .terminalFont]' "$T/report")" = '["xterm","DejaVu Sans Mono 11"]' ]
+FS_PREFIX=()
 fs_end
 
 fs_begin json-runs-its-programs-together
