@@ -145,9 +145,4 @@ std::optional<gvariant::Value> schemaDefault(std::string_view variant, std::span
   return parts->front();
 }
 
-std::optional<std::string> schemaDefaultString(std::string_view variant, std::span<const std::string_view> desktops) {
-  std::optional<gvariant::Value> value = schemaDefault(variant, desktops);
-  return value ? gvariant::text(*value) : std::nullopt;
-}
-
 }  // namespace data::gvdb

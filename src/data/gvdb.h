@@ -45,7 +45,5 @@ std::optional<std::string> variantString(std::string_view variant);
 /// desktops (as $XDG_CURRENT_DESKTOP lists them) that has one of its own gives it, else the plain default.
 /// Nothing when the variant is malformed.
 std::optional<gvariant::Value> schemaDefault(std::string_view variant, std::span<const std::string_view> desktops);
-/// schemaDefault's text when it is a string, else nothing.
-std::optional<std::string> schemaDefaultString(std::string_view variant, std::span<const std::string_view> desktops);
 
 }  // namespace data::gvdb

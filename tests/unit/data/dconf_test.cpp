@@ -137,11 +137,18 @@ TEST_F(GvdbFiles, SchemaDefaultsOfEachDesktop) {
   const std::optional<std::string_view> theme = interface->value("gtk-theme");
   ASSERT_TRUE(theme);
   const std::array<std::string_view, 2> ubuntu = {"ubuntu", "GNOME"};
-  EXPECT_EQ(gvdb::schemaDefaultString(*theme, ubuntu), "Yaru");
-  EXPECT_EQ(gvdb::schemaDefaultString(*theme, {}), "Adwaita");
+  auto text = [](std::string_view variant, std::span<const std::string_view> desktops) {
+    std::optional<gvariant::Value> value = gvdb::schemaDefault(variant, desktops);
+    return value ? gvariant::text(*value) : std::nullopt;
+  };
+  EXPECT_EQ(text(*theme, ubuntu), "Yaru");
+  EXPECT_EQ(text(*theme, {}), "Adwaita");
   EXPECT_EQ(gvdb::variantString(*theme), std::nullopt) << "a tuple, not a string";
-  EXPECT_EQ(gvdb::schemaDefaultString(*interface->value("cursor-size"), ubuntu), std::nullopt);
-  EXPECT_EQ(gvdb::schemaDefaultString(theme->substr(0, theme->size() / 2), ubuntu), std::nullopt) << "cut short";
+  const std::optional<gvariant::Value> size = gvdb::schemaDefault(*interface->value("cursor-size"), ubuntu);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->type, "i") << "a number's default is no string";
+  EXPECT_EQ(gvariant::text(*size), std::nullopt);
+  EXPECT_FALSE(gvdb::schemaDefault(theme->substr(0, theme->size() / 2), ubuntu)) << "cut short";
   const std::array<std::string_view, 1> missing = {"no-such-key"};
   EXPECT_EQ(schemaDefaults(schemas, "org.gnome.desktop.interface", missing, {}), Defaults{Setting{}});
   EXPECT_EQ(schemaDefaults(schemas, "org.gnome.nothing", keys, {}), std::nullopt) << "the next file is asked";
