@@ -66,7 +66,7 @@ if [ -d /usr/local/share/ca-certificates ]; then
 fi
 echo "root: $release minbase from $mirror, $(du -sm "$R" | cut -f1) MB; source: $(git -C "$SRC" log -1 --format='%h %s')"
 
-# in_root SCRIPT: runs SCRIPT in a new login shell of the root user in the chroot, in the clone.
+# in_root SCRIPT: runs SCRIPT in a new login shell of the root user in the chroot (ROOT, default R), in the clone.
 in_root() {
   /bin/bash "$SRC/tests/e2e/ns.sh" "$W" /bin/bash -c '
     set -e
@@ -78,7 +78,7 @@ in_root() {
     mount --bind "$cache" "$R/var/cache/apt/archives"
     exec chroot "$R" /usr/bin/env -i HOME=/root TERM=dumb LOGNAME=root USER=root \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -lc "cd /root/fluffyscan && $1"
-  ' _ "$R" "$CACHE/apt-archives" "$1"
+  ' _ "${ROOT:-$R}" "$CACHE/apt-archives" "$1"
 }
 # step NAME SCRIPT: in_root, timed, its output kept in $W/NAME.log and shown when it fails.
 step() {
@@ -108,6 +108,9 @@ grep -qx "color was not found. a default config file has been generated in '~/.c
 grep -q 'flUwUffyscan' "$W/first-command.log" || fail "make run did not show the summary on a new HOME"
 [ ! -e "$R/root/fluffyscan/build/tests/fluffyscan_unit_tests" ] || fail "make run built the unit tests too"
 in_root 'dpkg-query -W libgtest-dev' >/dev/null 2>&1 && fail "install-deps.sh build installed libgtest-dev"
+# The documents' blocks run later in a copy of the root as it is now, with only what the first command
+# installed, as a newcomer's: a block that needs a package the test suite brings in (jq, pciutils) must say so.
+cp -a "$R" "$W/docs-root"
 
 step second-command 'bash .ci/install-deps.sh test && make test'
 grep -E '^[0-9]+% tests passed' "$W/second-command.log"
@@ -123,8 +126,9 @@ step install 'make install DESTDIR=/tmp/stage PREFIX=/usr >/dev/null && test -x 
   { diff /tmp/usr-local.before /tmp/usr-local.after || { echo "make uninstall left these behind"; exit 1; }; }'
 
 # Every command block of README.md and docs/ as written (tools/doc-blocks.py; the marked ones say why not).
-python3 tools/doc-blocks.py >"$R/root/doc-blocks.sh"
-step doc-blocks 'bash /root/doc-blocks.sh'
+python3 tools/doc-blocks.py >"$W/docs-root/root/doc-blocks.sh"
+ROOT=$W/docs-root step doc-blocks 'bash /root/doc-blocks.sh'
+rm -rf "$W/docs-root"
 grep -E '^(command blocks|left out):' "$W/doc-blocks.log"
 
 # The CI steps that depend on the machine's mount table, run again in the plain chroot.
