@@ -612,7 +612,7 @@ CheckedFile readForCheck(const std::string& path, std::string& report, std::stri
   return {std::nullopt, r.failure.error == ENOENT};
 }
 
-// A print statement whose text ends in ":" right before an info statement: the value follows the label without
+// A print statement whose text ends in ":" right before an info or run statement: the value follows the label without
 // a blank, as happens when a layout is copied from a terminal, which drops the blanks at the end of a line. A
 // note, not a mistake, on the print's line.
 std::vector<Problem> labelNotes(std::string_view layout) {
@@ -626,7 +626,7 @@ std::vector<Problem> labelNotes(std::string_view layout) {
     const auto s = parseStatement(line);
     // Lines that do nothing leave the row as it was.
     if (notes.size() == kMaxNotes || line.starts_with('#') || !s || !holds(kActions, s->action)) return;
-    if (label && s->action.starts_with("info")) {
+    if (label && (s->action.starts_with("info") || s->action.starts_with("run"))) {
       label->text = "the text " + quoted(label->text) + " ends in \":\", so the value of line " +
                     std::to_string(number) +
                     " follows it without a blank: end the text in one (copying from a terminal drops the blanks at "

@@ -84,15 +84,17 @@ expect_true "the display is shown without --check" grep -qF "title" "$OUT"
 fs_end
 
 # Lines whose first byte is "#" are comments, as they do nothing in a run; a print whose text ends in ":" right
-# before an info gets a note (the value would follow without a blank), which does not make the layout wrong.
+# before an info or a run gets a note (the value would follow without a blank), which does not make the layout
+# wrong.
 fs_begin check-comments-and-labels
 fs_colors "$DEFAULT_COLORS"
-fs_conf $'# my layout\n#print red x\n#\tanything at all\r\nprint white ip:\ninfoln blue localIp\nprint white up:\n\n# a comment between\ninfo * uptime\nprint white up: \ninfoln * uptime\nprintln white gpu:\ninfoln * GPU\n'
+fs_conf $'# my layout\n#print red x\n#\tanything at all\r\nprint white ip:\ninfoln blue localIp\nprint white up:\n\n# a comment between\ninfo * uptime\nprint white up: \ninfoln * uptime\nprintln white gpu:\ninfoln * GPU\nprint white branch:\nrunln * echo main\n'
 fs_run --check
 expect_rc 0
 expect_stdout "no problems in $(confdir)/colors and $(confdir)/conf"$'\n'
 expect_stderr "$(confdir)/conf:4: the text \"ip:\" ends in \":\", so the value of line 5 follows it without a blank: end the text in one (copying from a terminal drops the blanks at the end of a line)
 $(confdir)/conf:6: the text \"up:\" ends in \":\", so the value of line 9 follows it without a blank: end the text in one (copying from a terminal drops the blanks at the end of a line)
+$(confdir)/conf:14: the text \"branch:\" ends in \":\", so the value of line 15 follows it without a blank: end the text in one (copying from a terminal drops the blanks at the end of a line)
 "
 fs_end
 
