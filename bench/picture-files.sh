@@ -1,7 +1,8 @@
 #!/bin/bash
 # One's own pictures (--image=): the peak memory (GNU time) and the time of drawing a 24-megapixel photo, as a
-# JPEG and as a PNG that is not interlaced, and the largest pictures decoded whole (4096 x 4096: an interlaced
-# PNG, a GIF, a WebP), in kitty and sixel to /dev/null. The pictures are made by ImageMagick and cwebp first
+# JPEG (baseline, and progressive with 4:2:0 chroma as cameras write it) and as a PNG that is not interlaced,
+# and the largest pictures decoded whole (4096 x 4096: an interlaced PNG, a GIF, a WebP), in kitty and sixel
+# to /dev/null. The pictures are made by ImageMagick and cwebp first
 # (about 20 s).
 #
 #   bench/picture-files.sh [--rounds N] [--bin PATH]
@@ -32,12 +33,13 @@ printf 'white = 255 255 255\n' >"$work/home/.config/fluffyscan/colors"
 
 convert -size 750x500 -seed 3 plasma:fractal -resize 6000x4000\! -depth 8 "$work/photo.png"
 convert "$work/photo.png" -quality 90 "$work/photo.jpg"
+convert "$work/photo.png" -quality 90 -sampling-factor 4:2:0 -interlace JPEG "$work/progressive.jpg"
 convert "$work/photo.png" -resize 4096x4096\! -interlace PNG "$work/whole.png"
 convert "$work/whole.png" -interlace none "$work/whole.gif"
 cwebp -quiet -q 80 "$work/whole.png" -o "$work/whole.webp"
 
 printf '%-44s %10s %10s %10s\n' "picture, protocol" "peak KB" "fastest s" "median s"
-for name in photo.jpg photo.png whole.png whole.gif whole.webp; do
+for name in photo.jpg progressive.jpg photo.png whole.png whole.gif whole.webp; do
   for protocol in kitty sixel; do
     : >"$work/times"
     for _ in $(seq "$rounds"); do
