@@ -310,7 +310,9 @@ for _ in $(seq 120); do "${ssh[@]}" true </dev/null 2>/dev/null && break; sleep 
 kill "$sshd"
 wait "$sshd"
 SH
-  /usr/bin/unshare -mn /bin/bash "$T/ssh.sh" "$T" "$BIN" "$HOMEDIR"
+  # The namespaces' one way in (ns.sh), which also works where "/" is no mount point (a plain chroot) and
+  # refuses where a mount made here would show outside.
+  "${FS_NS[@]}" "$T" /usr/bin/unshare -n /bin/bash "$T/ssh.sh" "$T" "$BIN" "$HOMEDIR"
   GOT_NAME=$(sed -n 1p "$T/ssh.ours" | sed -e 's/^  //' -e "s/$ESC\\[0m\$//")
   GOT_FONT=$(sed -n 2p "$T/ssh.ours" | sed -e 's/^  //' -e "s/$ESC\\[0m\$//")
   REF_COMM=$(sed -n 2p "$T/ssh.chain")
@@ -320,8 +322,10 @@ SH
 fi
 
 # No terminal up the chain (a PID namespace of its own, whose first process the program is): both empty.
-pidns=(/usr/bin/unshare -fp --mount-proc)
-"${pidns[@]}" /bin/true 2>/dev/null || pidns=(/usr/bin/unshare -rfp --mount-proc)
+# Inside ns.sh's namespace, whose mounts are private, so proc can be mounted without changing "/" (a plain
+# chroot's cannot be changed).
+pidns=("${FS_NS[@]}" "$T" /usr/bin/unshare -fp --mount-proc --propagation unchanged)
+"${pidns[@]}" /bin/true 2>/dev/null || pidns=("${FS_NS[@]}" "$T" /usr/bin/unshare -rfp --mount-proc --propagation unchanged)
 "${ENV[@]}" "${pidns[@]}" "$BIN" --noascii --nouwu </dev/null >"$T/none.out" 2>&1
 expect_true "no terminal: empty rows" [ "$(cat "$T/none.out")" = "  $RST"$'\n'"  $RST" ]
 fs_end
