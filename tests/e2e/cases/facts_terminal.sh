@@ -77,8 +77,13 @@ INNER=(/bin/sh "$T/inner.sh")
 
 # xterm: XTERM_VERSION in its children's environment; the font from its command line.
 run xterm xterm -fa 'DejaVu Sans Mono' -fs 11 -e "${INNER[@]}" "$T/xterm" "$HOMEDIR" "$BIN"
-ref_version=$(xterm -version | sed -n 's/^XTerm(\([0-9]*\)).*/\1/p')
-expect_true "xterm: '$GOT_NAME', ps '$REF_COMM', xterm -version $ref_version" \
+# xterm -version has been seen to print nothing once on a loaded machine: asked again, its complaint kept.
+for _ in 1 2 3; do
+  ref_version=$(xterm -version 2>"$T/xterm-version.err" | sed -n 's/^XTerm(\([0-9]*\)).*/\1/p')
+  [ -n "$ref_version" ] && break
+  sleep 0.5
+done
+expect_true "xterm: '$GOT_NAME', ps '$REF_COMM', xterm -version $ref_version $(head -c 200 "$T/xterm-version.err")" \
   [ "$REF_COMM" = xterm -a "$GOT_NAME" = "xterm $ref_version" ]
 expect_true "xterm -fa 'DejaVu Sans Mono' -fs 11: '$GOT_FONT'" [ "$GOT_FONT" = "DejaVu Sans Mono 11" ]
 # The same from X resources, as appres says xterm gets them; the command line over them. (The server keeps
