@@ -66,16 +66,27 @@ TerminalLink::~TerminalLink() {
   if (ownedFd_ >= 0) ::close(ownedFd_);
 }
 
-CellPixels cellPixelsFromWindowSize() {
+namespace {
+
+// Standard output's window size; nothing where it does not tell its cells.
+std::optional<winsize> outputWindowSize() {
   winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
-  return {static_cast<unsigned>(ws.ws_xpixel / ws.ws_col), static_cast<unsigned>(ws.ws_ypixel / ws.ws_row)};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return std::nullopt;
+  return ws;
+}
+
+}  // namespace
+
+CellPixels cellPixelsFromWindowSize() {
+  const std::optional<winsize> ws = outputWindowSize();
+  if (!ws) return {};
+  return {static_cast<unsigned>(ws->ws_xpixel / ws->ws_col), static_cast<unsigned>(ws->ws_ypixel / ws->ws_row)};
 }
 
 WindowCells windowCells() {
-  winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
-  return {ws.ws_col, ws.ws_row};
+  const std::optional<winsize> ws = outputWindowSize();
+  if (!ws) return {};
+  return {ws->ws_col, ws->ws_row};
 }
 
 bool QuietTerminal::begin(int fd) {
