@@ -28,6 +28,14 @@ constexpr size_t kEnvironLimit = size_t{1} << 20;
 
 std::optional<std::string> settingsFile(const std::string& path) { return readWholeFile(path, kSettingsLimit); }
 
+/// The first of files that can be read: a terminal takes its one settings file from the first place that has it.
+std::optional<std::string> firstSettingsFile(const std::vector<std::string>& files) {
+  for (const std::string& f : files) {
+    if (std::optional<std::string> text = settingsFile(f)) return text;
+  }
+  return std::nullopt;
+}
+
 /// The value after "--name=" or after "--name" / "-n" as the next argument, moving i past it.
 std::optional<std::string> optionValue(const std::vector<std::string>& args, size_t& i, std::string_view shortName,
                                        std::string_view longName) {
@@ -360,12 +368,7 @@ FontSetting footFont(const std::vector<std::string>& arguments, const TerminalEn
     for (const std::string& dir : pathList(env.get("XDG_CONFIG_DIRS"), "/etc/xdg"))
       files.push_back(dir + "/foot/foot.ini");
   }
-  for (const std::string& f : files) {
-    if (std::optional<std::string> text = settingsFile(f)) {
-      font.over(footConfig(*text));
-      break;
-    }
-  }
+  if (std::optional<std::string> text = firstSettingsFile(files)) font.over(footConfig(*text));
   font.over(overrides);
   return font;
 }
@@ -406,12 +409,7 @@ FontSetting alacrittyFont(const std::vector<std::string>& arguments, const Termi
     files = {env.configHome() + "/alacritty/alacritty.yml", env.configHome() + "/alacritty.yml"};
     if (const std::string home = env.get("HOME"); !home.empty()) files.push_back(std::string(home) + "/.alacritty.yml");
   }
-  for (const std::string& f : files) {
-    if (std::optional<std::string> text = settingsFile(f)) {
-      font.over(alacrittyConfig(*text));
-      break;
-    }
-  }
+  if (std::optional<std::string> text = firstSettingsFile(files)) font.over(alacrittyConfig(*text));
   font.over(overrides);
   return font;
 }
