@@ -7,8 +7,7 @@
 #   bench/check.sh [--quick] [--rounds N] [--bin PATH] [--against PATH]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${FLUFFYSCAN_BIN:-$root/build/src/fluffyscan}
+source "$(dirname "$0")/common.sh"
 rounds=3 against=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -16,15 +15,12 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift ;;
     --bin) bin=$2; shift ;;
     --against) against=$2; shift ;;
-    *) echo "usage: bench/check.sh [--quick] [--rounds N] [--bin PATH] [--against PATH]" >&2; exit 2 ;;
+    *) usage "[--quick] [--rounds N] [--bin PATH] [--against PATH]" ;;
   esac
   shift
 done
-for b in "$bin" ${against:+"$against"}; do
-  [ -x "$b" ] || { echo "bench: no program at $b (build first)" >&2; exit 2; }
-done
-work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-check-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+need_program "$bin" ${against:+"$against"}
+make_work fluffyscan-check-bench
 
 # case ID COLOURS LAYOUT: a home whose colour table and layout file the two awk programs write.
 case_home() {

@@ -6,23 +6,21 @@
 #   bench/colors.sh [--quick] [--rounds N] [--bin PATH]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${FLUFFYSCAN_BIN:-$root/build/src/fluffyscan}
+source "$(dirname "$0")/common.sh"
 rounds=30 warmup=3 big_rounds=5
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) rounds=3 warmup=1 big_rounds=1 ;;
     --rounds) rounds=$2; shift ;;
     --bin) bin=$2; shift ;;
-    *) echo "usage: bench/colors.sh [--quick] [--rounds N] [--bin PATH]" >&2; exit 2 ;;
+    *) usage "[--quick] [--rounds N] [--bin PATH]" ;;
   esac
   shift
 done
-[ -x "$bin" ] || { echo "bench: no program at $bin (build first)" >&2; exit 2; }
+need_program "$bin"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-bench-colors.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-"${CC:-cc}" -O2 -static -pthread -o "$work/runner" "$root/bench/runner.c"
+make_work fluffyscan-bench-colors
+"$cc" -O2 -static -pthread -o "$work/runner" "$root/bench/runner.c"
 cp "$bin" "$work/fluffyscan"
 
 # A table of N names, the layout's two among them; every line about 20 bytes.

@@ -6,21 +6,19 @@
 #   bench/dconf.sh [--rounds N] [--bin PATH]      (needs dconf-cli)
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${FLUFFYSCAN_BIN:-$root/build/src/fluffyscan}
+source "$(dirname "$0")/common.sh"
 rounds=5
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift ;;
     --bin) bin=$2; shift ;;
-    *) echo "usage: bench/dconf.sh [--rounds N] [--bin PATH]" >&2; exit 2 ;;
+    *) usage "[--rounds N] [--bin PATH]" ;;
   esac
   shift
 done
-[ -x "$bin" ] || { echo "bench: no program at $bin (build first)" >&2; exit 2; }
+need_program "$bin"
 command -v dconf >/dev/null || { echo "bench: dconf (dconf-cli) is needed" >&2; exit 2; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-bench-dconf.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work fluffyscan-bench-dconf
 cp "$bin" "$work/fluffyscan"
 
 # One key whose string fills the database to just under the 16 MiB a database may have.

@@ -8,24 +8,22 @@
 #   bench/picture-files.sh [--rounds N] [--bin PATH]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${FLUFFYSCAN_BIN:-$root/build/src/fluffyscan}
+source "$(dirname "$0")/common.sh"
 rounds=10
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift ;;
     --bin) bin=$2; shift ;;
-    *) echo "usage: bench/picture-files.sh [--rounds N] [--bin PATH]" >&2; exit 2 ;;
+    *) usage "[--rounds N] [--bin PATH]" ;;
   esac
   shift
 done
-[ -x "$bin" ] || { echo "bench: no program at $bin (run make build first)" >&2; exit 2; }
+need_program "$bin"
 for tool in convert cwebp /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (.ci/packages/picture-files.txt)" >&2; exit 2; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-picture-files-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work fluffyscan-picture-files-bench
 # A home whose layout is one literal row: the figures are the picture's.
 mkdir -p "$work/home/.config/fluffyscan"
 printf 'println * a\n' >"$work/home/.config/fluffyscan/conf"

@@ -8,24 +8,20 @@
 # --against  an earlier build: its picture mode to /dev/null is the reference for this one's (budget 1.10)
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${FLUFFYSCAN_BIN:-$root/build/src/fluffyscan}
+source "$(dirname "$0")/common.sh"
 rounds=100 against=
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift ;;
     --bin) bin=$2; shift ;;
     --against) against=$2; shift ;;
-    *) echo "usage: bench/picture.sh [--rounds N] [--bin PATH] [--against PATH]" >&2; exit 2 ;;
+    *) usage "[--rounds N] [--bin PATH] [--against PATH]" ;;
   esac
   shift
 done
-[ -x "$bin" ] || { echo "bench: no program at $bin (run make build first)" >&2; exit 2; }
+need_program "$bin"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-picture-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cc=${CC:-cc}
-command -v "$cc" >/dev/null || cc=gcc
+make_work fluffyscan-picture-bench
 "$cc" -O2 -static -o "$work/runner" "$root/bench/runner.c"
 "$cc" -O2 -static -o "$work/ptyterm" "$root/bench/ptyterm.c"
 cp "$bin" "$work/fluffyscan"

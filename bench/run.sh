@@ -9,8 +9,7 @@
 # --levers  also build and time variants of the program (dynamic, LTO, -O2, iostream, ...) and of the floor
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${FLUFFYSCAN_BIN:-$root/build/src/fluffyscan}
+source "$(dirname "$0")/common.sh"
 rounds=100 warmup=10 scale_rounds=15 strict=0 levers=0
 while [ $# -gt 0 ]; do
   case $1 in
@@ -19,18 +18,15 @@ while [ $# -gt 0 ]; do
     --levers) levers=1 ;;
     --rounds) rounds=$2; shift ;;
     --bin) bin=$2; shift ;;
-    *) echo "usage: bench/run.sh [--quick] [--strict] [--levers] [--rounds N] [--bin PATH]" >&2; exit 2 ;;
+    *) usage "[--quick] [--strict] [--levers] [--rounds N] [--bin PATH]" ;;
   esac
   shift
 done
-[ -x "$bin" ] || { echo "bench: no program at $bin (run make build first)" >&2; exit 2; }
+need_program "$bin"
 bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
 program=$bin
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/fluffyscan-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cc=${CC:-cc}
-command -v "$cc" >/dev/null || cc=gcc
+make_work fluffyscan-bench
 picture=$root/src/images/arch.png
 if [ "$picture" -nt "$bin" ]; then
   echo "bench: warning: $picture is newer than $bin; the floor embeds the newer picture (rebuild first)" >&2
