@@ -45,8 +45,8 @@ for page in pages:
         needs = re.match(r"^<!-- needs: (.*) -->$", note)
         if needs:
             pkgs = " ".join(shlex.quote(p) for p in needs.group(1).split())
-            script = [f"DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends {pkgs} >/dev/null"]
-            script += body if kind == "sh" else [line[2:] for line in body if line.startswith("$ ")]
+            install = f"DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends {pkgs} >/dev/null"
+            script = [install] + script
         text = "set -e\n" + "\n".join(script) + "\n"
         out.append(f"echo {shlex.quote(f'--- {where}')}")
         out.append(f"(bash -c {shlex.quote(text)}) || {{ echo {shlex.quote(f'FAILED: the block at {where}')}; exit 1; }}")
