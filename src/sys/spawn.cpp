@@ -295,6 +295,15 @@ void finish(Reading& r, Clock::time_point deadline) {
   forgetProgram(*r.slot);
 }
 
+// argv as exec takes it: the same words, then a null pointer.
+std::vector<char*> execArgs(const std::vector<const char*>& argv) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const char* a : argv) args.push_back(const_cast<char*>(a));
+  args.push_back(nullptr);
+  return args;
+}
+
 }  // namespace
 
 std::vector<std::string> captureOutputs(const std::vector<std::vector<const char*>>& argvs) {
@@ -303,10 +312,7 @@ std::vector<std::string> captureOutputs(const std::vector<std::vector<const char
     const std::vector<const char*>& argv = argvs[i];
     int fds[2];
     if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) continue;
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const char* a : argv) args.push_back(const_cast<char*>(a));
-    args.push_back(nullptr);
+    std::vector<char*> args = execArgs(argv);
     programs[i].slot = &running[i];
     programs[i].pid = startProgram(args.data(), fds[1], running[i]);
     ::close(fds[1]);
@@ -353,10 +359,7 @@ CommandCapture captureCommand(const std::vector<const char*>& argv, std::chrono:
   CommandCapture capture;
   int fds[2];
   if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return capture;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const char* a : argv) args.push_back(const_cast<char*>(a));
-  args.push_back(nullptr);
+  std::vector<char*> args = execArgs(argv);
   Running& slot = running[0];
   Reading r{&slot, startProgram(args.data(), fds[1], slot, true), fds[0], false, {}};
   ::close(fds[1]);
