@@ -1,5 +1,7 @@
 #include "app/layout.h"
 
+#include <utility>
+
 #include "app/commands.h"
 #include "app/keywords.h"
 #include "app/setup.h"
@@ -38,13 +40,14 @@ std::optional<Statement> parseStatement(std::string_view line) {
 std::string getConfigFile() { return sys::configFile("conf"); }
 
 void handleConfig(utils::printing::RunState& state) {
+  std::string path = getConfigFile();
   // A layout file made just now runs nothing: this run shows only the logo column.
   const std::optional<std::string> text =
-      loadOrCreate(getConfigFile(), kDefaultLayout,
+      loadOrCreate(path, kDefaultLayout,
                    "config was not found. a default config file has been generated in "
                    "'~/.config/fluffyscan/conf'\n");
   if (!text) return;
-  Commands commands(getConfigFile());
+  Commands commands(std::move(path));
   size_t number = 0;
   sys::forEachSplit(*text, '\n', [&](std::string_view line) {
     ++number;
