@@ -152,6 +152,26 @@ fs_osrelease() { fs_rootfile /etc/os-release "$1"; }
 fs_meminfo() { fs_rootfile /proc/meminfo "$1"; }
 fs_uptime() { fs_rootfile /proc/uptime "$1"; }
 
+# until_ok TRIES COMMAND...: COMMAND until it succeeds, 0.1 s apart (servers may take seconds to start on a busy machine).
+until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
+# stop PID...: ends the processes this script started, and their children, by their ids.
+stop() {
+  local p c
+  for p in "$@"; do
+    for c in $(ps -o pid= --ppid "$p" 2>/dev/null); do kill "$c" 2>/dev/null; done
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+}
+# fs_xvfb ARGS...: an Xvfb with those arguments (its screens) for this scenario, its id added to PIDS for the
+# script to end; its display's name in DISPLAY_NAME once it has one.
+fs_xvfb() {
+  Xvfb -displayfd 3 "$@" -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
+  DISPLAY_NAME=:$(cat "$T/display")
+}
+
 # fs_in_root COMMAND...: runs COMMAND in the run's own root (private mounts, fixtures in place). FS_WRAP may hold
 # a command that the whole run goes through first, such as a new network namespace set up by a script.
 FS_WRAP=()

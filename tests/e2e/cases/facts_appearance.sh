@@ -77,10 +77,7 @@ field() { /usr/bin/python3 -c 'import json, sys; v = json.loads(sys.argv[1]).get
 
 fs_begin appearance-gtk-files
 fs_colors "$DEFAULT_COLORS"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do [ -s "$T/display" ] && break; sleep 0.1; done
-DISPLAY_NAME=:$(cat "$T/display")
+fs_xvfb -screen 0 640x480x24
 # gtk REF: what Gtk.Settings says in the run's own root, with the run's environment.
 # (The script is copied into the test's folder, which the root holds.)
 cp "$HERE/gtksettings.py" "$T/gtksettings.py"

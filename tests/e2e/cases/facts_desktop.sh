@@ -14,7 +14,6 @@ for tool in Xvfb openbox xprop xfconf-query dbus-run-session kreadconfig5 gsetti
 done
 PIDS=()
 trap 'rc=$?; for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; fs_verdict $rc' EXIT
-until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
 # ours KEYWORD: its --json member, which the display shows alike (e2e.json checks that).
 ours() {
   fs_run_once --json
@@ -28,10 +27,7 @@ same() {
 
 fs_begin wmtheme-openbox
 fs_colors "$DEFAULT_COLORS"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
-PIDS+=($!)
-until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
-DISPLAY_NAME=:$(cat "$T/display")
+fs_xvfb -screen 0 640x480x24
 # The theme Openbox took: it says so on the root window.
 ob_theme() { DISPLAY=$DISPLAY_NAME xprop -root _OB_THEME 2>/dev/null | sed -n 's/^_OB_THEME([A-Z0-9_]*) = "\(.*\)"$/\1/p'; }
 ob_up() { [ -n "$(ob_theme)" ]; }

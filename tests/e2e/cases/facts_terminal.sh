@@ -12,25 +12,14 @@ for tool in Xvfb xterm kitty urxvt alacritty konsole xfce4-terminal gnome-termin
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
 done
 PIDS=()
-stop() {
-  local p c
-  for p in "$@"; do
-    for c in $(ps -o pid= --ppid "$p" 2>/dev/null); do kill "$c" 2>/dev/null; done
-    kill "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
-}
 TMUX_SOCKET=fluffyscan-e2e-$$
 trap 'rc=$?; tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null; stop "${PIDS[@]}"; fs_verdict $rc' EXIT
-until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
 
 fs_begin terminal-emulator
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'infoln * terminalEmulator\ninfoln * terminalFont\n'
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac -noreset 3>"$T/display" >"$T/xvfb.log" 2>&1 &
-PIDS+=($!)
-until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
-D=:$(cat "$T/display")
+fs_xvfb -screen 0 1024x768x24 -noreset
+D=$DISPLAY_NAME
 # The command each terminal runs: the program into a file, then the process names up from its shell.
 cat >"$T/inner.sh" <<'SH'
 out=$1

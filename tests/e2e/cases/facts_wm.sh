@@ -10,18 +10,7 @@ for tool in Xvfb openbox xfwm4 wmctrl sway swaymsg dbus-run-session setpriv; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is needed (see .ci/packages/facts.txt)" >&2; exit 1; }
 done
 PIDS=()
-# stop PID...: ends the processes this script started, and their children, by their ids.
-stop() {
-  local p c
-  for p in "$@"; do
-    for c in $(ps -o pid= --ppid "$p" 2>/dev/null); do kill "$c" 2>/dev/null; done
-    kill "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
-}
 trap 'rc=$?; stop "${PIDS[@]}"; fs_verdict $rc' EXIT
-# until_ok TRIES COMMAND...: COMMAND until it succeeds, 0.1 s apart (servers may take seconds to start on a busy machine).
-until_ok() { local n=$1; shift; while ! "$@" >/dev/null 2>&1; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
 ours() {
   fs_conf $'infoln * wm\n'
   fs_run_once --noascii --nouwu
@@ -30,10 +19,7 @@ ours() {
 
 fs_begin wm-x11
 fs_colors "$DEFAULT_COLORS"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
-PIDS+=($!)
-until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
-DISPLAY_NAME=:$(cat "$T/display")
+fs_xvfb -screen 0 640x480x24
 # The server takes clients: wmctrl reaches it, with or without a window manager.
 answers() { ! DISPLAY=$DISPLAY_NAME wmctrl -m 2>&1 | grep -q "Cannot open display"; }
 until_ok 300 answers || { echo "FAILED: Xvfb does not answer: $(cat "$T/xvfb.log")" >&2; exit 1; }
@@ -232,10 +218,7 @@ fs_end
 # their own sizes, each named by the display; DRM's connectors, where there are, before the server.
 fs_begin resolution-x11
 fs_colors "$DEFAULT_COLORS"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -screen 1 1024x768x16 -nolisten tcp -ac 3>"$T/display" >"$T/xvfb.log" 2>&1 &
-PIDS+=($!)
-until_ok 300 test -s "$T/display" || { echo "FAILED: Xvfb did not start: $(cat "$T/xvfb.log")" >&2; exit 1; }
-DISPLAY_NAME=:$(cat "$T/display")
+fs_xvfb -screen 0 1280x720x24 -screen 1 1024x768x16
 randr_answers() { DISPLAY=$DISPLAY_NAME xrandr; }
 until_ok 300 randr_answers || { echo "FAILED: Xvfb does not answer xrandr: $(cat "$T/xvfb.log")" >&2; exit 1; }
 # xrandr_modes DISPLAY: "W1xH1, W2xH2" of the connected outputs that show a mode, in xrandr's order.
