@@ -172,6 +172,17 @@ fs_xvfb() {
   DISPLAY_NAME=:$(cat "$T/display")
 }
 
+# fs_cannot_run WHAT WHY: a case this machine cannot run fails the script, with the reason, unless
+# FLUFFYSCAN_E2E_SKIP=1 asks for a skip.
+fs_cannot_run() {
+  if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
+    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): $1 cannot run: $2"
+  else
+    echo "FAILED: $1 cannot run: $2" >&2
+    FS_FAILED_SCENARIOS=$((FS_FAILED_SCENARIOS + 1))
+  fi
+}
+
 # fs_in_root COMMAND...: runs COMMAND in the run's own root (private mounts, fixtures in place). FS_WRAP may hold
 # a command that the whole run goes through first, such as a new network namespace set up by a script.
 FS_WRAP=()

@@ -93,13 +93,7 @@ else
   NET_UNSHARE=(/usr/bin/unshare -rn)
 fi
 if ! why=$("${NET_UNSHARE[@]}" /bin/bash -c '/usr/sbin/ip link add v0 type veth peer name v1 && /usr/sbin/ip link add d0 type ifb' 2>&1); then
-  # Like the harness itself: not being able to run a case fails it, unless a skip is asked for.
-  if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
-    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): local-ip, no network namespace with veth and ifb links here: $why"
-  else
-    echo "FAILED: local-ip cannot run (no network namespace with veth and ifb links here): $why" >&2
-    FS_FAILED_SCENARIOS=$((FS_FAILED_SCENARIOS + 1))
-  fi
+  fs_cannot_run local-ip "no network namespace with veth and ifb links here: $why"
 else
   # The kernel's own answer: ifb links (which reach nothing, so no packet leaves) carry the routes of each
   # case, and the value is the source address "ip route get" gives for 203.0.113.9, or for 2001:db8::9 when

@@ -279,12 +279,7 @@ tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
 # A remote session: sshd, in a network and mount namespace of its own (its /run a tmpfs there), with keys made
 # for the test; the program run by ssh, its chain as ps gives it on the same side.
 if [ "$(id -u)" != 0 ] || [ ! -x /usr/sbin/sshd ]; then
-  if [ "${FLUFFYSCAN_E2E_SKIP:-0}" = 1 ]; then
-    echo "SKIPPED (FLUFFYSCAN_E2E_SKIP=1): the sshd case needs root and openssh-server"
-  else
-    echo "FAILED: the sshd case cannot run (it needs root and openssh-server)" >&2
-    FS_FAILED_SCENARIOS=$((FS_FAILED_SCENARIOS + 1))
-  fi
+  fs_cannot_run "the sshd case" "it needs root and openssh-server"
 else
   ssh-keygen -q -t ed25519 -N '' -f "$T/host_key"
   ssh-keygen -q -t ed25519 -N '' -f "$T/client_key"
