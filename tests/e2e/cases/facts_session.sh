@@ -16,10 +16,14 @@ supply() {
   shift 2
   for kv in "$@"; do fs_rootfile "$dir/${kv%%=*}" "${kv#*=}"$'\n'; done
 }
-# connector NAME STATUS MODES: a drm connector folder.
+# connector NAME STATUS MODES: a drm connector, its folder under the card's device and linked from the class, as
+# sysfs has them.
 connector() {
-  fs_rootfile "/sys/class/drm/$1/status" "$2"$'\n'
-  fs_rootfile "/sys/class/drm/$1/modes" "$3"
+  local dir=/sys/devices/pci0000:00/0000:00:02.0/drm/${1%%-*}/$1
+  fs_rootfile "$dir/status" "$2"$'\n'
+  fs_rootfile "$dir/modes" "$3"
+  mkdir -p "$(fs_fixture /sys/class/drm)"
+  ln -sfn "../../devices/pci0000:00/0000:00:02.0/drm/${1%%-*}/$1" "$(fs_fixture "/sys/class/drm/$1")"
 }
 # Every keyword but localIp, which needs a network namespace of its own.
 ALL=(battery locale desktop resolution processes loadavg init uptimePretty palette paletteBright)
@@ -42,7 +46,8 @@ connector card0-DP-1 disconnected ''
 connector card0-HDMI-A-1 connected $'1920x1080\n1280x720\n'
 connector card0-eDP-1 connected $'2560x1440\n'
 connector card1-VGA-1 connected ''
-fs_rootfile /sys/class/drm/card0/dev $'226:0\n'
+fs_rootfile /sys/devices/pci0000:00/0000:00:02.0/drm/card0/dev $'226:0\n'
+ln -sfn ../../devices/pci0000:00/0000:00:02.0/drm/card0 "$(fs_fixture /sys/class/drm/card0)"
 fs_rootfile /sys/class/drm/version $'drm 1.1.0 20060810\n'
 fs_rootfile /proc/loadavg $'0.52 0.58 0.59 1/234 5678\n'
 fs_rootfile /proc/1/comm $'systemd\n'

@@ -243,11 +243,15 @@ done
 expect_true "the two screens' sizes" [ "$(xrandr_modes "$DISPLAY_NAME.0")/$(xrandr_modes "$DISPLAY_NAME.1")" = 1280x720/1024x768 ]
 # A connected DRM connector wins over the server; one that is not connected leaves the server's answer.
 fs_env DISPLAY="$DISPLAY_NAME"
-fs_rootfile /sys/class/drm/card0-HDMI-A-1/status $'disconnected\n'
-fs_rootfile /sys/class/drm/card0-HDMI-A-1/modes $'1920x1080\n'
+# The connector's folder under the card's device, linked from the class, as sysfs has it.
+CONNECTOR=/sys/devices/pci0000:00/0000:00:02.0/drm/card0/card0-HDMI-A-1
+fs_rootfile $CONNECTOR/status $'disconnected\n'
+fs_rootfile $CONNECTOR/modes $'1920x1080\n'
+mkdir -p "$(fs_fixture /sys/class/drm)"
+ln -sfn "../..${CONNECTOR#/sys}" "$(fs_fixture /sys/class/drm/card0-HDMI-A-1)"
 fs_run_once --noascii --nouwu
 expect_true "a disconnected DRM connector: the server's 1280x720" [ "$(cat "$OUT")" = "  1280x720$RST" ]
-fs_rootfile /sys/class/drm/card0-HDMI-A-1/status $'connected\n'
+fs_rootfile $CONNECTOR/status $'connected\n'
 fs_run_once --noascii --nouwu
 expect_true "a connected DRM connector: its 1920x1080" [ "$(cat "$OUT")" = "  1920x1080$RST" ]
 fs_nofix /sys
