@@ -73,12 +73,17 @@ fs_end
 # tables too.
 fs_begin reads-repeated-keywords-once
 machine
-fs_rootfile /sys/bus/pci/devices/0000:00:02.0/class $'0x030000\n'
-fs_rootfile /sys/bus/pci/devices/0000:00:02.0/vendor $'0x8086\n'
-fs_rootfile /sys/bus/pci/devices/0000:00:02.0/device $'0x5917\n'
-fs_rootfile /sys/class/hwmon/hwmon0/name $'coretemp\n'
-fs_rootfile /sys/class/hwmon/hwmon0/temp1_label $'Package id 0\n'
-fs_rootfile /sys/class/hwmon/hwmon0/temp1_input $'54100\n'
+# The device folders where sysfs has them, linked from the bus and the class.
+GPU_DIR=/sys/devices/pci0000:00/0000:00:02.0 HWMON_DIR=/sys/devices/platform/coretemp.0/hwmon/hwmon0
+fs_rootfile $GPU_DIR/class $'0x030000\n'
+fs_rootfile $GPU_DIR/vendor $'0x8086\n'
+fs_rootfile $GPU_DIR/device $'0x5917\n'
+fs_rootfile $HWMON_DIR/name $'coretemp\n'
+fs_rootfile $HWMON_DIR/temp1_label $'Package id 0\n'
+fs_rootfile $HWMON_DIR/temp1_input $'54100\n'
+mkdir -p "$(fs_fixture /sys/bus/pci/devices)" "$(fs_fixture /sys/class/hwmon)"
+ln -s "../../..${GPU_DIR#/sys}" "$(fs_fixture /sys/bus/pci/devices/0000:00:02.0)"
+ln -s "../..${HWMON_DIR#/sys}" "$(fs_fixture /sys/class/hwmon/hwmon0)"
 fs_colors "$DEFAULT_COLORS"
 fs_conf $'info blue battery\ninfo blue brightness\ninfo blue gpus\ninfo blue gpuDriver\ninfo blue cpuTemp
 info blue loadavg\ninfo blue diskUsage\ninfo blue disks\ninfo blue battery\ninfo blue brightness\ninfo blue gpus
